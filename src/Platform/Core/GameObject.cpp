@@ -1,0 +1,110 @@
+#include "Platform/Core/GameObject.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/World.h"
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {
+    auto t = std::make_unique<Transform>();
+    transform_ = t.get();
+    t->gameObject_ = this;
+    t->type_ = &TypeOf<Transform>();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go first, newest first, while the object they point at still exists.
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    return World::Current().NewObject(std::move(name), parent);
+}
+
+void GameObject::SetTag(std::string tag) { tag_ = std::move(tag); }
+
+void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
+    c->gameObject_ = this;
+    c->type_ = &type;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    world_->ComponentAdded(ref);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Log::Error("cannot add component " + type.name + " to " + name + ": the type cannot be created");
+        return nullptr;
+    }
+    auto c = type.create();
+    Component* raw = c.get();
+    Attach(std::move(c), type);
+    return raw;
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy(now, changed);
+}
+
+void GameObject::ApplyActiveChanges(std::vector<GameObject*>& changed) {
+    // Hooks may change activity again; each object acts on the state it ends up with.
+    for (GameObject* g : changed) {
+        if (g->activeInHierarchy_) world_->Activated(*g);
+        else world_->Deactivated(*g);
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Transform* p = transform_->parent();
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    std::vector<GameObject*> changed;
+    RefreshActiveInHierarchy(parentActive, changed);
+    ApplyActiveChanges(changed);
+}
+
+void GameObject::RefreshActiveAfterReparent() {
+    Transform* p = transform_->parent();
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    std::vector<GameObject*> changed;
+    RefreshActiveInHierarchy(parentActive, changed);
+    ApplyActiveChanges(changed);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (const auto& o : World::Current().objects())
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (const auto& o : World::Current().objects())
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    World& w = World::Current();
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        std::string_view path = nameOrPath;
+        if (path.front() == '/') path.remove_prefix(1);
+        size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (GameObject* root : w.RootObjects()) {
+            if (root->name != rootName) continue;
+            Transform* t = root->transform().Find(rest);
+            if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    for (const auto& o : w.objects())
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->name == nameOrPath) return o.get();
+    return nullptr;
+}

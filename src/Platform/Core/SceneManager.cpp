@@ -1,0 +1,65 @@
+#include "Platform/Core/SceneManager.h"
+
+#include <map>
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/World.h"
+
+namespace {
+struct Registry {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::vector<SceneManager::Resolver> resolvers;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+std::optional<SceneManager::Builder> Resolve(const std::string& name, bool quiet) {
+    Registry& r = registry();
+    if (auto it = r.builders.find(name); it != r.builders.end()) return it->second;
+    for (auto& resolve : r.resolvers)
+        if (auto b = resolve(name)) return b;
+    if (!quiet) Log::Error("Scene \"" + name + "\" cannot be loaded: no scene of that name exists");
+    return std::nullopt;
+}
+}  // namespace
+
+void SceneManager::Register(const std::string& name, Builder builder) { registry().builders[name] = std::move(builder); }
+void SceneManager::Unregister(const std::string& name) { registry().builders.erase(name); }
+void SceneManager::AddResolver(Resolver resolver) { registry().resolvers.push_back(std::move(resolver)); }
+void SceneManager::ClearResolvers() { registry().resolvers.clear(); }
+
+bool SceneManager::Exists(const std::string& name) {
+    return registry().builders.count(name) > 0 || [&] {
+        for (auto& resolve : registry().resolvers)
+            if (resolve(name)) return true;
+        return false;
+    }();
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    World& w = World::Current();
+    w.pendingScene = name;
+    w.hasPendingScene = true;
+}
+
+Scene SceneManager::GetActiveScene() { return Scene{World::Current().activeScene}; }
+
+bool SceneManager::LoadNow(World& world, const std::string& name) {
+    auto builder = Resolve(name, false);
+    if (!builder) return false;
+    world.NotifySceneUnloading();
+    world.DestroyAll(true);
+    world.BeginBatch();
+    world.activeScene = name;
+    try {
+        (*builder)();
+    } catch (const std::exception& e) {
+        Log::Error("Scene \"" + name + "\" failed while building: " + e.what());
+    }
+    world.EndBatch();
+    world.NotifySceneLoaded();
+    Log::Info("Loaded scene " + name);
+    return true;
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The world runs the frame: it owns every game object, calls the behaviours' hooks in the frame
+// order, steps the fixed clock, resumes routines, and applies destruction and scene loads at the
+// end of the frame. Engine modules (input, physics, navigation, rendering) plug in as subsystems.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Routine.h"
+
+// An engine module driven by the frame. Every method has an empty default.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void BeginFrame() {}             // 1. platform events and input
+    virtual void FixedStep(float /*dt*/) {}  // 4. after FixedUpdate: physics and its callbacks
+    virtual void AfterRoutines(float /*dt*/) {}  // 7. agents and animation
+    virtual void Render() {}                 // 9. skipped when headless
+    virtual void GUI() {}                    // 10. pointer events to OnGUI
+    virtual void EndFrame() {}
+    virtual void SceneUnloading() {}  // before the objects of the old scene are destroyed
+    virtual void SceneLoaded() {}     // after the new scene's objects are awake
+    virtual void ObjectDestroyed(GameObject& /*obj*/) {}
+};
+
+struct RoutineTask {
+    RoutineId id;
+    Behaviour* owner = nullptr;
+    Handle ownerHandle;
+    Routine::Handle top;
+    Routine::Handle leaf;  // the innermost routine, the one to resume
+    double deadline = 0;   // game clock; ignored when nextFrame
+    long long readyFrame = 0;
+    bool nextFrame = false;
+    bool done = false;
+    bool running = false;
+};
+
+struct TimeState {
+    double time = 0;            // game clock
+    double unscaledTime = 0;    // real seconds since start, clamped per frame
+    double fixedTime = 0;       // fixed clock
+    double realtimeSinceStartup = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    long long frameCount = 0;
+    bool inFixedStep = false;
+    static constexpr float fixedDeltaTime = 0.02f;
+    static constexpr float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world behaviours act in: the most recently constructed one that is still alive.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // One frame of the given real duration (seconds).
+    void Frame(double realDeltaSeconds);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    // Objects, in creation order (destroyed ones leave at the end of the frame).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+
+    // While a batch is open, new components wait; closing it runs Awake and OnEnable for all of
+    // them, object by object in creation order (scene loading, cloning templates).
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    void Destroy(GameObject& obj, float delaySeconds = 0);
+    void Destroy(Component& c);
+    // Destroys everything now, with OnDisable/OnDestroy (tests, shutdown, scene loads).
+    void DestroyAll(bool keepDontDestroyOnLoad);
+
+    // Subsystems are called in the order they were added.
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        subsystemIndex_[std::type_index(typeid(T))] = s.get();
+        subsystems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        auto it = subsystemIndex_.find(std::type_index(typeid(T)));
+        return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    bool headless = true;
+
+    // Runs fn as the named hook of b; an exception is logged with the object and class, not raised.
+    template <class F>
+    void Invoke(Component& c, const char* hook, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportException(c, hook, e.what());
+        } catch (...) {
+            ReportException(c, hook, "unknown exception");
+        }
+    }
+    void ReportException(Component& c, const char* hook, const char* what);
+
+    // Routines.
+    RoutineId StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(Behaviour& owner, RoutineId id);
+    void StopRoutines(Behaviour& owner);
+    size_t RoutineCount() const { return routines_.size(); }
+    RoutineTask* currentTask() const { return currentTask_; }
+
+    // Behaviours with OnGUI, for the pointer-event pass.
+    const std::vector<Behaviour*>& guiBehaviours() const { return guiList_; }
+
+    // Scene state, driven by SceneManager: the active scene and a load asked for this frame.
+    std::string activeScene;
+    std::string pendingScene;
+    bool hasPendingScene = false;
+    void NotifySceneUnloading() {
+        for (auto& s : subsystems_) s->SceneUnloading();
+    }
+    void NotifySceneLoaded() {
+        for (auto& s : subsystems_) s->SceneLoaded();
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    GameObject& NewObject(std::string name, Transform* parent);
+    void ComponentAdded(Component& c);
+    void Activated(GameObject& obj);   // became active in hierarchy
+    void Deactivated(GameObject& obj); // became inactive in hierarchy
+    void EnableBehaviour(Behaviour& b);
+    void DisableBehaviour(Behaviour& b);
+    void AwakeBehaviour(Behaviour& b);
+    void RunStartPass();
+    void RunHookList(std::vector<Behaviour*>& list, Hook hook);
+    void ResumeRoutines();
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject& obj);
+    void DestroyComponentNow(Component& c);
+    void ForgetBehaviour(Behaviour& b);
+    void CompactLists();
+    void ResumeTask(RoutineTask& task);
+    void CollectRoutines();
+    void LoadPendingScene();
+
+    TimeState time_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t nextCreationIndex_ = 1;
+    std::vector<Behaviour*> updateList_, fixedList_, lateList_, guiList_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct TimedDestroy {
+        Ref<GameObject> obj;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    int batchDepth_ = 0;
+    std::vector<Ref<Component>> batchPending_;
+    bool listsDirty_ = false;
+
+    std::vector<std::unique_ptr<RoutineTask>> routines_;
+    unsigned long long nextRoutineId_ = 1;
+    RoutineTask* currentTask_ = nullptr;
+
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+    World* previous_ = nullptr;
+};
