@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "Platform/Core/TypeInfo.h"
+
 #include <vector>
 
 namespace {
@@ -61,6 +63,6 @@ Object* Resolve(Handle h) {
 size_t LiveCount() { return table().live; }
 }  // namespace ObjectSlots
 
-void ThrowMissingReference(const char* typeName) {
-    throw MissingReference(fmt::format("the {} behind this reference has been destroyed", typeName));
+void ThrowMissingReference(const std::type_info& type) {
+    throw MissingReference(fmt::format("the {} behind this reference has been destroyed", DemangledName(type)));
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 struct Handle {
     uint32_t index = 0;
@@ -44,7 +45,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void ThrowMissingReference(const char* typeName);
+[[noreturn]] void ThrowMissingReference(const std::type_info& type);
 
 template <class T>
 class Ref {
@@ -61,7 +62,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const {
         T* p = get();
-        if (!p) ThrowMissingReference(typeid(T).name());
+        if (!p) ThrowMissingReference(typeid(T));
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -28,11 +28,13 @@ int Random::Range(int a, int b) {
 float Random::Range(float a, float b) {
     if (a == b) return a;
     if (b < a) std::swap(a, b);
-    // Draw on a 24-bit lattice that includes both ends, so a and b are each reachable.
-    constexpr uint32_t kSteps = 1u << 24;
-    std::uniform_int_distribution<uint32_t> d(0, kSteps);
-    float t = float(d(state().engine)) / float(kSteps);
-    float v = a + (b - a) * t;
+    std::uniform_int_distribution<uint32_t> d(0, kFloatSteps);
+    return FloatAt(a, b, d(state().engine));
+}
+
+float Random::FloatAt(float a, float b, uint32_t step) {
+    if (step >= kFloatSteps) return b;
+    float v = a + (b - a) * (float(step) / float(kFloatSteps));
     return v > b ? b : v;
 }
 

@@ -12,4 +12,8 @@ public:
     static float Range(float a, float b);
     // 0 .. 1 inclusive.
     static float value();
+
+    // Float draws pick one of kFloatSteps + 1 evenly spaced points from a to b, ends included.
+    static constexpr uint32_t kFloatSteps = 1u << 24;
+    static float FloatAt(float a, float b, uint32_t step);
 };

@@ -117,7 +117,18 @@ bool Load(sqlite3* db, Opened& o) {
     return code == SQLITE_DONE || fail(code);
 }
 
-// Opens the file, checks it and, when asked, loads its values.
+int PrepareKept(sqlite3* db, Connection& c) {
+    int code = SQLITE_OK;
+    c.upsert = Prepare(db,
+                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       code);
+    if (code == SQLITE_OK) c.deleteAll = Prepare(db, "DELETE FROM prefs", code);
+    return code;
+}
+
+// Opens the file, checks it and, when asked, loads its values. Nothing is written before the
+// file has passed, so a file that fails is moved aside exactly as it was found.
 Opened OpenStore(const fs::path& file, bool load) {
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -125,30 +136,36 @@ Opened OpenStore(const fs::path& file, bool load) {
     if (code != SQLITE_OK) return Fail(raw, code);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
+    // Closing a failed connection must not checkpoint into the file or delete its WAL.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string row;
+    if ((code = QueryText(raw, "PRAGMA quick_check", row)) != SQLITE_OK) return Fail(raw, code);
+    if (row != "ok") return Fail(raw, SQLITE_CORRUPT, "quick_check: " + row);
+    code = QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", row);
+    if (code != SQLITE_OK) return Fail(raw, code);
+    const bool hasTable = row != "0";
+
+    Opened o;
+    Connection c;
+    if (hasTable) {
+        if (load && !Load(raw, o)) return o;
+        // A table of another shape fails here (no key to upsert on).
+        if ((code = PrepareKept(raw, c)) != SQLITE_OK) return Fail(raw, code);
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if ((code = QueryText(raw, "PRAGMA journal_mode=WAL", row)) != SQLITE_OK) return Fail(raw, code);
     if (row != "wal") Log::Warning(fmt::format("preferences file {} cannot use WAL mode; using {}", file.string(), row));
     // NORMAL: in WAL mode a commit is in the OS before step returns, so it survives a killed
     // process; only a power loss may drop the last writes, and FULL would fsync every SetInt.
     if ((code = Exec(raw, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Fail(raw, code);
-    if ((code = QueryText(raw, "PRAGMA quick_check", row)) != SQLITE_OK) return Fail(raw, code);
-    if (row != "ok") return Fail(raw, SQLITE_CORRUPT, "quick_check: " + row);
-    code = Exec(raw,
-                "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-                "WITHOUT ROWID");
-    if (code != SQLITE_OK) return Fail(raw, code);
-
-    Opened o;
-    if (load && !Load(raw, o)) return o;
-    Connection c;
-    c.upsert = Prepare(raw,
-                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                       code);
-    if (code != SQLITE_OK) return Fail(raw, code);
-    c.deleteAll = Prepare(raw, "DELETE FROM prefs", code);
-    if (code != SQLITE_OK) return Fail(raw, code);
+    if (!hasTable) {
+        code = Exec(raw,
+                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                    "WITHOUT ROWID");
+        if (code != SQLITE_OK) return Fail(raw, code);
+        if ((code = PrepareKept(raw, c)) != SQLITE_OK) return Fail(raw, code);
+    }
     c.db = std::move(db);
     o.connection = std::move(c);
     return o;

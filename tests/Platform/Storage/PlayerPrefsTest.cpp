@@ -103,7 +103,9 @@ TEST_F(PlayerPrefsTest, AbsentKeysReadTheirDefaultsInMemoryAndInAFreshFile) {
     PlayerPrefs::UseMemory();
     for (bool withFile : {false, true}) {
         SCOPED_TRACE(withFile ? "fresh file" : "memory");
-        if (withFile) ASSERT_TRUE(PlayerPrefs::Open(File()));
+        if (withFile) {
+            ASSERT_TRUE(PlayerPrefs::Open(File()));
+        }
         EXPECT_EQ(PlayerPrefs::GetInt("coin"), 0);
         EXPECT_EQ(PlayerPrefs::GetInt("level", 1), 1);
         EXPECT_EQ(PlayerPrefs::GetInt(std::string("life"), 100), 100);
@@ -156,7 +158,9 @@ TEST_F(PlayerPrefsTest, KeysAndValuesSurviveCloseAndOpenVerbatim) {
 TEST_F(PlayerPrefsTest, StoredZeroIsAKeyThatHidesTheDefault) {
     for (bool withFile : {false, true}) {
         SCOPED_TRACE(withFile ? "file" : "memory");
-        if (withFile) ASSERT_TRUE(PlayerPrefs::Open(File()));
+        if (withFile) {
+            ASSERT_TRUE(PlayerPrefs::Open(File()));
+        }
         EXPECT_FALSE(PlayerPrefs::HasKey("day"));
         PlayerPrefs::SetInt("day", 0);
         EXPECT_TRUE(PlayerPrefs::HasKey("day"));
@@ -243,8 +247,10 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideWithAnErrorLineAndDefaultsAppl
         for (const auto& entry : fs::directory_iterator(caseDir.path()))
             if (std::regex_match(entry.path().filename().string(), asideName)) aside = entry.path();
         ASSERT_FALSE(aside.empty()) << "no moved-aside file";
-        EXPECT_EQ(ReadBytes(aside), original);
-        if (hadWal) EXPECT_EQ(ReadBytes(aside.string() + "-wal"), originalWal);
+        EXPECT_TRUE(ReadBytes(aside) == original) << "the moved-aside file differs from the original";
+        if (hadWal) {
+            EXPECT_TRUE(ReadBytes(aside.string() + "-wal") == originalWal) << "the WAL was not moved with it";
+        }
 
         std::vector<std::string> errors = Lines(Log::Level::Error);
         ASSERT_EQ(errors.size(), 1u);

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "App/CommandLine.h"
+
+namespace {
+
+struct ProgramRun {
+    int code;
+    std::string out;
+};
+
+ProgramRun RunProgram(const std::string& args) {
+    std::string cmd = std::string(OUTBREAK_BINARY) + " " + args + " 2>/dev/null";
+    ProgramRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string TempDataDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / (std::string("outbreak-cli-") + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+TEST(CommandLine, ParsesEveryOption) {
+    ParseResult r = ParseCommandLine({"--headless", "--scene", "game0", "--frames", "30", "--seed", "9", "--data-dir",
+                                      "/tmp/x", "--device-language=40", "--dump-prefs", "--dump-scene"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.scene, "game0");
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_EQ(r.options.seed, 9u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.deviceLanguage, 40);
+    EXPECT_TRUE(r.options.dumpPrefs && r.options.dumpScene);
+}
+
+TEST(CommandLine, RejectsBadInputWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus' (see outbreak --help)"},
+        {{"--seconds"}, "option --seconds needs a value (see outbreak --help)"},
+        {{"--seconds", "soon"}, "bad value 'soon' for --seconds (see outbreak --help)"},
+        {{"--frames", "-3"}, "bad value '-3' for --frames (see outbreak --help)"},
+        {{"--seconds", "nan"}, "bad value 'nan' for --seconds (see outbreak --help)"},
+        {{"--seed", "1x"}, "bad value '1x' for --seed (see outbreak --help)"},
+        {{"--seconds", "1", "--frames", "2"}, "use either --seconds or --frames, not both"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+}
+
+TEST(Program, HeadlessRunExitsCleanly) {
+    ProgramRun r = RunProgram("--headless --seconds 1 --data-dir " + TempDataDir("run"));
+    EXPECT_EQ(r.code, 0);
+}
+
+TEST(Program, UnknownFlagExitsWithTwo) { EXPECT_EQ(RunProgram("--no-such-flag").code, 2); }
+
+TEST(Program, HelpListsTheOptions) {
+    ProgramRun r = RunProgram("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.out.find("--dump-prefs"), std::string::npos);
+}
+
+TEST(Program, DumpPrefsPrintsValidJson) {
+    ProgramRun r = RunProgram("--headless --frames 2 --dump-prefs --data-dir " + TempDataDir("prefs"));
+    ASSERT_EQ(r.code, 0);
+    auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_TRUE(j.is_object());
+}
+
+TEST(Program, AnUnwritableDataFolderIsAClearFailure) {
+    std::string file = TempDataDir("file");
+    { FILE* f = fopen(file.c_str(), "w"); fclose(f); }
+    ProgramRun r = RunProgram("--headless --frames 1 --data-dir " + file + "/sub");
+    EXPECT_EQ(r.code, 1);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
