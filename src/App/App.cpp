@@ -30,7 +30,7 @@ fs::path DefaultAssets() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (fs::is_directory(dir / "assets" / "Scenes")) return dir / "assets";
+            if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
     }
     return fs::path(OUTBREAK_SOURCE_ASSETS);
 }
