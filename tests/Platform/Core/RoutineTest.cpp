@@ -104,17 +104,23 @@ TEST(Routines, EndWithTheirOwnerAndFreeTheirFrames) {
     for (const Case& c : cases) {
         TestWorld world(0.1);
         Runner& r = MakeRunner();
-        Probe* probe = &r.probe;
-        r.StartRoutine(r.Waits(0.5f));
+        Ref<Runner> alive(&r);
+        static Probe probe;  // outlives the runner, so a destroyed owner's locals can be counted
+        probe.alive = 0;
+        auto routine = [](Runner& self) -> Routine {
+            Local guard(&probe);
+            co_await WaitForSeconds(0.5f);
+            self.trace.push_back("finished");
+        };
+        r.StartRoutine(routine(r));
         world.Step(1);
+        EXPECT_EQ(probe.alive, 1) << c.label;
         c.end(r);
         world.Step(10);
         EXPECT_EQ(world.RoutineCount(), 0u) << c.label;
-        if (r.gameObject().activeSelf() && c.label != std::string("destroyed")) {
-            EXPECT_EQ(r.trace.size(), 1u) << c.label;
-        }
-        if (c.label != std::string("destroyed")) {
-            EXPECT_EQ(probe->alive, 0) << c.label;
+        EXPECT_EQ(probe.alive, 0) << c.label << ": the frame's locals are gone";
+        if (alive) {
+            EXPECT_TRUE(alive->trace.empty()) << c.label;
         }
     }
 }
