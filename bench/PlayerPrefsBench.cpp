@@ -1,14 +1,14 @@
 // Preferences store costs. Run: benchmarks --benchmark_filter=PlayerPrefs --benchmark_repetitions=5
 // The store file goes under $TMPDIR; point it at the disk the game's data folder lives on.
 // Budgets: GetInt at most 100 ns, SetInt at most 100 us (medians).
-#include "Platform/Core/Log.h"
-#include "Platform/Storage/PlayerPrefs.h"
-
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <random>
 #include <string>
+
+#include "Platform/Core/Log.h"
+#include "Platform/Storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,8 @@ public:
         fs::create_directories(dir_);
         Log::SetConsole(false);
         PlayerPrefs::Open(dir_ / "prefs.db");
-        for (const char* key : {"coin", "people", "kill", "level", "game_tips", "day", "life", "language", "volume"})
+        for (const char* key :
+             {"coin", "people", "kill", "level", "game_tips", "day", "life", "language", "volume"})
             PlayerPrefs::SetInt(key, 1);
         for (int i = 0; i < 5; ++i) {
             PlayerPrefs::SetInt("soldier" + std::to_string(i), i);

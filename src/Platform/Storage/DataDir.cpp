@@ -35,7 +35,8 @@ DataDirResult ResolveDataDir(const std::optional<std::string>& overrideDir, cons
     } else if (std::string_view home = get("HOME"); !home.empty()) {
         dir = fs::path(home) / ".local" / "share" / kFolderName;
     } else {
-        return Failed({}, "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir DIR)");
+        return Failed(
+            {}, "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir DIR)");
     }
 
     std::error_code ec;
@@ -47,7 +48,8 @@ DataDirResult ResolveDataDir(const std::optional<std::string>& overrideDir, cons
     // Permissions alone do not tell (read-only mounts, ACLs): try it.
     fs::path probe = dir / (".write-probe-" + std::to_string(::getpid()));
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Failed(dir, "data folder " + dir.string() + " is not writable: " + std::strerror(errno));
+    if (fd < 0)
+        return Failed(dir, "data folder " + dir.string() + " is not writable: " + std::strerror(errno));
     ::close(fd);
     ::unlink(probe.c_str());
     return {dir, {}};

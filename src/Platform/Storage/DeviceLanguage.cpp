@@ -18,16 +18,18 @@ struct LanguageCode {
 
 // Chinese is decided by script and region, not here.
 constexpr LanguageCode kLanguages[] = {
-    {"af", Afrikaans}, {"ar", Arabic},     {"eu", Basque},     {"be", Belarusian}, {"bg", Bulgarian},
-    {"ca", Catalan},   {"cs", Czech},      {"da", Danish},     {"nl", Dutch},      {"en", English},
-    {"et", Estonian},  {"fo", Faroese},    {"fi", Finnish},    {"fr", French},     {"de", German},
-    {"el", Greek},     {"he", Hebrew},     {"iw", Hebrew},     {"hu", Hungarian},  {"is", Icelandic},
-    {"id", Indonesian}, {"in", Indonesian}, {"it", Italian},   {"ja", Japanese},   {"ko", Korean},
-    {"lv", Latvian},   {"lt", Lithuanian}, {"no", Norwegian},  {"nb", Norwegian},  {"nn", Norwegian},
-    {"pl", Polish},    {"pt", Portuguese}, {"ro", Romanian},   {"ru", Russian},    {"sh", SerboCroatian},
-    {"sr", SerboCroatian}, {"hr", SerboCroatian}, {"bs", SerboCroatian}, {"sk", Slovak}, {"sl", Slovenian},
-    {"es", Spanish},   {"sv", Swedish},    {"th", Thai},       {"tr", Turkish},    {"uk", Ukrainian},
-    {"vi", Vietnamese},
+    {"af", Afrikaans},     {"ar", Arabic},        {"eu", Basque},        {"be", Belarusian},
+    {"bg", Bulgarian},     {"ca", Catalan},       {"cs", Czech},         {"da", Danish},
+    {"nl", Dutch},         {"en", English},       {"et", Estonian},      {"fo", Faroese},
+    {"fi", Finnish},       {"fr", French},        {"de", German},        {"el", Greek},
+    {"he", Hebrew},        {"iw", Hebrew},        {"hu", Hungarian},     {"is", Icelandic},
+    {"id", Indonesian},    {"in", Indonesian},    {"it", Italian},       {"ja", Japanese},
+    {"ko", Korean},        {"lv", Latvian},       {"lt", Lithuanian},    {"no", Norwegian},
+    {"nb", Norwegian},     {"nn", Norwegian},     {"pl", Polish},        {"pt", Portuguese},
+    {"ro", Romanian},      {"ru", Russian},       {"sh", SerboCroatian}, {"sr", SerboCroatian},
+    {"hr", SerboCroatian}, {"bs", SerboCroatian}, {"sk", Slovak},        {"sl", Slovenian},
+    {"es", Spanish},       {"sv", Swedish},       {"th", Thai},          {"tr", Turkish},
+    {"uk", Ukrainian},     {"vi", Vietnamese},
 };
 
 std::string Lower(std::string_view text) {

@@ -1,7 +1,5 @@
 #include "Platform/Storage/PlayerPrefs.h"
 
-#include "Platform/Core/Log.h"
-
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -13,6 +11,8 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+
+#include "Platform/Core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -85,11 +85,16 @@ int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 
 const char* TypeName(int type) {
     switch (type) {
-        case SQLITE_INTEGER: return "an integer";
-        case SQLITE_FLOAT: return "a real number";
-        case SQLITE_TEXT: return "text";
-        case SQLITE_BLOB: return "a blob";
-        default: return "null";
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "null";
     }
 }
 
@@ -111,7 +116,8 @@ bool Load(sqlite3* db, Opened& o) {
             return fail(SQLITE_CORRUPT, fmt::format("the value of key '{}' is {}", key, TypeName(type)));
         sqlite3_int64 value = sqlite3_column_int64(s, 1);
         if (value < INT_MIN || value > INT_MAX)
-            return fail(SQLITE_CORRUPT, fmt::format("the value of key '{}' ({}) is outside the 32-bit range", key, value));
+            return fail(SQLITE_CORRUPT,
+                        fmt::format("the value of key '{}' ({}) is outside the 32-bit range", key, value));
         o.values.emplace(std::move(key), static_cast<int>(value));
     }
     return code == SQLITE_DONE || fail(code);
@@ -154,27 +160,38 @@ Opened OpenStore(const fs::path& file, bool load) {
         if ((code = PrepareKept(raw, c)) != SQLITE_OK) return Fail(raw, code);
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if ((code = QueryText(raw, "PRAGMA journal_mode=WAL", row)) != SQLITE_OK) return Fail(raw, code);
-    if (row != "wal") Log::Warning(fmt::format("preferences file {} cannot use WAL mode; using {}", file.string(), row));
-    // NORMAL: in WAL mode a commit is in the OS before step returns, so it survives a killed
-    // process; only a power loss may drop the last writes, and FULL would fsync every SetInt.
-    if ((code = Exec(raw, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Fail(raw, code);
+
+    // The file has passed; a failure from here on means it cannot be written, and the values
+    // read so far stay with the caller.
+    auto unwritable = [&](int failed, std::string_view why = {}) {
+        Values values = std::move(o.values);
+        o = Fail(raw, failed, why);
+        o.values = std::move(values);
+        return std::move(o);
+    };
+    if (sqlite3_db_readonly(raw, "main") == 1) return unwritable(SQLITE_READONLY, "the file is read-only");
+    if ((code = QueryText(raw, "PRAGMA journal_mode=WAL", row)) != SQLITE_OK) return unwritable(code);
+    if (row != "wal")
+        Log::Warning(fmt::format("preferences file {} cannot use WAL mode; using {}", file.string(), row));
+    // NORMAL: a WAL commit is in the OS once step returns and outlives a kill; FULL adds an fsync per write.
+    if ((code = Exec(raw, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return unwritable(code);
     if (!hasTable) {
         code = Exec(raw,
                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
                     "WITHOUT ROWID");
-        if (code != SQLITE_OK) return Fail(raw, code);
-        if ((code = PrepareKept(raw, c)) != SQLITE_OK) return Fail(raw, code);
+        if (code != SQLITE_OK) return unwritable(code);
+        if ((code = PrepareKept(raw, c)) != SQLITE_OK) return unwritable(code);
     }
     c.db = std::move(db);
     o.connection = std::move(c);
     return o;
 }
 
-// Another process holding the file is no reason to throw the file away.
+// A file that is busy, read-only or met a lack of memory is not damaged: it stays where it is.
 bool IsTransient(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+           primary == SQLITE_READONLY;
 }
 
 std::string UtcStamp() {
@@ -186,7 +203,9 @@ std::string UtcStamp() {
     return text;
 }
 
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) { return fs::path(file.native() + std::string(suffix)); }
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    return fs::path(file.native() + std::string(suffix));
+}
 
 constexpr std::string_view kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -300,13 +319,16 @@ struct State {
         std::string reason = ErrorText(connection ? connection->db.get() : nullptr, code);
         std::string why;
         if (Resync(why)) {
-            Log::Warning(fmt::format("preferences file {} could not be written ({}); reopened it and saved every value again",
-                                     file.string(), reason));
+            Log::Warning(fmt::format(
+                "preferences file {} could not be written ({}); reopened it and saved every value again",
+                file.string(), reason));
             return;
         }
         failing = true;
-        Log::Error(fmt::format("preferences file {} could not be written ({}); keeping values in memory and retrying on the next change",
-                               file.string(), reason));
+        Log::Error(
+            fmt::format("preferences file {} could not be written ({}); keeping values in memory and "
+                        "retrying on the next change",
+                        file.string(), reason));
     }
 
     // While writes fail, each change retries; one error line per failure, one line when it heals.
@@ -337,8 +359,10 @@ bool PlayerPrefs::HasKey(std::string_view key) { return state().values.contains(
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     State& s = state();
-    if (auto it = s.values.find(key); it != s.values.end()) it->second = value;
-    else s.values.emplace(std::string(key), value);
+    if (auto it = s.values.find(key); it != s.values.end())
+        it->second = value;
+    else
+        s.values.emplace(std::string(key), value);
     if (s.file.empty()) return;
     if (s.failing) return s.Retry();
     s.AfterWrite(s.Write(key, value));
@@ -359,8 +383,10 @@ bool PlayerPrefs::Open(const fs::path& file) {
 
     Opened o = OpenStore(file, true);
     if (!o.connection && IsTransient(o.code)) {
-        Log::Error(fmt::format("preferences file {} cannot be opened now ({}); progress will not be saved this run",
-                               file.string(), o.reason));
+        Log::Error(
+            fmt::format("preferences file {} cannot be written ({}); progress will not be saved this run",
+                        file.string(), o.reason));
+        s.values = std::move(o.values);
         return false;
     }
     std::error_code ec;
@@ -368,12 +394,15 @@ bool PlayerPrefs::Open(const fs::path& file) {
         std::string why;
         std::optional<fs::path> aside = MoveAside(file, why);
         if (!aside) {
-            Log::Error(fmt::format("preferences file {} is unreadable ({}) and cannot be moved aside ({}); progress will not be saved this run",
-                                   file.string(), o.reason, why));
+            Log::Error(
+                fmt::format("preferences file {} is unreadable ({}) and cannot be moved aside ({}); progress "
+                            "will not be saved this run",
+                            file.string(), o.reason, why));
             return false;
         }
-        Log::Error(fmt::format("preferences file {} is unreadable ({}); moved aside to {}, starting from defaults",
-                               file.string(), o.reason, aside->string()));
+        Log::Error(
+            fmt::format("preferences file {} is unreadable ({}); moved aside to {}, starting from defaults",
+                        file.string(), o.reason, aside->string()));
         o = OpenStore(file, true);
     }
     if (!o.connection) {

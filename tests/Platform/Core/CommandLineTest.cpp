@@ -30,11 +30,20 @@ ProgramRun RunProgram(const std::string& args) {
     return r;
 }
 
-std::string TempDataDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("outbreak-cli-") + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
+// A fresh data folder for one run of the program, removed again when the test ends.
+class TempDir {
+public:
+    explicit TempDir(const char* name)
+        : path_(std::filesystem::temp_directory_path() /
+                (std::string("outbreak-cli-") + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
 
 TEST(CommandLine, ParsesEveryOption) {
     ParseResult r = ParseCommandLine({"--headless", "--scene", "game0", "--frames", "30", "--seed", "9", "--data-dir",
@@ -67,7 +76,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
 }
 
 TEST(Program, HeadlessRunExitsCleanly) {
-    ProgramRun r = RunProgram("--headless --seconds 1 --data-dir " + TempDataDir("run"));
+    TempDir dir("run");
+    ProgramRun r = RunProgram("--headless --seconds 1 --data-dir " + dir.str());
     EXPECT_EQ(r.code, 0);
 }
 
@@ -81,7 +91,8 @@ TEST(Program, HelpListsTheOptions) {
 }
 
 TEST(Program, DumpPrefsPrintsValidJson) {
-    ProgramRun r = RunProgram("--headless --frames 2 --dump-prefs --data-dir " + TempDataDir("prefs"));
+    TempDir dir("prefs");
+    ProgramRun r = RunProgram("--headless --frames 2 --dump-prefs --data-dir " + dir.str());
     ASSERT_EQ(r.code, 0);
     auto j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
@@ -89,11 +100,10 @@ TEST(Program, DumpPrefsPrintsValidJson) {
 }
 
 TEST(Program, AnUnwritableDataFolderIsAClearFailure) {
-    std::string file = TempDataDir("file");
-    { FILE* f = fopen(file.c_str(), "w"); fclose(f); }
-    ProgramRun r = RunProgram("--headless --frames 1 --data-dir " + file + "/sub");
+    TempDir dir("file");
+    { FILE* f = fopen(dir.str().c_str(), "w"); fclose(f); }
+    ProgramRun r = RunProgram("--headless --frames 1 --data-dir " + dir.str() + "/sub");
     EXPECT_EQ(r.code, 1);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-#include "Platform/Storage/DataDir.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <map>
 #include <random>
+
+#include "Platform/Storage/DataDir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +41,7 @@ protected:
 
 struct ResolveCase {
     const char* name;
-    std::optional<std::string> overrideDir;  // under the test folder
+    std::optional<std::string> overrideDir;   // under the test folder
     std::map<std::string, std::string> vars;  // values starting with '/' are under the test folder
     std::string expected;                     // under the test folder
 };
@@ -50,11 +49,21 @@ struct ResolveCase {
 TEST_F(DataDirTest, PicksTheFolderInOrderAndCreatesIt) {
     const ResolveCase cases[] = {
         {"--data-dir wins", "custom/dir", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}}, "custom/dir"},
-        {"XDG_DATA_HOME", std::nullopt, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}}, "xdg/outbreak-express"},
-        {"HOME without XDG_DATA_HOME", std::nullopt, {{"HOME", "/home"}}, "home/.local/share/outbreak-express"},
-        {"empty XDG_DATA_HOME", std::nullopt, {{"XDG_DATA_HOME", ""}, {"HOME", "/home"}},
+        {"XDG_DATA_HOME",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}},
+         "xdg/outbreak-express"},
+        {"HOME without XDG_DATA_HOME",
+         std::nullopt,
+         {{"HOME", "/home"}},
          "home/.local/share/outbreak-express"},
-        {"relative XDG_DATA_HOME is ignored", std::nullopt, {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/home"}},
+        {"empty XDG_DATA_HOME",
+         std::nullopt,
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home"}},
+         "home/.local/share/outbreak-express"},
+        {"relative XDG_DATA_HOME is ignored",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/home"}},
          "home/.local/share/outbreak-express"},
     };
     for (const ResolveCase& c : cases) {
@@ -85,7 +94,10 @@ TEST_F(DataDirTest, UnusableFolderGivesOneLineNamingIt) {
     const Case cases[] = {
         {"under a regular file", (root / "plain" / "sub").string(), {}, (root / "plain" / "sub").string()},
         {"a regular file itself", (root / "plain").string(), {}, (root / "plain").string()},
-        {"HOME under a regular file", std::nullopt, {{"HOME", (root / "plain").string()}}, (root / "plain").string()},
+        {"HOME under a regular file",
+         std::nullopt,
+         {{"HOME", (root / "plain").string()}},
+         (root / "plain").string()},
         {"no HOME and no XDG_DATA_HOME", std::nullopt, {}, "HOME"},
         {"empty --data-dir", "", {{"HOME", root.string()}}, "--data-dir"},
     };
@@ -111,8 +123,10 @@ TEST_F(DataDirTest, EmptyLookupReadsTheProcessEnvironment) {
     std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
     DataDirResult result = ResolveDataDir(std::nullopt);
-    if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.path, root / "xdg" / "outbreak-express");
 }

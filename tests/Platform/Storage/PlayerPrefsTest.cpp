@@ -1,12 +1,7 @@
-#include "Platform/Storage/PlayerPrefs.h"
-
-#include "Platform/Core/Log.h"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
+
+#include "Platform/Core/Log.h"
+#include "Platform/Storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +73,18 @@ void Sql(const fs::path& file, const std::string& sql) {
     sqlite3_free(error);
     sqlite3_close(db);
     ASSERT_EQ(code, SQLITE_OK) << message;
+}
+
+// prefs.db.corrupt-YYYYMMDDTHHMMSSZ
+bool IsAsideName(const std::string& name) {
+    const std::string head = "prefs.db.corrupt-";
+    if (!name.starts_with(head) || name.size() != head.size() + 16) return false;
+    for (size_t i = 0; i < 16; ++i) {
+        char c = name[head.size() + i];
+        bool ok = i == 8 ? c == 'T' : i == 15 ? c == 'Z' : (c >= '0' && c <= '9');
+        if (!ok) return false;
+    }
+    return true;
 }
 
 constexpr const char* kSchema =
@@ -209,13 +218,24 @@ const UnreadableCase kUnreadable[] = {
          WriteBytes(file, Garbage(8192, 1));
          WriteBytes(file.string() + "-wal", Garbage(4096, 2));
      }},
-    {"text value", [](const fs::path& file) { Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES('coin', 'lots');"); }},
-    {"real value", [](const fs::path& file) { Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES('coin', 2.5);"); }},
+    {"text value",
+     [](const fs::path& file) {
+         Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES('coin', 'lots');");
+     }},
+    {"real value",
+     [](const fs::path& file) {
+         Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES('coin', 2.5);");
+     }},
     {"value beyond 32 bits",
-     [](const fs::path& file) { Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES('coin', 5000000000);"); }},
-    {"blob key", [](const fs::path& file) { Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES(x'00ff', 1);"); }},
+     [](const fs::path& file) {
+         Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES('coin', 5000000000);");
+     }},
+    {"blob key",
+     [](const fs::path& file) { Sql(file, std::string(kSchema) + "INSERT INTO prefs VALUES(x'00ff', 1);"); }},
     {"table without a key constraint",
-     [](const fs::path& file) { Sql(file, "CREATE TABLE prefs(key, value); INSERT INTO prefs VALUES('coin', 1);"); }},
+     [](const fs::path& file) {
+         Sql(file, "CREATE TABLE prefs(key, value); INSERT INTO prefs VALUES('coin', 1);");
+     }},
     {"damaged page",
      [](const fs::path& file) {
          Sql(file, std::string(kSchema) +
@@ -229,7 +249,6 @@ const UnreadableCase kUnreadable[] = {
 };
 
 TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideWithAnErrorLineAndDefaultsApply) {
-    const std::regex asideName(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)");
     for (const UnreadableCase& c : kUnreadable) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
@@ -245,7 +264,7 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideWithAnErrorLineAndDefaultsAppl
 
         fs::path aside;
         for (const auto& entry : fs::directory_iterator(caseDir.path()))
-            if (std::regex_match(entry.path().filename().string(), asideName)) aside = entry.path();
+            if (IsAsideName(entry.path().filename().string())) aside = entry.path();
         ASSERT_FALSE(aside.empty()) << "no moved-aside file";
         EXPECT_TRUE(ReadBytes(aside) == original) << "the moved-aside file differs from the original";
         if (hadWal) {
@@ -271,6 +290,23 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideWithAnErrorLineAndDefaultsAppl
         EXPECT_TRUE(Lines(Log::Level::Error).empty());
         PlayerPrefs::UseMemory();
     }
+}
+
+TEST_F(PlayerPrefsTest, ReadOnlyFileStaysInPlaceAndItsValuesAreRead) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+    ASSERT_TRUE(PlayerPrefs::Open(File()));
+    PlayerPrefs::SetInt("coin", 5);
+    PlayerPrefs::Close();
+    fs::permissions(File(), fs::perms::owner_read);
+    Log::ClearCapture();
+
+    EXPECT_FALSE(PlayerPrefs::Open(File()));
+    EXPECT_EQ(Lines(Log::Level::Error).size(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 5);
+    PlayerPrefs::SetInt("coin", 6);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 6);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(IsAsideName(entry.path().filename().string())) << entry.path();
 }
 
 TEST_F(PlayerPrefsTest, EveryWriteThatReturnedSurvivesAKilledProcess) {
@@ -314,7 +350,7 @@ TEST_F(PlayerPrefsTest, EveryWriteThatReturnedSurvivesAKilledProcess) {
     for (int i = 0; i <= last; ++i)
         if (PlayerPrefs::GetInt("key" + std::to_string(i), -1) != i) missing.push_back(i);
     EXPECT_TRUE(missing.empty()) << missing.size() << " returned writes lost, first "
-                                  << (missing.empty() ? -1 : missing.front());
+                                 << (missing.empty() ? -1 : missing.front());
 }
 
 TEST_F(PlayerPrefsTest, DeletedFileIsRecreatedFromMemoryOnTheNextWrite) {
