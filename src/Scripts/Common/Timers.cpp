@@ -93,6 +93,12 @@ bool Timers::Exists(const TimerCallback& callback) const {
     return it != _items.end() && !it->second->Deleted;
 }
 
+const AnymousT* Timers::Record(const TimerCallback& callback) const {
+    if (auto it = _toAdd.find(callback); it != _toAdd.end()) return it->second;
+    auto it = _items.find(callback);
+    return it == _items.end() ? nullptr : it->second;
+}
+
 void Timers::Update() {
     Time = ::Time::time();
     float delta = Time - _lastTime;
