@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 
 #include "Platform/Core/Object.h"
 
@@ -17,15 +17,22 @@ public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}
 
-    template <class T, class M>
-        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<M>
-    Delegate(T* target, M method) {
-        Bind<T>(target ? static_cast<const Object*>(target)->handle() : Handle{}, method);
+    // The method is stored as a member of the target's class, so naming an inherited or overridden
+    // method through either class gives the same key.
+    template <class T, class C>
+        requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T>
+    Delegate(T* target, void (C::*method)(Args...)) {
+        Bind<T, void (T::*)(Args...)>(Of(target), method);
     }
-    template <class T, class M>
-        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<M>
-    Delegate(const Ref<T>& target, M method) {
-        Bind<T>(target.handle(), method);
+    template <class T, class C>
+        requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T>
+    Delegate(T* target, void (C::*method)(Args...) const) {
+        Bind<T, void (T::*)(Args...) const>(Of(target), method);
+    }
+    template <class T, class C>
+        requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T>
+    Delegate(const Ref<T>& target, void (C::*method)(Args...)) {
+        Bind<T, void (T::*)(Args...)>(target.handle(), method);
     }
     Delegate(void (*function)(Args...)) {
         if (!function) return;
@@ -53,11 +60,11 @@ public:
     // A handle is never reissued, so a dead target still keys its own entries and nobody else's.
     bool operator==(const Delegate& o) const {
         if (empty() || o.empty()) return empty() == o.empty();
-        return target_ == o.target_ && *methodType_ == *o.methodType_ && method_ == o.method_;
+        return hasTarget_ == o.hasTarget_ && target_ == o.target_ && method_ == o.method_;
     }
     size_t hash() const {
         if (empty()) return 0;
-        size_t h = std::hash<Handle>()(target_) ^ (std::type_index(*methodType_).hash_code() * 31);
+        size_t h = std::hash<Handle>()(target_);
         for (unsigned char b : method_) h = h * 131 + b;
         return h;
     }
@@ -71,7 +78,10 @@ private:
         static_assert(sizeof(P) <= sizeof(Bytes));
         method_.fill(0);
         std::memcpy(method_.data(), &p, sizeof(P));
-        methodType_ = &typeid(P);
+    }
+    template <class T>
+    static Handle Of(T* target) {
+        return target ? static_cast<const Object*>(target)->handle() : Handle{};
     }
     template <class P>
     static P Load(const Bytes& bytes) {
@@ -82,7 +92,6 @@ private:
 
     template <class T, class M>
     void Bind(Handle target, M method) {
-        static_assert(std::is_invocable_v<M, T*, Args...>, "the method does not take these arguments");
         if (!method) return;
         Store(method);
         target_ = target;
@@ -96,7 +105,6 @@ private:
     Handle target_;
     bool hasTarget_ = false;
     Bytes method_{};
-    const std::type_info* methodType_ = nullptr;
     const std::type_info* targetType_ = nullptr;
     void (*invoke_)(Object*, const Bytes&, Args...) = nullptr;
 };
