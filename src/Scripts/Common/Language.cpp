@@ -133,6 +133,11 @@ std::vector<Delegate<>>& Language::CallbackList() {
     return list;
 }
 
+Language::LabelTextAccess& Language::LabelText() {
+    static LabelTextAccess access;
+    return access;
+}
+
 size_t Language::RegisteredLabels() { return CallbackList().size(); }
 
 bool Language::IsChinese() { return PlayerPrefs::GetInt(kLanguageKey, Chinese) == Chinese; }
@@ -205,11 +210,12 @@ void Language::ChangeLanguage(int language) {
 }
 
 void Language::OnTextUpdate() {
-    if (!LabelText.get || !LabelText.set) return;
-    const std::optional<std::string> current = LabelText.get(gameObject());
+    const LabelTextAccess& label = LabelText();
+    if (!label.get || !label.set) return;
+    const std::optional<std::string> current = label.get(gameObject());
     if (!current) return;
-    std::string translated = GetStr(*current, AllMatch);
-    if (translated != *current) LabelText.set(gameObject(), translated);
+    const std::string translated = GetStr(*current, AllMatch);
+    if (translated != *current) label.set(gameObject(), translated);
 }
 
 void Language::Awake() { OnTextUpdate(); }

@@ -30,13 +30,14 @@ public:
     // The languages with a translation slot, in slot order.
     static const std::vector<int>& LanguageList();
 
-    // How a label's text is read and written; the UI layer connects it to its text component. An
-    // object without a label reads as none and is left alone.
+    // How a label's text is read and written; the UI layer connects it to its text component (a
+    // function, so that a static initialiser elsewhere may set it). An object without a label reads
+    // as none and is left alone.
     struct LabelTextAccess {
         std::function<std::optional<std::string>(GameObject&)> get;
         std::function<void(GameObject&, const std::string&)> set;
     };
-    static inline LabelTextAccess LabelText;
+    static LabelTextAccess& LabelText();
 
     // True when the stored language is Chinese, or when none is stored yet.
     static bool IsChinese();

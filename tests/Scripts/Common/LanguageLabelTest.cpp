@@ -24,7 +24,7 @@ protected:
         savedDevice_ = Application::systemLanguage();
         Application::SetSystemLanguage(10);
         baseline_ = Language::RegisteredLabels();
-        Language::LabelText = {
+        Language::LabelText() = {
             [](GameObject& g) -> std::optional<std::string> {
                 if (auto* t = g.GetComponent<FakeText>()) return t->text;
                 return std::nullopt;
@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         world_.reset();
         EXPECT_EQ(Language::RegisteredLabels(), baseline_) << "a destroyed label stayed registered";
-        Language::LabelText = {};
+        Language::LabelText() = {};
         Application::SetSystemLanguage(savedDevice_);
     }
 
