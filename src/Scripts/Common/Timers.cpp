@@ -19,7 +19,7 @@ void AnymousT::Set(float interval, int repeat, TimerCallback callback, std::any 
 }
 
 void TimersEngine::Update() {
-    Timers* timers = Timers::_inst.get();
+    Timers* timers = Timers::_inst;
     if (!timers || timers->_engine.get() != this) {
         // The host of a replaced service: it has nothing left to drive.
         Destroy(gameObject());
@@ -49,13 +49,14 @@ bool Timers::Current() const { return _host && _world == World::CurrentOrNull();
 
 Timers& Timers::Inst() {
     if (!_inst || !_inst->Current()) {
-        _inst.reset();
-        _inst.reset(new Timers());
+        delete _inst;
+        _inst = nullptr;
+        _inst = new Timers();
     }
     return *_inst;
 }
 
-Timers* Timers::Existing() { return _inst && _inst->Current() ? _inst.get() : nullptr; }
+Timers* Timers::Existing() { return _inst && _inst->Current() ? _inst : nullptr; }
 
 void Timers::Add(float interval, int repeat, const TimerCallback& callback, std::any callbackParam) {
     if (callback.empty()) {

@@ -81,7 +81,8 @@ private:
     void ReturnToPool(AnymousT* t);
     bool Current() const;
 
-    static inline std::unique_ptr<Timers> _inst;
+    // Deliberately never freed at exit: the object table it would consult is gone by then.
+    static inline Timers* _inst = nullptr;
 
     std::unordered_map<TimerCallback, AnymousT*> _items;
     std::unordered_map<TimerCallback, AnymousT*> _toAdd;
