@@ -64,7 +64,7 @@ public:
     // Starts a routine on the host object, so that it survives scene loads.
     RoutineId StartRoutine(Routine routine);
 
-    // The record of an active or pending timer, for inspection; null when there is none.
+    // The record of an active or pending timer, for tests and debugging; null when there is none.
     const AnymousT* Record(const TimerCallback& callback) const;
     GameObject* host() const { return _host.get(); }
     size_t ActiveCount() const { return _items.size(); }
