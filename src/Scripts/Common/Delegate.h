@@ -52,7 +52,7 @@ public:
         Object* self = nullptr;
         if (hasTarget_) {
             self = ObjectSlots::Resolve(target_);
-            if (!self) ThrowMissingReference(targetType_->name());
+            if (!self) ThrowMissingReference(*targetType_);
         }
         invoke_(self, method_, args...);
     }
