@@ -350,8 +350,10 @@ private:
                 ctx_.Error(typeName + " has no field \"" + key + "\"");
                 continue;
             }
+            // Kept even when it fails: the references it recorded are resolved (and reported) later.
             Value v;
-            if (field->type->Parse(&value, v, ctx_)) op.fields.emplace_back(field, std::move(v));
+            field->type->Parse(&value, v, ctx_);
+            op.fields.emplace_back(field, std::move(v));
         }
         ctx_.holder = outerHolder;
         node.ops.push_back(std::move(op));
