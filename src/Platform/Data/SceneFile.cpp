@@ -371,7 +371,37 @@ std::string PathOf(const ShapeNode* n) {
     return p.empty() ? "/" : p;
 }
 
-void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx) {
+// Children by name for long lists (a scene's roots), so that resolving stays linear.
+class NameIndex {
+public:
+    // The first node of the name and how many carry it.
+    std::pair<const ShapeNode*, int> Find(const std::vector<ShapeNode*>& list, std::string_view name) {
+        if (list.size() <= 16) {
+            const ShapeNode* found = nullptr;
+            int count = 0;
+            for (const ShapeNode* c : list) {
+                if (c->name != name) continue;
+                if (!found) found = c;
+                ++count;
+            }
+            return {found, count};
+        }
+        auto& index = lists_[&list];
+        if (index.empty())
+            for (const ShapeNode* c : list) {
+                auto& e = index[c->name];
+                if (!e.first) e.first = c;
+                ++e.second;
+            }
+        auto it = index.find(name);
+        return it == index.end() ? std::pair<const ShapeNode*, int>{nullptr, 0} : it->second;
+    }
+
+private:
+    std::unordered_map<const void*, std::unordered_map<std::string_view, std::pair<const ShapeNode*, int>>> lists_;
+};
+
+void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx, NameIndex& names) {
     const std::string& text = r.text;
     auto fail = [&](const std::string& what) { ctx.ErrorAt(r.pointer, what); };
     const TypeInfo* want = r.component;
@@ -422,14 +452,7 @@ void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx) {
             if (!cur) return fail("\"" + text + "\" goes above the top of the file");
             cur = cur->parent;
         } else if (part != ".") {
-            const std::vector<ShapeNode*>& list = cur ? cur->children : plan.roots;
-            const ShapeNode* found = nullptr;
-            int count = 0;
-            for (const ShapeNode* c : list) {
-                if (c->name != part) continue;
-                if (!found) found = c;
-                ++count;
-            }
+            auto [found, count] = names.Find(cur ? cur->children : plan.roots, part);
             std::string where = cur ? "\"" + PathOf(cur) + "\"" : "the top of the file";
             if (count == 0)
                 return fail("\"" + text + "\" resolves to nothing: " + where + " has no child \"" + std::string(part) + "\"");
@@ -448,7 +471,8 @@ void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx) {
 }
 
 void ResolveAll(Plan& plan, ParseContext& ctx) {
-    for (RefTarget* r : ctx.refs) Resolve(*r, plan, ctx);
+    NameIndex names;
+    for (RefTarget* r : ctx.refs) Resolve(*r, plan, ctx, names);
     ctx.refs.clear();
 }
 
