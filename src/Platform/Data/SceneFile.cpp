@@ -110,6 +110,12 @@ std::optional<Json> ParseJson(std::string_view text, ParseContext& ctx) {
         if (auto pos = what.find(": "); pos != std::string::npos) what = what.substr(pos + 2);
         ctx.errors->push_back(fmt::format("{}: line {}, column {}: {}", ctx.file, line, column, what));
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for any type: nlohmann reports it without a position.
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        ctx.errors->push_back(fmt::format("{}: {}", ctx.file, what));
+        return std::nullopt;
     }
 }
 
