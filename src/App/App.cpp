@@ -15,6 +15,8 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/World.h"
+#include "Platform/Data/AssetCheck.h"
+#include "Platform/Data/SceneFiles.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -35,7 +37,41 @@ fs::path DefaultAssets() {
     return fs::path(OUTBREAK_SOURCE_ASSETS);
 }
 
-std::string StartScene(const Options& o) { return o.scene.value_or("main"); }
+// --scene, else the first scene of assets/build.json, else "main".
+std::string StartScene(const Options& o) {
+    if (o.scene) return *o.scene;
+    auto scenes = SceneFiles::BuildList();
+    return scenes.empty() ? "main" : scenes.front();
+}
+
+// A start scene whose file has problems falls back to "main"; 1 when nothing can be loaded.
+int LoadStartScene(World& world, const Options& o) {
+    std::string scene = StartScene(o);
+    if (!SceneManager::Exists(scene)) {
+        if (o.scene) {
+            std::fprintf(stderr, "outbreak: no scene named \"%s\"\n", scene.c_str());
+            return 1;
+        }
+        Log::Warning("no scene named \"" + scene + "\"; running an empty world");
+        return 0;
+    }
+    if (SceneManager::LoadNow(world, scene)) return 0;
+    if (scene != "main" && SceneManager::Exists("main")) {
+        Log::Error("Scene \"" + scene + "\" cannot be loaded; starting in \"main\"");
+        if (SceneManager::LoadNow(world, "main")) return 0;
+    }
+    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n", scene.c_str());
+    return 1;
+}
+
+// --check-assets: every problem on its own line, then a summary; 0 when there is none.
+int RunAssetCheck(const fs::path& assets) {
+    AssetReport report = CheckAssets(assets);
+    for (const auto& p : report.problems) std::printf("%s\n", p.c_str());
+    std::printf("%s: %d scenes, %d templates, %zu problems\n", assets.string().c_str(), report.scenes,
+                report.templates, report.problems.size());
+    return report.problems.empty() ? 0 : 1;
+}
 
 struct Limits {
     std::optional<long long> frames;
@@ -115,6 +151,15 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
+    if (o.checkAssets) {
+        fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
+        if (!fs::is_directory(assets)) {
+            std::fprintf(stderr, "outbreak: the assets folder %s does not exist\n", assets.string().c_str());
+            return 1;
+        }
+        return RunAssetCheck(fs::absolute(assets));
+    }
+
     DataDirResult data = ResolveDataDir(o.dataDir);
     if (!data.error.empty()) {
         std::fprintf(stderr, "outbreak: %s\n", data.error.c_str());
@@ -143,15 +188,7 @@ int RunApp(const std::vector<std::string>& args) {
         world.headless = o.headless;
         EngineModules::InstallAll(world);
 
-        std::string scene = StartScene(o);
-        if (SceneManager::Exists(scene)) {
-            if (!SceneManager::LoadNow(world, scene)) code = 1;
-        } else if (o.scene) {
-            std::fprintf(stderr, "outbreak: no scene named \"%s\"\n", scene.c_str());
-            code = 1;
-        } else {
-            Log::Warning("no scene named \"" + scene + "\"; running an empty world");
-        }
+        code = LoadStartScene(world, o);
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};

@@ -8,7 +8,11 @@
 namespace {
 struct Registry {
     std::map<std::string, SceneManager::Builder> builders;
-    std::vector<SceneManager::Resolver> resolvers;
+    struct Entry {
+        SceneManager::Finder knows;  // empty: the resolver itself decides
+        SceneManager::Resolver resolve;
+    };
+    std::vector<Entry> resolvers;
 };
 Registry& registry() {
     static Registry r;
@@ -18,8 +22,11 @@ Registry& registry() {
 std::optional<SceneManager::Builder> Resolve(const std::string& name, bool quiet) {
     Registry& r = registry();
     if (auto it = r.builders.find(name); it != r.builders.end()) return it->second;
-    for (auto& resolve : r.resolvers)
-        if (auto b = resolve(name)) return b;
+    for (auto& e : r.resolvers) {
+        if (e.knows && !e.knows(name)) continue;
+        if (auto b = e.resolve(name)) return b;
+        if (e.knows) return std::nullopt;  // it logged why
+    }
     if (!quiet) Log::Error("Scene \"" + name + "\" cannot be loaded: no scene of that name exists");
     return std::nullopt;
 }
@@ -27,13 +34,16 @@ std::optional<SceneManager::Builder> Resolve(const std::string& name, bool quiet
 
 void SceneManager::Register(const std::string& name, Builder builder) { registry().builders[name] = std::move(builder); }
 void SceneManager::Unregister(const std::string& name) { registry().builders.erase(name); }
-void SceneManager::AddResolver(Resolver resolver) { registry().resolvers.push_back(std::move(resolver)); }
+void SceneManager::AddResolver(Resolver resolver) { registry().resolvers.push_back({nullptr, std::move(resolver)}); }
+void SceneManager::AddResolver(Finder knows, Resolver resolver) {
+    registry().resolvers.push_back({std::move(knows), std::move(resolver)});
+}
 void SceneManager::ClearResolvers() { registry().resolvers.clear(); }
 
 bool SceneManager::Exists(const std::string& name) {
     return registry().builders.count(name) > 0 || [&] {
-        for (auto& resolve : registry().resolvers)
-            if (resolve(name)) return true;
+        for (auto& e : registry().resolvers)
+            if (e.knows ? e.knows(name) : bool(e.resolve(name))) return true;
         return false;
     }();
 }

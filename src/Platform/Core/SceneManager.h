@@ -22,6 +22,10 @@ public:
     static void Register(const std::string& name, Builder builder);
     static void Unregister(const std::string& name);
     static void AddResolver(Resolver resolver);
+    // With a cheap, quiet test of whether the resolver knows the scene: Exists asks only that, and a
+    // scene it knows but cannot build is not reported as unknown.
+    using Finder = std::function<bool(const std::string& name)>;
+    static void AddResolver(Finder knows, Resolver resolver);
     static void ClearResolvers();
     static bool Exists(const std::string& name);
 

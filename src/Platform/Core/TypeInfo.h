@@ -49,6 +49,7 @@ struct TypeInfo {
     // Tests whether a component is of this type or derives from it.
     bool (*isInstance)(const Component*) = nullptr;
     const TypeInfo* base = nullptr;  // nearest registered base, set by the data layer
+    unsigned baseStamp = 0;          // the data layer's registry version that `base` was found in
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<std::unique_ptr<MethodInfo>> methods;
 

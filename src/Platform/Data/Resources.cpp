@@ -1,0 +1,69 @@
+#include "Platform/Data/Resources.h"
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/World.h"
+#include "Platform/Data/SceneData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Inside(const fs::path& file, const fs::path& root) {
+    auto r = root.begin(), f = file.begin();
+    for (; r != root.end(); ++r, ++f)
+        if (f == file.end() || *r != *f) return false;
+    return true;
+}
+
+bool Refuse(const std::string& path, const std::string& why) {
+    Log::Error("Resources.Load(\"" + path + "\") refused: " + why);
+    return false;
+}
+
+bool Allowed(const std::string& path) {
+    std::string why;
+    if (!Data::SafeRelativePath(path, &why)) return Refuse(path, why);
+    return true;
+}
+
+}  // namespace
+
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Resources::cache() {
+    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> c;
+    return c;
+}
+
+std::optional<fs::path> Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) {
+    if (!Allowed(path)) return std::nullopt;
+    const fs::path& assets = Application::assetsPath();
+    if (assets.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(assets, ec);
+    for (const std::string& ext : extensions) {
+        fs::path file = assets / "Resources" / (path + ext);
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        fs::path real = fs::weakly_canonical(file, ec);
+        if (ec || !Inside(real, root)) {
+            Refuse(path, "it leads out of the assets folder");
+            return std::nullopt;
+        }
+        if (fs::is_regular_file(real, ec)) return real;
+    }
+    return std::nullopt;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& path) {
+    if (!Allowed(path)) return nullptr;
+    // A template file that exists but leads out of the folder is refused, not just missing.
+    if (!Locate(path, {".json"})) return nullptr;
+    Data::TemplateResult r = Data::LoadTemplatePlan("Resources/" + path);
+    if (!r.plan) {
+        if (r.errors)
+            for (const auto& e : *r.errors) Log::Error(e);
+        return nullptr;
+    }
+    World* world = World::CurrentOrNull();
+    if (!world) return nullptr;
+    return Data::TemplateStore::Of(*world).Root(r.plan);
+}
