@@ -1,5 +1,8 @@
 // The gallery: every piece of the presentation layer in one lit scene, for eyes and render tests.
+#include <optional>
 #include <string>
+
+#include "App/GalleryScene.h"
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/SceneManager.h"
@@ -10,6 +13,11 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/SkinnedMeshRenderer.h"
 #include "Platform/Render/SpriteRenderer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Slider.h"
+#include "Platform/UI/Text.h"
 
 namespace {
 
@@ -166,8 +174,220 @@ void BuildWorld() {
     fill.color = Color(0.9f, 0.2f, 0.2f, 1);
 }
 
+// ---- UI ----
+
+const Color kInk(0.16f, 0.18f, 0.24f, 1);
+const Color kCream(1.0f, 0.98f, 0.94f, 1);
+
+RectTransform& Node(const std::string& name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                    std::optional<Vector2> pivot = std::nullopt) {
+    GameObject& g = GameObject::Create(name, &parent);
+    auto& rt = g.AddComponent<RectTransform>();
+    rt.Place(anchor, pos, size, pivot);
+    return rt;
+}
+
+Image& Panel(const std::string& name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size, Color color,
+             float radius = 18, bool shadow = true) {
+    if (shadow) {
+        auto& sh = Node(name + "Shadow", parent, anchor, pos + Vector2(0, -5), size + Vector2(22, 22));
+        auto& si = sh.gameObject().AddComponent<Image>();
+        si.sprite.shape = SpriteShape::SoftShadow;
+        si.color = Color(0, 0, 0, 0.35f);
+        si.cornerRadius = radius + 12;
+        si.raycastTarget = false;
+    }
+    auto& rt = Node(name, parent, anchor, pos, size);
+    auto& img = rt.gameObject().AddComponent<Image>();
+    img.sprite.shape = SpriteShape::RoundedRect;
+    img.cornerRadius = radius;
+    img.color = color;
+    return img;
+}
+
+Text& Label(const std::string& name, Transform& parent, const std::string& text, int size, Color color,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject& g = GameObject::Create(name, &parent);
+    g.AddComponent<RectTransform>().Stretch();
+    auto& t = g.AddComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = align;
+    return t;
+}
+
+Image& Icon(const std::string& name, Transform& parent, SpriteShape shape, Vector2 anchor, Vector2 pos, float size,
+            Color color = Color::white()) {
+    auto& rt = Node(name, parent, anchor, pos, {size, size});
+    auto& img = rt.gameObject().AddComponent<Image>();
+    img.sprite.shape = shape;
+    img.preserveAspect = true;
+    img.color = color;
+    img.raycastTarget = false;
+    return img;
+}
+
+Button& PillButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size, Color color,
+                   const std::string& text, bool interactable = true) {
+    Image& bg = Panel(name, parent, anchor, pos, size, color, size.y * 0.5f);
+    auto& b = bg.gameObject().AddComponent<Button>();
+    b.interactable = interactable;
+    auto& t = Label("Text", bg.transform(), text, 26, Color::white());
+    t.outline = true;
+    t.outlineColor = Color(0, 0, 0, 0.35f);
+    return b;
+}
+
+Button& RoundButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 pos, SpriteShape icon,
+                    Color color) {
+    auto& sh = Node(name + "Shadow", parent, anchor, pos + Vector2(0, -4), {84, 84});
+    auto& si = sh.gameObject().AddComponent<Image>();
+    si.sprite.shape = SpriteShape::Circle;
+    si.color = Color(0, 0, 0, 0.25f);
+    si.raycastTarget = false;
+    auto& rt = Node(name, parent, anchor, pos, {76, 76});
+    auto& img = rt.gameObject().AddComponent<Image>();
+    img.sprite.shape = SpriteShape::Circle;
+    img.color = color;
+    auto& b = rt.gameObject().AddComponent<Button>();
+    Icon("Icon", rt.transform(), icon, {0.5f, 0.5f}, {0, 0}, 44);
+    return b;
+}
+
+// A counter pill of the HUD: icon on the left, number on the right.
+Text& Counter(const std::string& name, Transform& parent, Vector2 pos, SpriteShape icon, const std::string& value) {
+    Image& p = Panel(name, parent, {0, 1}, pos, {200, 54}, Color(0.1f, 0.12f, 0.18f, 0.72f), 27, false);
+    Icon("Icon", p.transform(), icon, {0, 0.5f}, {30, 0}, 46);
+    auto& t = Label("Text", p.transform(), value, 28, Color::white(), TextAnchor::MiddleRight);
+    t.rectTransform().sizeDelta = {-22, 0};
+    t.rectTransform().anchoredPosition = {-6, 0};
+    return t;
+}
+
+void Swatch(Transform& root, const Gallery::PixelRect& r, Color c) {
+    // Pixel rects are top-left based; the canvas is bottom-left based, 1:1 at 1280×720.
+    auto& rt = Node("Swatch", root, {0, 0}, {float(r.x), float(720 - r.y - r.h)}, {float(r.w), float(r.h)},
+                    Vector2(0, 0));
+    auto& img = rt.gameObject().AddComponent<Image>();
+    img.color = c;
+    img.raycastTarget = false;
+}
+
+void BuildUI() {
+    GameObject& canvasObj = GameObject::Create("Canvas");
+    canvasObj.AddComponent<RectTransform>();
+    canvasObj.AddComponent<Canvas>();
+    Transform& root = canvasObj.transform();
+
+    // Top left: the counters, with a health bar under the heart.
+    Counter("money", root, {24, -24}, SpriteShape::Coin, "12,580").rectTransform();
+    Text& life = Counter("life", root, {24, -90}, SpriteShape::Heart, "80/100");
+    (void)life;
+    auto& barBack = Node("HpBack", root, {0, 1}, {72, -150}, {150, 14}, Vector2(0, 1));
+    auto& bb = barBack.gameObject().AddComponent<Image>();
+    bb.sprite.shape = SpriteShape::RoundedRect;
+    bb.cornerRadius = 7;
+    bb.color = Color(0.1f, 0.12f, 0.18f, 0.72f);
+    auto& barFill = Node("HpFill", barBack.transform(), {0, 0.5f}, {0, 0}, {150, 14}, Vector2(0, 0.5f));
+    auto& bf = barFill.gameObject().AddComponent<Image>();
+    bf.sprite.shape = SpriteShape::RoundedRect;
+    bf.cornerRadius = 7;
+    bf.type = Image::Type::Filled;
+    bf.fillAmount = 0.8f;
+    bf.color = Color(0.95f, 0.3f, 0.35f, 1);
+
+    // Top centre: the title, in both languages.
+    auto& titleRect = Node("Title", root, {0, 0}, {430, 720 - 84}, {460, 76}, Vector2(0, 0));
+    Image& title = Panel("TitlePanel", titleRect.transform(), {0.5f, 0.5f}, {0, 0}, {460, 76}, kCream, 24);
+    title.raycastTarget = false;
+    auto& zh = Node("Chinese", title.transform(), {0, 0}, {10, 10}, {200, 56}, Vector2(0, 0));
+    GameObject& zhText = zh.gameObject();
+    auto& tz = zhText.AddComponent<Text>();
+    tz.text = "僵尸快车";
+    tz.fontSize = 40;
+    tz.color = Color(0.9f, 0.32f, 0.2f, 1);
+    auto& en = Node("English", title.transform(), {0, 0}, {210, 10}, {220, 56}, Vector2(0, 0));
+    auto& te = en.gameObject().AddComponent<Text>();
+    te.text = "Outbreak Express";
+    te.fontSize = 30;
+    te.color = kInk;
+
+    // Top right: pause and sound.
+    RoundButton("btnPause", root, {1, 1}, {-62, -62}, SpriteShape::Pause, Color(0.98f, 0.65f, 0.2f, 1));
+    RoundButton("btnSoundOn", root, {1, 1}, {-156, -62}, SpriteShape::SoundOn, Color(0.3f, 0.7f, 0.95f, 1));
+
+    // Right: a card with every widget.
+    Image& card = Panel("Card", root, {1, 0.5f}, {-190, -10}, {330, 420}, kCream, 26);
+    Transform& c = card.transform();
+    auto& head = Node("Header", c, {0.5f, 1}, {0, -36}, {290, 48});
+    Label("Text", head.transform(), "升级 Upgrade", 32, kInk);
+    Icon("Person", c, SpriteShape::Person, {0.5f, 1}, {-105, -98}, 50, Color(0.3f, 0.55f, 0.95f, 1));
+    Icon("Zombie", c, SpriteShape::ZombieHead, {0.5f, 1}, {-35, -98}, 54);
+    Icon("Star", c, SpriteShape::Star, {0.5f, 1}, {35, -98}, 52);
+    Icon("Lock", c, SpriteShape::Lock, {0.5f, 1}, {105, -98}, 52);
+
+    auto& sliderRect = Node("Progress", c, {0.5f, 1}, {0, -156}, {270, 22});
+    auto& sb = sliderRect.gameObject().AddComponent<Image>();
+    sb.sprite.shape = SpriteShape::RoundedRect;
+    sb.cornerRadius = 11;
+    sb.color = Color(0.85f, 0.83f, 0.8f, 1);
+    auto& fillRect = Node("Fill", sliderRect.transform(), {0, 0}, {0, 0}, {0, 0});
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {0.65f, 1};
+    auto& fi = fillRect.gameObject().AddComponent<Image>();
+    fi.sprite.shape = SpriteShape::RoundedRect;
+    fi.cornerRadius = 11;
+    fi.color = Color(0.35f, 0.78f, 0.4f, 1);
+    auto& slider = sliderRect.gameObject().AddComponent<Slider>();
+    slider.fillRect = &fillRect;
+    slider.interactable = true;
+    slider.SetValue(0.65f);
+
+    auto& info = Node("Info", c, {0.5f, 1}, {0, -214}, {290, 70});
+    auto& it = info.gameObject().AddComponent<Text>();
+    it.text = "生命 +20  速度 +5%\nHealth +20, speed +5%";
+    it.fontSize = 22;
+    it.color = Color(0.35f, 0.37f, 0.42f, 1);
+
+    PillButton("btnStart", c, {0.5f, 0}, {-72, 56}, {140, 62}, Color(0.3f, 0.75f, 0.4f, 1), "开始 Go");
+    Button& locked =
+        PillButton("btnLocked", c, {0.5f, 0}, {72, 56}, {140, 62}, Color(0.3f, 0.55f, 0.95f, 1), "锁定", false);
+    (void)locked;
+
+    // Bottom centre: a wrapped, outlined message.
+    auto& msg = Node("Message", root, {0.5f, 0}, {-40, 70}, {560, 90});
+    auto& mt = msg.gameObject().AddComponent<Text>();
+    mt.text = "拯救平民，消灭僵尸！Rescue the civilians and stop the zombies before the train leaves!";
+    mt.fontSize = 26;
+    mt.outline = true;
+    mt.outlineColor = Color(0.1f, 0.1f, 0.15f, 0.8f);
+
+    // Arrows and a radial timer along the bottom right.
+    RoundButton("btnLeft", root, {1, 0}, {-300, 140}, SpriteShape::ArrowLeft, Color(0.55f, 0.45f, 0.9f, 1));
+    RoundButton("btnRight", root, {1, 0}, {-206, 140}, SpriteShape::ArrowRight, Color(0.55f, 0.45f, 0.9f, 1));
+    auto& timer = Node("Timer", root, {1, 0}, {-100, 140}, {76, 76});
+    auto& tb = timer.gameObject().AddComponent<Image>();
+    tb.sprite.shape = SpriteShape::Circle;
+    tb.color = Color(0.1f, 0.12f, 0.18f, 0.6f);
+    auto& tf = Node("Fill", timer.transform(), {0.5f, 0.5f}, {0, 0}, {64, 64});
+    auto& tfi = tf.gameObject().AddComponent<Image>();
+    tfi.sprite.shape = SpriteShape::Circle;
+    tfi.type = Image::Type::Filled;
+    tfi.fillMethod = Image::FillMethod::Radial360;
+    tfi.fillAmount = 0.7f;
+    tfi.color = Color(1.0f, 0.8f, 0.25f, 1);
+
+    Swatch(root, Gallery::kSwatchRed, Color(1, 0, 0, 1));
+    Swatch(root, Gallery::kSwatchGreen, Color(0, 1, 0, 1));
+    Swatch(root, Gallery::kSwatchBlue, Color(0, 0, 1, 1));
+}
+
 const bool kRegistered = [] {
-    SceneManager::Register("gallery", [] { BuildWorld(); });
+    SceneManager::Register("gallery", [] {
+        BuildWorld();
+        BuildUI();
+    });
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Render/Texture.h"
+#include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr double kShotFrame = 1.0 / 60.0;
 // GPU objects go before the context does.
 void ReleaseGpu(World& world) {
     if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
+    if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
     Texture2D::ReleaseAllGpu();
 }
 }  // namespace
