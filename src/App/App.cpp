@@ -1,7 +1,5 @@
 #include "App/App.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "App/CommandLine.h"
 #include "App/SceneDump.h"
+#include "App/WindowLoop.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -92,49 +91,14 @@ void RunHeadless(World& world, const Limits& limits) {
     }
 }
 
-// The window until the renderer module takes over the drawing: it shows a cleared surface.
-int RunWindowed(World& world, const Limits& limits) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "outbreak: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Outbreak Express", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                          720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "outbreak: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    using Clock = std::chrono::steady_clock;
-    auto start = Clock::now(), last = start;
-    long long frame = 0;
-    bool running = true;
-    while (running && !Application::quitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 ||
-                                          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-        }
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        bool minimised = SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED;
-        world.Frame(minimised ? 0.0 : dt);
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 24, 28, 36));
-            SDL_UpdateWindowSurface(window);
-        }
-        ++frame;
-        if (limits.Reached(frame, std::chrono::duration<double>(now - start).count())) break;
-        SDL_Delay(minimised ? 50 : 1);
-    }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+// The window and its loop live in WindowLoop.cpp.
+int RunWindowed(World& world, const Limits& limits, const Options& o) {
+    WindowLoopOptions wl;
+    wl.frames = limits.frames;
+    wl.seconds = limits.seconds;
+    wl.screenshot = o.screenshot;
+    wl.screenshotAt = o.screenshotAt.value_or(1.0);
+    return RunWindowLoop(world, wl);
 }
 
 }  // namespace
@@ -193,7 +157,7 @@ int RunApp(const std::vector<std::string>& args) {
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
             if (o.headless) RunHeadless(world, limits);
-            else code = RunWindowed(world, limits);
+            else code = RunWindowed(world, limits, o);
         }
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
     }

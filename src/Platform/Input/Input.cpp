@@ -1,0 +1,142 @@
+#include "Platform/Input/Input.h"
+
+#include <SDL_scancode.h>
+#include <SDL_keyboard.h>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cctype>
+#include <string>
+
+namespace {
+
+struct State {
+    std::bitset<SDL_NUM_SCANCODES> held, down, up;
+    std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
+    Vector2 mouse;
+    std::vector<Touch> touches;
+    Vector2 stick;
+    std::vector<PointerAction> actions;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+int Input::KeyCode(std::string_view name) {
+    std::string n = Lower(name);
+    static const std::pair<const char*, SDL_Scancode> aliases[] = {
+        {"leftarrow", SDL_SCANCODE_LEFT},   {"rightarrow", SDL_SCANCODE_RIGHT}, {"uparrow", SDL_SCANCODE_UP},
+        {"downarrow", SDL_SCANCODE_DOWN},   {"enter", SDL_SCANCODE_RETURN},     {"esc", SDL_SCANCODE_ESCAPE},
+        {"leftshift", SDL_SCANCODE_LSHIFT}, {"rightshift", SDL_SCANCODE_RSHIFT}, {"ctrl", SDL_SCANCODE_LCTRL},
+        {"alt", SDL_SCANCODE_LALT},
+    };
+    for (auto& [alias, code] : aliases)
+        if (n == alias) return code;
+    std::string exact(name);
+    SDL_Scancode code = SDL_GetScancodeFromName(exact.c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? -1 : int(code);
+}
+
+namespace {
+bool Test(const std::bitset<SDL_NUM_SCANCODES>& bits, std::string_view name) {
+    int code = Input::KeyCode(name);
+    return code >= 0 && bits.test(size_t(code));
+}
+bool ValidButton(int b) { return b >= 0 && b < 3; }
+}  // namespace
+
+bool Input::GetKey(std::string_view name) { return Test(S().held, name); }
+bool Input::GetKeyDown(std::string_view name) { return Test(S().down, name); }
+bool Input::GetKeyUp(std::string_view name) { return Test(S().up, name); }
+bool Input::anyKey() { return S().held.any(); }
+
+bool Input::GetMouseButton(int b) { return ValidButton(b) && S().mouseHeld[size_t(b)]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[size_t(b)]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[size_t(b)]; }
+Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
+
+int Input::touchCount() { return int(S().touches.size()); }
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount()) return {};
+    return S().touches[size_t(index)];
+}
+Vector2 Input::gamepadLeftStick() { return S().stick; }
+const std::vector<PointerAction>& Input::pointerActions() { return S().actions; }
+
+void Input::NewFrame() {
+    State& s = S();
+    s.down.reset();
+    s.up.reset();
+    s.mouseDown.fill(false);
+    s.mouseUp.fill(false);
+    s.actions.clear();
+    // Ended touches leave; the rest stand still until they move.
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+}
+
+void Input::SetKeyByCode(int code, bool down) {
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+    State& s = S();
+    if (s.held.test(size_t(code)) == down) return;
+    s.held.set(size_t(code), down);
+    (down ? s.down : s.up).set(size_t(code));
+}
+
+bool Input::SetKey(std::string_view name, bool down) {
+    int code = KeyCode(name);
+    if (code < 0) return false;
+    SetKeyByCode(code, down);
+    return true;
+}
+
+void Input::SetMousePosition(Vector2 p) {
+    State& s = S();
+    if (p == s.mouse) return;
+    s.mouse = p;
+    s.actions.push_back({PointerAction::Kind::Move, p, 0});
+}
+
+void Input::SetMouseButton(int b, bool down) {
+    if (!ValidButton(b)) return;
+    State& s = S();
+    if (s.mouseHeld[size_t(b)] == down) return;
+    s.mouseHeld[size_t(b)] = down;
+    (down ? s.mouseDown : s.mouseUp)[size_t(b)] = true;
+    s.actions.push_back({down ? PointerAction::Kind::Down : PointerAction::Kind::Up, s.mouse, b});
+}
+
+void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
+    State& s = S();
+    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    if (it == s.touches.end()) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) return;
+        s.touches.push_back({id, p, {}, TouchPhase::Began});
+        return;
+    }
+    it->deltaPosition = it->deltaPosition + (p - it->position);
+    it->position = p;
+    // A touch that began this frame keeps saying so until the next frame.
+    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled) it->phase = phase;
+}
+
+void Input::SetGamepadLeftStick(Vector2 v) {
+    const float dead = 0.2f;
+    S().stick = v.magnitude() < dead ? Vector2() : v;
+}
+
+void Input::Reset() { S() = State(); }

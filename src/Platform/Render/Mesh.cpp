@@ -1,0 +1,186 @@
+#include "Platform/Render/Mesh.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+namespace {
+std::atomic<uint64_t> g_nextId{1};
+std::mutex g_releasedMutex;
+std::vector<uint64_t> g_released;
+
+constexpr std::array<const char*, 7> kNames = {"box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"};
+
+struct Builder {
+    Mesh& m;
+    uint32_t Vertex(Vector3 p, Vector3 n, Vector2 uv) {
+        m.vertices.push_back(p);
+        m.normals.push_back(n);
+        m.uv.push_back(uv);
+        return uint32_t(m.vertices.size() - 1);
+    }
+    // Adds a triangle wound so that it faces away from the mesh's inside (its vertex normals).
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        Vector3 pa = m.vertices[a], pb = m.vertices[b], pc = m.vertices[c];
+        Vector3 outward = m.normals[a] + m.normals[b] + m.normals[c];
+        Vector3 face = Vector3::Cross(pb - pa, pc - pa);
+        // In the game's left-handed frame a triangle seen counter-clockwise has its cross product
+        // pointing into the surface.
+        if (Vector3::Dot(face, outward) > 0) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // A flat rectangle centred at c with half-axes u and v, facing n.
+    void Face(Vector3 c, Vector3 u, Vector3 v, Vector3 n, Vector2 uvScale = {1, 1}) {
+        uint32_t a = Vertex(c - u - v, n, {0, 0});
+        uint32_t b = Vertex(c + u - v, n, {uvScale.x, 0});
+        uint32_t d = Vertex(c + u + v, n, {uvScale.x, uvScale.y});
+        uint32_t e = Vertex(c - u + v, n, {0, uvScale.y});
+        Quad(a, b, d, e);
+    }
+    // Ring rows from angle 0..2π; rows given as (y, radius, normal y-component, normal radial scale).
+    void Lathe(const std::vector<std::array<float, 5>>& rows, int segments) {
+        const uint32_t base = uint32_t(m.vertices.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            auto [y, radius, ny, nr, v] = rows[r];
+            for (int s = 0; s <= segments; ++s) {
+                float a = 2 * Mathf::PI * float(s) / float(segments);
+                Vector3 dir(std::sin(a), 0, std::cos(a));
+                Vertex(Vector3(dir.x * radius, y, dir.z * radius), Vector3(dir.x * nr, ny, dir.z * nr).normalized(),
+                       {float(s) / float(segments), v});
+            }
+        }
+        const uint32_t stride = uint32_t(segments + 1);
+        for (size_t r = 0; r + 1 < rows.size(); ++r)
+            for (int s = 0; s < segments; ++s) {
+                uint32_t a = base + uint32_t(r) * stride + uint32_t(s);
+                uint32_t b = a + 1, c = a + stride + 1, d = a + stride;
+                // Degenerate triangles at the poles would be skipped by the GPU anyway; keep both.
+                Quad(a, b, c, d);
+            }
+    }
+    void Disc(float y, float radius, Vector3 n, int segments) {
+        uint32_t centre = Vertex(Vector3(0, y, 0), n, {0.5f, 0.5f});
+        uint32_t first = uint32_t(m.vertices.size());
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * Mathf::PI * float(s) / float(segments);
+            Vertex(Vector3(std::sin(a) * radius, y, std::cos(a) * radius), n,
+                   {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+        }
+        for (int s = 0; s < segments; ++s) Triangle(centre, first + uint32_t(s), first + uint32_t(s) + 1);
+    }
+};
+
+void BuildBox(Builder& b) {
+    const float h = 0.5f;
+    b.Face({h, 0, 0}, {0, 0, h}, {0, h, 0}, Vector3::right());
+    b.Face({-h, 0, 0}, {0, 0, h}, {0, h, 0}, Vector3::left());
+    b.Face({0, h, 0}, {h, 0, 0}, {0, 0, h}, Vector3::up());
+    b.Face({0, -h, 0}, {h, 0, 0}, {0, 0, h}, Vector3::down());
+    b.Face({0, 0, h}, {h, 0, 0}, {0, h, 0}, Vector3::forward());
+    b.Face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, Vector3::back());
+}
+
+std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float from, float to, int rings, float v0,
+                                             float v1) {
+    std::vector<std::array<float, 5>> rows;
+    for (int i = 0; i <= rings; ++i) {
+        float t = float(i) / float(rings);
+        float phi = from + (to - from) * t;  // −π/2 (bottom) .. π/2 (top)
+        rows.push_back({yOffset + radius * std::sin(phi), radius * std::cos(phi), std::sin(phi), std::cos(phi),
+                        v0 + (v1 - v0) * t});
+    }
+    return rows;
+}
+
+void BuildSphere(Builder& b) { b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, 12, 0, 1), 20); }
+
+void BuildCapsule(Builder& b) {
+    auto rows = SphereRows(0.5f, -0.5f, -Mathf::PI / 2, 0, 6, 0, 0.25f);
+    auto top = SphereRows(0.5f, 0.5f, 0, Mathf::PI / 2, 6, 0.75f, 1);
+    rows.insert(rows.end(), top.begin(), top.end());
+    b.Lathe(rows, 18);
+}
+
+void BuildCylinder(Builder& b) {
+    b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, 20);
+    b.Disc(1, 0.5f, Vector3::up(), 20);
+    b.Disc(-1, 0.5f, Vector3::down(), 20);
+}
+
+void BuildCone(Builder& b) {
+    // The side's normals lean up by the slope (radius 0.5 over height 1).
+    const float ny = 0.5f, nr = 1.0f;
+    b.Lathe({{-0.5f, 0.5f, ny, nr, 0}, {0.5f, 0.0f, ny, nr, 1}}, 20);
+    b.Disc(-0.5f, 0.5f, Vector3::down(), 20);
+}
+
+}  // namespace
+
+bool PrimitiveTypeFromName(std::string_view name, PrimitiveType& out) {
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (name == kNames[i]) {
+            out = PrimitiveType(i);
+            return true;
+        }
+    if (name == "cube") {
+        out = PrimitiveType::Box;
+        return true;
+    }
+    return false;
+}
+
+const char* PrimitiveTypeName(PrimitiveType type) { return kNames[size_t(type)]; }
+
+Mesh::Mesh() : id_(g_nextId++) {}
+
+Mesh::~Mesh() {
+    std::lock_guard lock(g_releasedMutex);
+    g_released.push_back(id_);
+}
+
+std::vector<uint64_t> Mesh::TakeReleased() {
+    std::lock_guard lock(g_releasedMutex);
+    return std::exchange(g_released, {});
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = PrimitiveTypeName(type);
+    Builder b{*mesh};
+    switch (type) {
+        case PrimitiveType::Box: BuildBox(b); break;
+        case PrimitiveType::Sphere: BuildSphere(b); break;
+        case PrimitiveType::Capsule: BuildCapsule(b); break;
+        case PrimitiveType::Cylinder: BuildCylinder(b); break;
+        case PrimitiveType::Cone: BuildCone(b); break;
+        case PrimitiveType::Plane: b.Face({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::up(), {10, 10}); break;
+        case PrimitiveType::Quad: b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back()); break;
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
+    static std::array<std::shared_ptr<Mesh>, kNames.size()> cache;
+    auto& slot = cache[size_t(type)];
+    if (!slot) slot = Build(type);
+    return slot;
+}

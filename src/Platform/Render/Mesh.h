@@ -1,0 +1,50 @@
+#pragma once
+// Triangle meshes. The primitives (box, sphere, capsule, cylinder, cone, plane, quad) are built once
+// and shared; template data composes characters and props from them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Math/Math.h"
+#include "Platform/Render/Bounds.h"
+
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+// "box", "sphere", … for data files; false when the name is unknown.
+bool PrimitiveTypeFromName(std::string_view name, PrimitiveType& out);
+const char* PrimitiveTypeName(PrimitiveType type);
+
+class Mesh {
+public:
+    Mesh();
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+    // Call after editing the arrays so the renderer uploads them again.
+    void MarkChanged() { ++version_; RecalculateBounds(); }
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+    size_t triangleCount() const { return indices.size() / 3; }
+
+    // Sizes as the game's templates expect: box 1×1×1, sphere Ø1, capsule and cylinder Ø1 × 2 high,
+    // cone Ø1 × 1 high, plane 10×10 on x–z facing up, quad 1×1 on x–y facing −z. All centred.
+    static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
+    static std::shared_ptr<Mesh> Build(PrimitiveType type);
+
+    // Meshes whose GPU copies can go (the renderer drains this each frame).
+    static std::vector<uint64_t> TakeReleased();
+
+private:
+    Bounds bounds_;
+    uint64_t id_;
+    uint64_t version_ = 1;
+};

@@ -1,0 +1,743 @@
+#include "Platform/Render/RenderSystem.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/Light.h"
+#include "Platform/Render/LineRenderer.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ShaderProgram.h"
+#include "Platform/Render/SkinnedMeshRenderer.h"
+#include "Platform/Render/SpriteRenderer.h"
+#include "Platform/Render/Texture.h"
+#include "Platform/Window/Window.h"
+
+namespace {
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    mat3 m3 = mat3(model);
+    // Inverse-transpose of rotation × scale, without an inverse per vertex.
+    vec3 inv = vec3(1.0 / dot(m3[0], m3[0]), 1.0 / dot(m3[1], m3[1]), 1.0 / dot(m3[2], m3[2]));
+    vNormal = m3 * (aNormal * inv);
+    vWorld = world.xyz;
+    vUV = aUV;
+    vColor = iColor;
+    vEmission = iEmission;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vShadow;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uShadowStrength;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+uniform int uPattern;
+uniform vec4 uPatternColor;
+uniform float uPatternScale;
+uniform float uSmooth;
+uniform int uUnlit;
+layout(location = 0) out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+vec3 pattern(vec3 base) {
+    vec2 g = vUV * uPatternScale;
+    if (uPattern == 1) return mix(base, uPatternColor.rgb, step(0.5, fract(g.x)));
+    if (uPattern == 2) {
+        vec2 c = floor(g);
+        return mix(base, uPatternColor.rgb, mod(c.x + c.y, 2.0));
+    }
+    if (uPattern == 3) {
+        vec2 f = fract(g);
+        float w = step(0.22, f.x) * step(f.x, 0.78) * step(0.28, f.y) * step(f.y, 0.82);
+        float lit = step(0.6, hash(floor(g)));
+        vec3 glass = mix(uPatternColor.rgb, vec3(1.0, 0.92, 0.65), lit * 0.7);
+        return mix(base, glass, w);
+    }
+    return base;
+}
+
+float shadow() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * uShadowTexel, p.z));
+    return s * 0.25;
+}
+
+void main() {
+    vec3 base = pattern(vColor.rgb);
+    vec3 color = base;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        float lit = 1.0;
+        if (uShadows == 1 && vEmission.a > 0.5 && ndl > 0.0) lit = mix(1.0, shadow(), uShadowStrength);
+        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), 8.0 + uSmooth * 56.0) * uSmooth * ndl;
+        // A soft rim keeps characters readable against the ground.
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+        color = base * (ambient + uLightColor * ndl * lit) + uLightColor * (spec * lit + rim * ambient);
+    }
+    color += vEmission.rgb;
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+)";
+const char* kDepthFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUV = aUV;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+const char* kFlatFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUV) * vColor;
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor * c.a, f);
+    }
+    fragColor = c;
+}
+)";
+
+constexpr int kShadowSize = 2048;
+
+struct Instance {
+    float model[16];
+    float color[4];
+    float emission[4];  // rgb glow, a = receives shadows
+};
+
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    uint64_t version = 0;
+};
+
+struct FlatVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct Batch {
+    Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    std::vector<Instance> visible;
+    std::vector<Instance> casters;
+};
+
+struct Plane {
+    glm::vec3 n;
+    float d;
+};
+
+std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
+    std::array<Plane, 6> p;
+    for (int i = 0; i < 3; ++i)
+        for (int s = 0; s < 2; ++s) {
+            float sign = s == 0 ? 1.0f : -1.0f;
+            glm::vec4 row(m[0][3] + sign * m[0][i], m[1][3] + sign * m[1][i], m[2][3] + sign * m[2][i],
+                          m[3][3] + sign * m[3][i]);
+            float len = glm::length(glm::vec3(row));
+            p[size_t(i * 2 + s)] = {glm::vec3(row) / len, row.w / len};
+        }
+    return p;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, glm::vec3 c, float r) {
+    for (const Plane& p : planes)
+        if (glm::dot(p.n, c) + p.d < -r) return false;
+    return true;
+}
+
+void SetInstance(Instance& in, const glm::mat4& m, const Material& mat, bool receive) {
+    std::memcpy(in.model, glm::value_ptr(m), sizeof in.model);
+    in.color[0] = mat.color.r;
+    in.color[1] = mat.color.g;
+    in.color[2] = mat.color.b;
+    in.color[3] = mat.color.a;
+    in.emission[0] = mat.emissionColor.r;
+    in.emission[1] = mat.emissionColor.g;
+    in.emission[2] = mat.emissionColor.b;
+    in.emission[3] = receive && !mat.unlit ? 1.0f : 0.0f;
+}
+
+Material& DefaultMaterial() {
+    static Material m(Color(0.8f, 0.8f, 0.8f, 1));
+    return m;
+}
+
+}  // namespace
+
+class GpuScene {
+public:
+    bool ok = false;
+    ShaderProgram lit, depth, flat;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    unsigned instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    unsigned shadowFbo = 0, shadowTex = 0;
+    unsigned flatVao = 0, flatVbo = 0;
+    std::unordered_map<uint64_t, Batch> batches;  // reused frame to frame
+    std::vector<FlatVertex> flatVerts;
+
+    GpuScene() {
+        std::string error;
+        if (!lit.Build(kLitVertex, kLitFragment, &error) || !depth.Build(kDepthVertex, kDepthFragment, &error) ||
+            !flat.Build(kFlatVertex, kFlatFragment, &error)) {
+            Log::Error("renderer: " + error);
+            return;
+        }
+        glGenBuffers(1, &instanceVbo);
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Warning("shadow map unavailable");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        glGenVertexArrays(1, &flatVao);
+        glGenBuffers(1, &flatVbo);
+        glBindVertexArray(flatVao);
+        glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)(5 * sizeof(float)));
+        glBindVertexArray(0);
+        ok = true;
+    }
+
+    ~GpuScene() {
+        if (!Window::Current()) return;  // the context, and everything in it, is already gone
+        for (auto& [id, m] : meshes) Free(m);
+        glDeleteBuffers(1, &instanceVbo);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
+        glDeleteBuffers(1, &flatVbo);
+        glDeleteVertexArrays(1, &flatVao);
+    }
+
+    static void Free(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+
+    GpuMesh& Upload(Mesh& mesh) {
+        GpuMesh& g = meshes[mesh.id()];
+        if (g.vao && g.version == mesh.version()) return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        std::vector<float> data;
+        data.reserve(mesh.vertices.size() * 8);
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            Vector3 p = mesh.vertices[i];
+            Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+            Vector2 t = i < mesh.uv.size() ? mesh.uv[i] : Vector2();
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        g.indexCount = int(mesh.indices.size());
+        g.version = mesh.version();
+        return g;
+    }
+
+    void ReleaseMeshes() {
+        for (uint64_t id : Mesh::TakeReleased()) {
+            auto it = meshes.find(id);
+            if (it == meshes.end()) continue;
+            Free(it->second);
+            meshes.erase(it);
+        }
+    }
+
+    // Draws instances of one mesh; the instance attributes point into the shared stream buffer.
+    void DrawInstanced(Mesh& mesh, const std::vector<Instance>& instances) {
+        if (instances.empty()) return;
+        GpuMesh& g = Upload(mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        size_t bytes = instances.size() * sizeof(Instance);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+        for (int i = 0; i < 6; ++i) {
+            glEnableVertexAttribArray(GLuint(3 + i));
+            glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  (void*)(size_t(i) * 4 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(3 + i), 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+        RenderStats& s = RenderSystem::stats();
+        s.drawCalls++;
+        s.triangles += g.indexCount / 3 * int(instances.size());
+    }
+
+    void SetMaterialUniforms(const Material& m) {
+        glUniform1i(lit.Uniform("uPattern"), int(m.texture));
+        glUniform4f(lit.Uniform("uPatternColor"), m.textureColor.r, m.textureColor.g, m.textureColor.b, 1);
+        glUniform1f(lit.Uniform("uPatternScale"), m.textureScale);
+        glUniform1f(lit.Uniform("uSmooth"), m.smoothness);
+        glUniform1i(lit.Uniform("uUnlit"), m.unlit ? 1 : 0);
+    }
+
+    void DrawFlat(Texture2D& texture, bool additive) {
+        if (flatVerts.empty()) return;
+        glBlendFunc(GL_ONE, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture.glName());
+        glBindVertexArray(flatVao);
+        glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatVerts.size() * sizeof(FlatVertex)), flatVerts.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVerts.size()));
+        RenderStats& s = RenderSystem::stats();
+        s.drawCalls++;
+        s.triangles += int(flatVerts.size() / 3);
+        flatVerts.clear();
+    }
+
+    void PushQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color col, Color col2) {
+        // a b at the start (colour col), c d at the end (col2); uv spans the sprite.
+        FlatVertex va{a.x, a.y, a.z, 0, 1, col.r, col.g, col.b, col.a};
+        FlatVertex vb{b.x, b.y, b.z, 1, 1, col.r, col.g, col.b, col.a};
+        FlatVertex vc{c.x, c.y, c.z, 1, 0, col2.r, col2.g, col2.b, col2.a};
+        FlatVertex vd{d.x, d.y, d.z, 0, 0, col2.r, col2.g, col2.b, col2.a};
+        flatVerts.insert(flatVerts.end(), {va, vb, vc, va, vc, vd});
+    }
+
+    void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards);
+};
+
+void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards) {
+    RenderStats& stats = RenderSystem::stats();
+    const int w = Screen::width(), h = Screen::height();
+    Camera* cam = Camera::main();
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    if (!cam) {
+        glClearColor(0.09f, 0.1f, 0.13f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const glm::mat4 viewProj = cam->viewProjectionMatrix();
+    const auto planes = FrustumPlanes(viewProj);
+    const Vector3 camPos = cam->transform().position();
+
+    Light* light = Light::main();
+    const bool shadows = light && light->shadows;
+    glm::vec3 lightDir = light ? light->transform().forward().glm() : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
+    lightDir = glm::normalize(lightDir);
+
+    // Shadow volume: a box around the part of the view nearest the camera, snapped to whole texels so
+    // shadows do not shimmer as the camera moves.
+    glm::mat4 lightViewProj(1.0f);
+    std::array<Plane, 6> shadowPlanes{};
+    if (shadows) {
+        float radius = light->shadowDistance * 0.5f;
+        glm::vec3 focus = (camPos + cam->transform().forward() * radius).glm();
+        glm::vec3 up = std::fabs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 view = glm::lookAt(glm::vec3(0), lightDir, up);
+        glm::vec4 fl = view * glm::vec4(focus, 1);
+        float texel = 2 * radius / float(kShadowSize);
+        fl.x = std::floor(fl.x / texel) * texel;
+        fl.y = std::floor(fl.y / texel) * texel;
+        glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius, -fl.z - 150.0f,
+                                    -fl.z + 150.0f);
+        lightViewProj = proj * view;
+        shadowPlanes = FrustumPlanes(lightViewProj);
+    }
+
+    for (auto& [key, b] : batches) {
+        b.visible.clear();
+        b.casters.clear();
+    }
+    struct Transparent {
+        float distance;
+        Mesh* mesh;
+        Material* material;
+        Instance instance;
+    };
+    std::vector<Transparent> transparent;
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<LineRenderer*> lines;
+
+    auto submit = [&](Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
+        if (!mesh || mesh->indices.empty()) return false;
+        Bounds wb = mesh->bounds().Transformed(m);
+        glm::vec3 c = wb.center.glm();
+        float radius = wb.extents.magnitude();
+        bool visible = SphereVisible(planes, c, radius);
+        bool caster = shadows && r.castShadows && !mat->isTransparent() && !mat->unlit &&
+                      SphereVisible(shadowPlanes, c, radius);
+        if (!visible && !caster) return false;
+        Instance in;
+        SetInstance(in, m, *mat, r.receiveShadows);
+        if (mat->isTransparent()) {
+            if (visible) transparent.push_back({Vector3::Distance(wb.center, camPos), mesh, mat, in});
+            return visible;
+        }
+        Batch& b = batches[(mesh->id() << 20) ^ mat->id()];
+        b.mesh = mesh;
+        b.material = mat;
+        if (visible) b.visible.push_back(in);
+        if (caster) b.casters.push_back(in);
+        return visible;
+    };
+
+    for (Renderer* r : renderers) {
+        Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : &DefaultMaterial();
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            if (submit(mr->mesh.get(), mat, mr->transform().localToWorldMatrix(), *mr)) stats.objects++;
+        } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            bool any = false;
+            for (const auto& part : sk->parts)
+                any |= submit(part.mesh.get(), part.material ? part.material.get() : mat, sk->PartMatrix(part), *sk);
+            if (any) stats.objects++;
+        } else if (auto* sp = dynamic_cast<SpriteRenderer*>(r)) {
+            sprites.push_back(sp);
+        } else if (auto* ln = dynamic_cast<LineRenderer*>(r)) {
+            lines.push_back(ln);
+        }
+    }
+
+    // 1. Shadow map.
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        depth.Use();
+        glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        for (auto& [key, b] : batches) DrawInstanced(*b.mesh, b.casters);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+    }
+
+    // 2. Opaque scene.
+    Color bg = cam->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+
+    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    const glm::mat4 shadowMatrix = bias * lightViewProj;
+    const float fogOn = RenderSettings::fog ? 1.0f : 0.0f;
+    const Color fogC = RenderSettings::fogColor;
+    lit.Use();
+    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+    Color lc = light ? light->color : Color(0, 0, 0, 1);
+    float li = light ? light->intensity : 0.0f;
+    glUniform3f(lit.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+    const float ai = RenderSettings::ambientIntensity;
+    const Color sky = RenderSettings::ambientSkyColor, ground = RenderSettings::ambientGroundColor;
+    glUniform3f(lit.Uniform("uSky"), sky.r * ai, sky.g * ai, sky.b * ai);
+    glUniform3f(lit.Uniform("uGround"), ground.r * ai, ground.g * ai, ground.b * ai);
+    glUniform1f(lit.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.0f);
+    glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
+    glUniform2f(lit.Uniform("uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform3f(lit.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
+    glUniform3f(lit.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
+    glUniform3f(lit.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
+    glUniform1i(lit.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    for (auto& [key, b] : batches) {
+        if (b.visible.empty()) continue;
+        SetMaterialUniforms(*b.material);
+        DrawInstanced(*b.mesh, b.visible);
+    }
+
+    // 3. Transparent surfaces, far to near.
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        std::vector<Instance> run;
+        for (size_t i = 0; i < transparent.size(); ++i) {
+            run.push_back(transparent[i].instance);
+            bool last = i + 1 == transparent.size() || transparent[i + 1].mesh != transparent[i].mesh ||
+                        transparent[i + 1].material != transparent[i].material;
+            if (!last) continue;
+            SetMaterialUniforms(*transparent[i].material);
+            DrawInstanced(*transparent[i].mesh, run);
+            run.clear();
+        }
+        glDepthMask(GL_TRUE);
+        stats.objects += int(transparent.size());
+    }
+
+    // 4. Sprites, lines and particles: premultiplied, two-sided, fogged.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    flat.Use();
+    glUniformMatrix4fv(flat.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(flat.Uniform("uTexture"), 0);
+    glUniform3f(flat.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
+    glUniform3f(flat.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
+    glUniform3f(flat.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
+
+    std::stable_sort(sprites.begin(), sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
+        float da = Vector3::Distance(a->transform().position(), camPos);
+        float db = Vector3::Distance(b->transform().position(), camPos);
+        if (std::fabs(da - db) > 0.01f) return da > db;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (SpriteRenderer* sp : sprites) {
+        glm::mat4 m = sp->QuadMatrix();
+        glm::vec3 c = glm::vec3(m[3]);
+        if (!SphereVisible(planes, c, glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])))) continue;
+        auto corner = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0, 1)); };
+        Color col = sp->color;
+        if (sp->sharedMaterial) {
+            const Color& mc = sp->sharedMaterial->color;
+            col = Color(col.r * mc.r, col.g * mc.g, col.b * mc.b, col.a * mc.a);
+        }
+        PushQuad(corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f), col, col);
+        DrawFlat(SpriteImages::Get(sp->sprite.shape), false);
+        stats.objects++;
+    }
+
+    glm::vec3 eye = camPos.glm();
+    for (LineRenderer* ln : lines) {
+        int n = ln->positionCount();
+        if (n < 2) continue;
+        Color tint = ln->sharedMaterial ? ln->sharedMaterial->color : Color::white();
+        for (int i = 0; i + 1 < n; ++i) {
+            glm::vec3 a = ln->WorldPosition(i).glm(), b = ln->WorldPosition(i + 1).glm();
+            float ta = float(i) / float(n - 1), tb = float(i + 1) / float(n - 1);
+            glm::vec3 along = b - a;
+            if (glm::length(along) < 1e-6f) continue;
+            glm::vec3 side = glm::cross(glm::normalize(along), glm::normalize((a + b) * 0.5f - eye));
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side);
+            float wa = Mathf::Lerp(ln->startWidth, ln->endWidth, ta) * 0.5f;
+            float wb = Mathf::Lerp(ln->startWidth, ln->endWidth, tb) * 0.5f;
+            auto mix = [&](float t) {
+                Color c = Color::Lerp(ln->startColor, ln->endColor, t);
+                return Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
+            };
+            PushQuad(a - side * wa, a + side * wa, b + side * wb, b - side * wb, mix(ta), mix(tb));
+        }
+        stats.objects++;
+    }
+    DrawFlat(SpriteImages::Get(SpriteShape::Square), false);
+
+    std::vector<Billboard> quads;
+    const Transform& ct = cam->transform();
+    glm::vec3 right = ct.right().glm(), up = ct.up().glm();
+    for (BillboardSource* src : billboards) {
+        quads.clear();
+        src->CollectBillboards(quads);
+        if (quads.empty()) continue;
+        for (const Billboard& q : quads) {
+            float cs = std::cos(q.rotation) * q.size * 0.5f, sn = std::sin(q.rotation) * q.size * 0.5f;
+            glm::vec3 r = right * cs + up * sn, u = up * cs - right * sn, p = q.position.glm();
+            PushQuad(p - r - u, p + r - u, p + r + u, p - r + u, q.color, q.color);
+        }
+        DrawFlat(SpriteImages::Get(src->billboardShape()), src->additive());
+        stats.objects++;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    // Renderers that outlive the system (never, in a world's teardown order) must not call back.
+    for (Renderer* r : renderers_) r->system_ = nullptr;
+    ReleaseGpu();
+}
+
+RenderStats& RenderSystem::stats() {
+    static RenderStats s;
+    return s;
+}
+
+void RenderSystem::Add(Renderer& r) {
+    if (r.system_) return;
+    r.system_ = this;
+    r.slot_ = int(renderers_.size());
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::Remove(Renderer& r) {
+    if (r.system_ != this) return;
+    Renderer* last = renderers_.back();
+    renderers_[size_t(r.slot_)] = last;
+    last->slot_ = r.slot_;
+    renderers_.pop_back();
+    r.system_ = nullptr;
+    r.slot_ = -1;
+}
+
+void RenderSystem::AddBillboards(BillboardSource& s) { billboards_.push_back(&s); }
+void RenderSystem::RemoveBillboards(BillboardSource& s) { std::erase(billboards_, &s); }
+
+void RenderSystem::Render() {
+    if (!Window::Current()) return;
+    RenderStats& s = stats();
+    double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    if (lastFrameClock_ > 0) {
+        float ms = float((now - lastFrameClock_) * 1000.0);
+        s.frameMs = s.frameMs * 0.9f + ms * 0.1f;
+        s.fps = s.frameMs > 0 ? 1000.0f / s.frameMs : 0;
+    }
+    lastFrameClock_ = now;
+    s.drawCalls = s.triangles = s.objects = 0;
+    uploadsAtStart_ = Texture2D::uploadCount();
+    if (!gpu_) gpu_ = std::make_unique<GpuScene>();
+    if (!gpu_->ok) return;
+    gpu_->ReleaseMeshes();
+    gpu_->Draw(renderers_, billboards_);
+}
+
+void RenderSystem::EndFrame() {
+    if (gpu_) stats().textureUploads = Texture2D::uploadCount() - uploadsAtStart_;
+}
+
+void RenderSystem::ReleaseGpu() { gpu_.reset(); }
+
+namespace {
+const bool kRegistered = [] {
+    EngineModules::Register({"render", 100, [](World& w) { w.AddSubsystem<RenderSystem>(); }});
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// Draws the world each frame: shadow map from the sun, the opaque scene in instanced batches (one
+// draw per mesh and material), then sprites, lines, particles and transparent surfaces, all fogged.
+// Renderers register themselves while enabled; headless runs keep the registry and never draw.
+#include <memory>
+#include <vector>
+
+#include "Platform/Core/World.h"
+#include "Platform/Math/Math.h"
+#include "Platform/Render/Sprite.h"
+
+class Renderer;
+class Camera;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int objects = 0;
+    float frameMs = 0;
+    float fps = 0;
+    uint64_t textureUploads = 0;  // during the last frame
+};
+
+struct Billboard {
+    Vector3 position;
+    float size = 1;
+    float rotation = 0;  // radians, in the screen plane
+    Color color = Color::white();
+};
+
+// Something that adds camera-facing quads each frame (particle systems).
+class BillboardSource {
+public:
+    virtual ~BillboardSource() = default;
+    virtual SpriteShape billboardShape() const { return SpriteShape::SoftDot; }
+    virtual bool additive() const { return false; }
+    virtual void CollectBillboards(std::vector<Billboard>& out) const = 0;
+};
+
+class RenderSystem : public Subsystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    static RenderSystem* Of(World& world) { return world.GetSubsystem<RenderSystem>(); }
+
+    void Add(Renderer& r);
+    void Remove(Renderer& r);
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    void AddBillboards(BillboardSource& s);
+    void RemoveBillboards(BillboardSource& s);
+
+    void Render() override;
+    void EndFrame() override;
+    // Frees GPU objects while the context still exists (before the window closes).
+    void ReleaseGpu();
+
+    // Counters of the last frame drawn; the 2D pass adds its own draws.
+    static RenderStats& stats();
+
+private:
+    std::vector<Renderer*> renderers_;
+    std::vector<BillboardSource*> billboards_;
+    std::unique_ptr<class GpuScene> gpu_;
+    double lastFrameClock_ = 0;
+    uint64_t uploadsAtStart_ = 0;
+};

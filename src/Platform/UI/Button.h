@@ -1,0 +1,44 @@
+#pragma once
+// A clickable element. A click is a press and a release of the pointer over the same button while
+// it is interactable; dragging off before releasing cancels it. The target graphic is tinted by
+// the button's state.
+#include <functional>
+#include <vector>
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Math/Math.h"
+
+class Graphic;
+
+struct ClickEvent {
+    std::vector<std::function<void()>> listeners;
+    void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    // Listeners added during the call wait for the next click.
+    void Invoke() const;
+};
+
+class Button : public Behaviour {
+public:
+    static constexpr const char* TypeName = "Button";
+
+    enum class State { Normal, Highlighted, Pressed, Disabled };
+
+    bool interactable = true;
+    Color normalColor = Color::white();
+    Color highlightedColor = Color(0.94f, 0.94f, 0.94f, 1);
+    Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
+    Color disabledColor = Color(0.6f, 0.6f, 0.6f, 0.55f);
+    Ref<Graphic> targetGraphic;  // none: the first graphic on the object
+    ClickEvent onClick;
+
+    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    State state() const;
+    Color tint() const;
+    Graphic* target() const;
+
+private:
+    friend class UISystem;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};

@@ -1,0 +1,10 @@
+#include "Platform/UI/Graphic.h"
+
+#include "Platform/Core/GameObject.h"
+
+RectTransform& Graphic::rectTransform() {
+    if (auto* r = GetComponent<RectTransform>()) return *r;
+    return gameObject().AddComponent<RectTransform>();
+}
+
+void Graphic::Awake() { rectTransform(); }

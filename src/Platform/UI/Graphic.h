@@ -1,0 +1,24 @@
+#pragma once
+// Base of the visible UI elements. A graphic that is a raycast target takes the pointer: it makes
+// the pointer "over the interface" and is where button presses land.
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Math/Math.h"
+#include "Platform/UI/RectTransform.h"
+
+class Batch2D;
+
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    // The element's RectTransform (added on first use when the object has none).
+    RectTransform& rectTransform();
+    void Awake() override;
+
+    // Draws into the screen batch; `pixels` is the element's screen rectangle (origin top left,
+    // y down) and tint the button state's colour.
+    virtual void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) = 0;
+};
+
+inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

@@ -1,0 +1,98 @@
+#include "Platform/UI/Image.h"
+
+#include <vector>
+
+#include "Platform/Render/Batch2D.h"
+#include "Platform/Render/Texture.h"
+
+namespace {
+
+struct Piece {
+    float x0, y0, x1, y1, u0, v0, u1, v1;
+};
+
+// Keeps the part of a piece inside [lo, hi] on one axis, its texture coordinates following.
+bool Clip(Piece& p, bool horizontal, float lo, float hi) {
+    float& a = horizontal ? p.x0 : p.y0;
+    float& b = horizontal ? p.x1 : p.y1;
+    float& ua = horizontal ? p.u0 : p.v0;
+    float& ub = horizontal ? p.u1 : p.v1;
+    if (b <= lo || a >= hi) return false;
+    float na = std::max(a, lo), nb = std::min(b, hi);
+    float span = b - a;
+    float nua = ua + (ub - ua) * (na - a) / span, nub = ua + (ub - ua) * (nb - a) / span;
+    a = na;
+    b = nb;
+    ua = nua;
+    ub = nub;
+    return true;
+}
+
+std::vector<Piece> Pieces(const Sprite& sprite, const Rect& r, float cornerPixels, int texSize) {
+    if (!sprite.nineSliced()) return {{r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1}};
+    // Corners keep the radius; edges and the middle stretch.
+    const float border = float(SpriteImages::kSliceBorder);
+    float c = cornerPixels * border / float(SpriteImages::kSliceRadius);
+    c = std::min({c, r.width * 0.5f, r.height * 0.5f});
+    const float t = border / float(texSize);
+    float xs[4] = {r.x, r.x + c, r.x + r.width - c, r.x + r.width};
+    float ys[4] = {r.y, r.y + c, r.y + r.height - c, r.y + r.height};
+    float us[4] = {0, t, 1 - t, 1};
+    std::vector<Piece> out;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                out.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], us[j], us[i + 1], us[j + 1]});
+    return out;
+}
+
+}  // namespace
+
+void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
+    Texture2D& tex = SpriteImages::Get(sprite.shape);
+    Color c = color * tint;
+    if (c.a <= 0) return;
+    Rect r = pixels;
+    if (preserveAspect) {
+        float side = std::min(r.width, r.height);
+        r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+    }
+    const float fill = Mathf::Clamp01(fillAmount);
+    if (type == Type::Filled && fill <= 0) return;
+    if (type == Type::Filled && fillMethod == FillMethod::Radial360 && fill < 1) {
+        // A fan clockwise from the top.
+        Vector2 ctr = r.center();
+        std::vector<Batch2D::Vertex> fan;
+        auto vert = [&](float x, float y) {
+            float u = (x - r.x) / r.width, v = (y - r.y) / r.height;
+            fan.push_back({x, y, u, v, c.r, c.g, c.b, c.a});
+        };
+        vert(ctr.x, ctr.y);
+        const int steps = std::max(2, int(std::ceil(fill * 48)));
+        for (int i = 0; i <= steps; ++i) {
+            float a = 2 * Mathf::PI * fill * float(i) / float(steps);
+            float dx = std::sin(a), dy = -std::cos(a);
+            // Out to the rectangle's edge along this direction.
+            float k = std::min(std::fabs(dx) > 1e-5f ? r.width * 0.5f / std::fabs(dx) : 1e9f,
+                               std::fabs(dy) > 1e-5f ? r.height * 0.5f / std::fabs(dy) : 1e9f);
+            vert(ctr.x + dx * k, ctr.y + dy * k);
+        }
+        batch.Fan(tex, fan);
+        return;
+    }
+    for (Piece p : Pieces(sprite, r, cornerRadius * scale, tex.width())) {
+        if (type == Type::Filled && fill < 1) {
+            // Horizontal fills grow from the left, vertical ones from the bottom (y runs down here).
+            bool ok = fillMethod == FillMethod::Horizontal ? Clip(p, true, r.x, r.x + r.width * fill)
+                                                           : Clip(p, false, r.y + r.height * (1 - fill), r.y + r.height);
+            if (!ok) continue;
+        }
+        batch.Quad(tex, p.x0, p.y0, p.x1, p.y1, p.u0, p.v0, p.u1, p.v1, c);
+    }
+}
+
+void DrawSprite(Batch2D& batch, const Sprite& sprite, const Rect& pixels, float cornerPixels, Color color) {
+    Texture2D& tex = SpriteImages::Get(sprite.shape);
+    for (const Piece& p : Pieces(sprite, pixels, cornerPixels, tex.width()))
+        batch.Quad(tex, p.x0, p.y0, p.x1, p.y1, p.u0, p.v0, p.u1, p.v1, color);
+}

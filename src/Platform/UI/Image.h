@@ -1,0 +1,26 @@
+#pragma once
+// A picture: one of the procedural sprites, tinted. Rounded rectangles are nine-sliced so their
+// corners keep their radius at any size; Filled shows fillAmount of the picture (bars, timers).
+#include "Platform/Render/Sprite.h"
+#include "Platform/UI/Graphic.h"
+
+class Image : public Graphic {
+public:
+    static constexpr const char* TypeName = "Image";
+
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    Sprite sprite{SpriteShape::Square};
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;         // 0..1
+    float cornerRadius = 16;      // canvas units, for rounded rectangles
+    bool preserveAspect = false;  // fit square icons inside the rectangle
+
+    void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) override;
+};
+
+// A whole sprite in a pixel rectangle (origin top left); nine-sliced shapes keep corners of
+// cornerPixels.
+void DrawSprite(Batch2D& batch, const Sprite& sprite, const Rect& pixels, float cornerPixels, Color color);

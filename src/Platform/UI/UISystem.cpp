@@ -1,0 +1,251 @@
+#include "Platform/UI/UISystem.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Input/InputScript.h"
+#include "Platform/Render/Batch2D.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/RenderSystem.h"
+#include "Platform/Render/Sprite.h"
+#include "Platform/Render/Texture.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/EventSystem.h"
+#include "Platform/UI/GuiEvent.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/PointerHandler.h"
+#include "Platform/UI/TextRasterizer.h"
+#include "Platform/Window/Window.h"
+
+namespace {
+
+// Screen pixels (origin bottom left) to the batch's (origin top left).
+Rect TopLeft(const Rect& r) { return {r.x, float(Screen::height()) - r.y - r.height, r.width, r.height}; }
+
+// The nearest button or pointer handler at or above a graphic's object.
+void FindTargets(GameObject& from, Button*& button, Component*& handler) {
+    button = nullptr;
+    handler = nullptr;
+    for (Transform* t = &from.transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) button = b;
+            if (dynamic_cast<PointerHandler*>(c.get())) {
+                auto* beh = dynamic_cast<Behaviour*>(c.get());
+                if (!beh || beh->isActiveAndEnabled()) handler = c.get();
+            }
+        }
+        if (button || handler) return;
+    }
+}
+
+}  // namespace
+
+UISystem::UISystem(World& world) : world_(world) {}
+
+UISystem::~UISystem() = default;
+
+void UISystem::AddCanvas(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+
+void UISystem::RemoveCanvas(Canvas& c) { std::erase(canvases_, &c); }
+
+void UISystem::Collect(GameObject& obj, const Rect& parent, float scale, std::vector<Drawn>& out) const {
+    if (!obj.activeInHierarchy()) return;
+    Rect here = parent;
+    if (auto* rt = obj.GetComponent<RectTransform>()) {
+        if (!obj.GetComponent<Canvas>() || obj.transform().parent()) here = rt->RectIn(parent);
+        for (const auto& c : obj.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+                out.push_back({g, {here.x * scale, here.y * scale, here.width * scale, here.height * scale}});
+    }
+    for (Transform* child : obj.transform().children()) Collect(child->gameObject(), here, scale, out);
+}
+
+std::vector<UISystem::Drawn> UISystem::Layout() const {
+    std::vector<Canvas*> order;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->transform().parent()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Drawn> out;
+    for (Canvas* c : order) {
+        Vector2 s = c->size();
+        Collect(c->gameObject(), {0, 0, s.x, s.y}, c->scaleFactor(), out);
+    }
+    return out;
+}
+
+Graphic* UISystem::Raycast(Vector2 p) const {
+    auto list = Layout();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->graphic->raycastTarget && it->screen.Contains(p)) return it->graphic;
+    return nullptr;
+}
+
+bool UISystem::IsPointerOver() const {
+    Vector2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position
+                                        : Vector2(Input::mousePosition().x, Input::mousePosition().y);
+    return Raycast(p) != nullptr;
+}
+
+void UISystem::Press(Vector2 p) {
+    pressed_ = nullptr;
+    captured_ = nullptr;
+    Graphic* hit = Raycast(p);
+    if (!hit) return;
+    Button* button = nullptr;
+    Component* handler = nullptr;
+    FindTargets(hit->gameObject(), button, handler);
+    if (button && button->IsInteractable()) {
+        pressed_ = button;
+        button->pressed_ = true;
+    }
+    if (handler) {
+        captured_ = handler;
+        dynamic_cast<PointerHandler*>(handler)->OnPointerDown(p);
+    }
+}
+
+void UISystem::Release(Vector2 p) {
+    if (Component* c = captured_.get()) dynamic_cast<PointerHandler*>(c)->OnPointerUp(p);
+    captured_ = nullptr;
+    Button* pressed = pressed_.get();
+    pressed_ = nullptr;
+    if (!pressed) return;
+    pressed->pressed_ = false;
+    Graphic* hit = Raycast(p);
+    if (!hit) return;
+    Button* button = nullptr;
+    Component* handler = nullptr;
+    FindTargets(hit->gameObject(), button, handler);
+    if (button == pressed && button->IsInteractable()) {
+        world_.Invoke(*button, "onClick", [&] { button->onClick.Invoke(); });
+    }
+}
+
+void UISystem::BeginFrame() {
+    if (Input::GetKeyDown("F3")) statsVisible = !statsVisible;
+    for (const PointerAction& a : Input::pointerActions()) {
+        if (a.button != 0) continue;
+        switch (a.kind) {
+            case PointerAction::Kind::Down: Press(a.position); break;
+            case PointerAction::Kind::Up: Release(a.position); break;
+            case PointerAction::Kind::Move:
+                if (Component* c = captured_.get(); c && Input::GetMouseButton(0))
+                    dynamic_cast<PointerHandler*>(c)->OnDrag(a.position);
+                break;
+        }
+    }
+    // Hover highlight follows the mouse.
+    Vector3 m = Input::mousePosition();
+    Graphic* over = Raycast({m.x, m.y});
+    Button* hovered = nullptr;
+    Component* handler = nullptr;
+    if (over) FindTargets(over->gameObject(), hovered, handler);
+    if (Button* before = hovered_.get(); before && before != hovered) before->hovered_ = false;
+    if (hovered) hovered->hovered_ = true;
+    hovered_ = hovered;
+}
+
+void UISystem::GUI() {
+    const auto& actions = Input::pointerActions();
+    if (actions.empty()) return;
+    const float h = float(Screen::height());
+    bool held = false;
+    for (const PointerAction& a : actions) {
+        if (a.button != 0) continue;
+        GuiEvent e;
+        e.button = a.button;
+        e.mousePosition = {a.position.x, h - a.position.y};
+        if (a.kind == PointerAction::Kind::Down) {
+            e.type = GuiEventType::MouseDown;
+            held = true;
+        } else if (a.kind == PointerAction::Kind::Up) {
+            e.type = GuiEventType::MouseUp;
+            held = false;
+        } else {
+            // Moves count as drags while the button is down (pressed earlier or in this frame).
+            if (!held && !Input::GetMouseButton(0)) continue;
+            e.type = GuiEventType::MouseDrag;
+        }
+        const auto& list = world_.guiBehaviours();
+        for (size_t i = 0, n = list.size(); i < n; ++i) {
+            Behaviour* b = list[i];
+            if (!b || !b->isActiveAndEnabled()) continue;
+            world_.Invoke(*b, "OnGUI", [&] { b->OnGUI(e); });
+        }
+    }
+}
+
+void UISystem::Render() {
+    if (!Window::Current()) return;
+    TextRasterizer::Instance().Tick();
+    if (!batch_) batch_ = std::make_unique<Batch2D>();
+    batch_->Begin(Screen::width(), Screen::height());
+    for (const Drawn& d : Layout()) {
+        Color tint = Color::white();
+        for (Transform* t = &d.graphic->transform(); t; t = t->parent()) {
+            if (auto* b = t->gameObject().GetComponent<Button>(); b && b->target() == d.graphic) {
+                tint = b->tint();
+                break;
+            }
+            if (t != &d.graphic->transform()) break;
+        }
+        d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), tint);
+    }
+    if (statsVisible) DrawStats(*batch_);
+    batch_->End();
+}
+
+void UISystem::DrawStats(Batch2D& batch) {
+    const RenderStats& s = RenderSystem::stats();
+    double now = world_.time().realtimeSinceStartup;
+    // Twice a second, so the numbers can be read and the label is not redrawn every frame.
+    if (statsText_.empty() || now - statsAt_ >= 0.5) {
+        statsText_ = fmt::format("{:.0f} fps   {:.2f} ms\ndraw calls {}\ntriangles {}\nobjects {}", s.fps, s.frameMs,
+                                 s.drawCalls, s.triangles, s.objects);
+        statsAt_ = now;
+    }
+    const float scale = std::max(1.0f, float(Screen::height()) / 720.0f);
+    TextStyle style;
+    style.text = statsText_;
+    style.pixelSize = int(18 * scale);
+    style.color = TextRasterizer::Pack(Color(0.9f, 1.0f, 0.9f, 1));
+    auto pic = TextRasterizer::Instance().Render(style);
+    if (!pic) return;
+    float pad = 10 * scale, x = 12 * scale, y = 12 * scale;
+    DrawSprite(batch, Sprite{SpriteShape::RoundedRect},
+               {x, y, float(pic->width()) + 2 * pad, float(pic->height()) + 2 * pad}, scale * 10,
+               Color(0.05f, 0.07f, 0.1f, 0.72f));
+    batch.Quad(*pic, x + pad, y + pad, x + pad + float(pic->width()), y + pad + float(pic->height()), 0, 0, 1, 1,
+               Color::white());
+}
+
+void UISystem::ReleaseGpu() { batch_.reset(); }
+
+bool EventSystem::IsPointerOverGameObject() {
+    World* w = World::CurrentOrNull();
+    UISystem* ui = w ? w->GetSubsystem<UISystem>() : nullptr;
+    return ui && ui->IsPointerOver();
+}
+
+namespace {
+const bool kRegistered = [] {
+    EngineModules::Register({"ui", 110, [](World& w) { w.AddSubsystem<UISystem>(w); }});
+    // Scripted clicks land on the middle of a UI element, or where a world object appears on screen.
+    InputScript::SetLocator([](GameObject& g) -> std::optional<Vector2> {
+        if (auto* rt = g.GetComponent<RectTransform>()) return rt->screenRect().center();
+        if (Camera* cam = Camera::main()) {
+            Vector3 p = cam->WorldToScreenPoint(g.transform().position());
+            if (p.z > 0) return Vector2(p.x, p.y);
+        }
+        return std::nullopt;
+    });
+    return true;
+}();
+}  // namespace
