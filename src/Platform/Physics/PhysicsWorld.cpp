@@ -181,6 +181,8 @@ struct PhysicsWorld::Impl {
         uint32_t genA;
         Collider* b;
         uint32_t genB;
+        // Which sides heard OnTriggerEnter: only they hear the matching exit.
+        bool enteredA = false, enteredB = false;
     };
     std::vector<LivePair> live;
 
@@ -717,24 +719,32 @@ struct PhysicsWorld::Impl {
 
     static bool Current(Collider* c, uint32_t generation) { return c->entry_ && c->entry_->generation == generation; }
 
-    bool IsLive(const LivePair& p) const {
+    LivePair* FindLive(const LivePair& p) {
         auto it = std::lower_bound(live.begin(), live.end(), p.key,
                                    [](const LivePair& x, uint64_t k) { return x.key < k; });
-        return it != live.end() && it->key == p.key && it->genA == p.genA && it->genB == p.genB;
+        bool same = it != live.end() && it->key == p.key && it->genA == p.genA && it->genB == p.genB;
+        return same ? &*it : nullptr;
     }
 
     void DeliverTrigger(const LivePair& p, Hook hook, bool mustBeLive) {
         auto valid = [&] {
             if (!Current(p.a, p.genA) || !Current(p.b, p.genB)) return false;
-            if (mustBeLive && !IsLive(p)) return false;
+            if (mustBeLive && !FindLive(p)) return false;
             return !PendingDestroy(*p.a) && !PendingDestroy(*p.b);
         };
         World& w = World::Current();
-        const char* name = hook == HookOnTriggerEnter ? "OnTriggerEnter" : "OnTriggerExit";
+        const bool enter = hook == HookOnTriggerEnter;
+        const char* name = enter ? "OnTriggerEnter" : "OnTriggerExit";
         for (int side = 0; side < 2; ++side) {
             Collider& self = side == 0 ? *p.a : *p.b;
             Collider& other = side == 0 ? *p.b : *p.a;
             if (!valid()) return;
+            if (enter) {
+                LivePair* l = FindLive(p);
+                (side == 0 ? l->enteredA : l->enteredB) = true;
+            } else if (!(side == 0 ? p.enteredA : p.enteredB)) {
+                continue;
+            }
             ForEachListener(self, hook, [&](Behaviour& b) {
                 if (!valid()) return false;
                 w.Invoke(b, name, [&] {
@@ -809,6 +819,7 @@ struct PhysicsWorld::Impl {
             bool leavingIsA = p.a == &leaving;
             Collider* survivor = leavingIsA ? p.b : p.a;
             uint32_t gen = leavingIsA ? p.genB : p.genA;
+            if (!(leavingIsA ? p.enteredB : p.enteredA)) continue;
             auto valid = [&] { return Current(survivor, gen) && !PendingDestroy(*survivor); };
             if (!valid()) continue;
             ForEachListener(*survivor, HookOnTriggerExit, [&](Behaviour& b) {
