@@ -5,12 +5,8 @@
 
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Math/Math.h"
+#include "Platform/Math/Ray.h"
 
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;  // unit length
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Behaviour {
 public:

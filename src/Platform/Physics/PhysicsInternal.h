@@ -1,0 +1,81 @@
+#pragma once
+// Bullet-side bookkeeping shared by the physics sources; nothing outside src/Platform/Physics includes it.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Physics/Collider.h"
+#include "Platform/Physics/ColliderGeometry.h"
+#include "Platform/Physics/PhysicsWorld.h"
+#include "Platform/Physics/Rigidbody.h"
+
+struct Proxy;
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    PhysicsWorld* world = nullptr;
+    uint32_t serial = 0;      // registration order: pairs are keyed and reported by it
+    uint32_t generation = 0;  // unique per registration; events carry it to spot stale colliders
+    size_t index = 0;         // in Impl::colliders
+    bool dirty = true;
+    // What the Bullet side was built from.
+    ColliderShape shape;
+    Vector3 scale;
+    bool trigger = false;
+    const Transform* parent = nullptr;
+    std::string reported;  // the last problem logged, so each is logged once
+    bool nanReported = false;
+    Proxy* proxy = nullptr;     // its own Bullet object (everything but parts of dynamic bodies)
+    BodyEntry* body = nullptr;  // part of this dynamic body's compound shape
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    PhysicsWorld* world = nullptr;
+    size_t index = 0;
+    bool dirty = true;
+    bool simulated = false;  // dynamic with a valid mass
+    Proxy* proxy = nullptr;
+    // Settings the body was built with.
+    bool kinematic = false;
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool useGravity = true, freezeRotation = false;
+    int constraints = 0;
+    std::string reported;
+};
+
+struct Proxy {
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    ColliderEntry* collider = nullptr;       // followers: the collider
+    BodyEntry* owner = nullptr;              // dynamic bodies: their rigid body
+    std::vector<ColliderEntry*> children;    // dynamic bodies: compound child index → collider
+    std::vector<glm::mat4> childOffsets;     // dynamic bodies: child transform relative to the body
+    const GameObject* root = nullptr;        // colliders with the same root never pair
+    bool trigger = false;
+    bool moving = false;
+    bool velocityMode = false;  // moves give Bullet a velocity (kinematic bodies, controllers)
+    bool inWorld = false;
+    bool parked = false;        // left the world while its transform is not finite
+    bool synced = false;
+    glm::mat4 syncedMatrix{1.0f};
+    btVector3 com{0, 0, 0};  // dynamic bodies: centre of mass in the body's frame
+    int group = 0, mask = 0;
+    size_t index = 0;  // in Impl::proxies
+
+    ColliderEntry* ChildAt(int i) const {
+        return i >= 0 && size_t(i) < children.size() ? children[size_t(i)] : nullptr;
+    }
+};
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Access for Rigidbody's members.
+btRigidBody* SimulatedBody(const Rigidbody& rb);

@@ -1,0 +1,1097 @@
+#include "Platform/Physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Physics/CharacterController.h"
+#include "Platform/Physics/Collision.h"
+#include "Platform/Physics/PhysicsInternal.h"
+
+namespace {
+
+// Collision groups: moving objects meet everything, fixed ones meet only moving ones.
+constexpr int kMoving = 1 << 0;
+constexpr int kFixed = 1 << 1;
+constexpr int kAllGroups = -1;
+
+// A trigger pair overlaps once the shapes touch; a contact counts within a small offset, so that a body
+// resting on another does not flicker in and out.
+constexpr float kTriggerOverlap = 0.0f;
+constexpr float kContactOffset = 0.02f;
+// A move longer than this in one step is a teleport, not a velocity.
+constexpr float kTeleportDistance = 5.0f;
+constexpr float kMaxRayLength = 1e5f;
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
+
+bool Finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+bool Finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
+
+std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& ws) {
+    switch (ws.kind) {
+        case ColliderShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(ws.halfExtents));
+            // The margin lies inside the box; keep it from swallowing thin boxes.
+            float smallest = std::min({ws.halfExtents.x, ws.halfExtents.y, ws.halfExtents.z});
+            box->setMargin(std::min(0.04f, smallest * 0.25f));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(ws.radius);
+        case ColliderShape::Kind::Capsule:
+            if (ws.halfSegment <= 0) return std::make_unique<btSphereShape>(ws.radius);
+            if (ws.axis == 0) return std::make_unique<btCapsuleShapeX>(ws.radius, ws.halfSegment * 2);
+            if (ws.axis == 2) return std::make_unique<btCapsuleShapeZ>(ws.radius, ws.halfSegment * 2);
+            return std::make_unique<btCapsuleShape>(ws.radius, ws.halfSegment * 2);
+    }
+    return nullptr;
+}
+
+std::string Describe(const Component& c) { return fmt::format("{} on {}", c.type().name, c.transform().Path()); }
+
+// A collider's object or one above it is waiting for its destruction at the end of the frame.
+bool PendingDestroy(const Collider& c) {
+    if (c.destroyPending()) return true;
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (t->gameObject().destroyPending()) return true;
+    return false;
+}
+
+struct MoverInfo {
+    const GameObject* root = nullptr;
+    Rigidbody* rb = nullptr;
+    bool moving = false;
+    bool controller = false;
+};
+
+// The nearest thing at or above the collider that moves it decides its root.
+MoverInfo MoverOf(const Collider& c) {
+    MoverInfo info;
+    if (dynamic_cast<const CharacterController*>(&c)) {
+        info.root = &c.gameObject();
+        info.moving = info.controller = true;
+        return info;
+    }
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        for (const auto& comp : g.components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) {
+                info = {&g, rb, true, false};
+                return info;
+            }
+            if (auto* cc = dynamic_cast<CharacterController*>(comp.get()); cc && cc->isActiveAndEnabled()) {
+                info = {&g, nullptr, true, true};
+                return info;
+            }
+            if (auto* m = dynamic_cast<ColliderMover*>(comp.get()); m && m->movesColliders()) {
+                info = {&g, nullptr, true, false};
+                return info;
+            }
+        }
+    }
+    info.root = &c.gameObject();
+    return info;
+}
+
+// Behaviours that hear about a collider's contacts: those on its object and on its rigid body's object.
+template <class F>
+void ForEachListener(Collider& c, Hook hook, F&& fn) {
+    GameObject* objects[2] = {&c.gameObject(), nullptr};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    for (GameObject* g : objects) {
+        if (!g) continue;
+        // Index loop: a callback may add components.
+        for (size_t i = 0; i < g->components().size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+            if (b && b->type().Has(hook) && !fn(*b)) return;
+        }
+    }
+}
+
+bool HasListener(Collider& c, uint32_t hooks) {
+    bool found = false;
+    GameObject* objects[2] = {&c.gameObject(), nullptr};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    for (GameObject* g : objects) {
+        if (!g) continue;
+        for (const auto& comp : g->components())
+            if ((comp->type().hooks & hooks) != 0) found = true;
+    }
+    return found;
+}
+
+// Pairs where both sides stand still, or that share a root, never reach the narrow phase; solid pairs
+// only matter when one side is dynamic.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<Proxy*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<Proxy*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return true;
+        if (a->root == b->root) return false;
+        return a->trigger || b->trigger || a->owner || b->owner;
+    }
+};
+
+Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<Proxy>> proxies;
+    uint32_t nextSerial = 1;
+    uint32_t nextGeneration = 1;
+    bool anyDirty = false;
+    float stepDt = TimeState::fixedDeltaTime;
+
+    // Trigger pairs overlapping after the last step, sorted by key.
+    struct LivePair {
+        uint64_t key;
+        Collider* a;
+        uint32_t genA;
+        Collider* b;
+        uint32_t genB;
+        // Which sides heard OnTriggerEnter: only they hear the matching exit.
+        bool enteredA = false, enteredB = false;
+    };
+    std::vector<LivePair> live;
+
+    struct RawContact {
+        uint64_t key;
+        ColliderEntry* a;  // the side with the lower serial
+        ColliderEntry* b;
+        ContactPoint point;  // seen from a
+        Vector3 impulseOnA;
+        Vector3 velA, velB;
+    };
+    std::vector<LivePair> rawTriggers, nextLive, enters, exits;
+    std::vector<RawContact> rawContacts;
+
+    explicit Impl(PhysicsWorld& o) : owner(o) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(ToBt(o.gravity_));
+        // Sleeping fixed colliders keep their boxes; the ones that move get them updated one by one.
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~Impl() {
+        for (auto& p : proxies)
+            if (p->inWorld) world.removeRigidBody(p->body.get());
+        proxies.clear();
+        for (auto& e : colliders) e->collider->entry_ = nullptr;
+        for (auto& b : bodies) b->rb->entry_ = nullptr;
+    }
+
+    // ---- proxies ----
+
+    Proxy& NewProxy() {
+        auto p = std::make_unique<Proxy>();
+        p->index = proxies.size();
+        Proxy& ref = *p;
+        proxies.push_back(std::move(p));
+        return ref;
+    }
+
+    void AddToWorld(Proxy& p) {
+        if (p.inWorld) return;
+        world.addRigidBody(p.body.get(), p.group, p.mask);
+        p.inWorld = true;
+    }
+
+    void RemoveFromWorld(Proxy& p) {
+        if (!p.inWorld) return;
+        world.removeRigidBody(p.body.get());
+        p.inWorld = false;
+    }
+
+    void DestroyProxy(Proxy* p) {
+        if (!p) return;
+        RemoveFromWorld(*p);
+        size_t i = p->index;
+        if (i + 1 != proxies.size()) {
+            std::swap(proxies[i], proxies.back());
+            proxies[i]->index = i;
+        }
+        proxies.pop_back();
+    }
+
+    void ReportOnce(std::string& last, const std::string& text) {
+        if (last == text) return;
+        last = text;
+        Log::Error(text);
+    }
+
+    // ---- structure: which colliders form which Bullet objects ----
+
+    bool ColliderChanged(ColliderEntry& e) {
+        const Collider& c = *e.collider;
+        return !(c.shape() == e.shape) || c.transform().lossyScale() != e.scale || c.isTrigger != e.trigger ||
+               c.transform().parent() != e.parent;
+    }
+
+    bool BodyChanged(BodyEntry& b) {
+        const Rigidbody& rb = *b.rb;
+        return rb.isKinematic != b.kinematic || rb.mass != b.mass || rb.drag != b.drag ||
+               rb.angularDrag != b.angularDrag || rb.useGravity != b.useGravity ||
+               rb.freezeRotation != b.freezeRotation || rb.constraints != b.constraints;
+    }
+
+    void MarkSubtreeDirty(GameObject& root) {
+        for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+            if (c->entry_ && c->entry_->collider == c && IsOurs(*c)) {
+                c->entry_->dirty = true;
+                anyDirty = true;
+            }
+    }
+
+    bool IsOurs(const Collider& c) const {
+        const ColliderEntry* e = c.entry_;
+        return e && e->index < colliders.size() && colliders[e->index].get() == e;
+    }
+
+    void DetachFromBody(ColliderEntry& e) {
+        if (!e.body) return;
+        if (Proxy* p = e.body->proxy)
+            for (auto& child : p->children)
+                if (child == &e) child = nullptr;
+        e.body->dirty = true;
+        anyDirty = true;
+        e.body = nullptr;
+    }
+
+    void Refresh() {
+        for (auto& b : bodies)
+            if (!b->dirty && BodyChanged(*b)) b->dirty = anyDirty = true;
+        for (auto& e : colliders) {
+            if (e->dirty) continue;
+            // Colliders that could not be built are retried: their transform may be finite again.
+            bool retry = !e->proxy && !e->body && !e->reported.empty();
+            if (retry || ColliderChanged(*e)) e->dirty = anyDirty = true;
+        }
+        for (auto& p : proxies)
+            if (p->owner && !p->owner->dirty && ChildrenMoved(*p)) p->owner->dirty = anyDirty = true;
+        if (!anyDirty) return;
+        anyDirty = false;
+
+        for (auto& b : bodies) {
+            if (!b->dirty) continue;
+            bool simulated = !b->rb->isKinematic && ValidMass(*b);
+            if (simulated != b->simulated) {
+                b->simulated = simulated;
+                MarkSubtreeDirty(b->rb->gameObject());
+            }
+        }
+        for (size_t i = 0; i < colliders.size(); ++i)
+            if (colliders[i]->dirty) RebuildCollider(*colliders[i]);
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i]->dirty) RebuildBody(*bodies[i]);
+        anyDirty = false;
+    }
+
+    bool ValidMass(BodyEntry& b) {
+        const Rigidbody& rb = *b.rb;
+        if (rb.mass > 0 && std::isfinite(rb.mass) && std::isfinite(rb.drag) && std::isfinite(rb.angularDrag) &&
+            rb.drag >= 0 && rb.angularDrag >= 0) {
+            b.reported.clear();
+            return true;
+        }
+        ReportOnce(b.reported, fmt::format("{}: mass {}, drag {}, angular drag {} cannot be simulated; the body "
+                                           "stays where it is",
+                                           Describe(rb), rb.mass, rb.drag, rb.angularDrag));
+        return false;
+    }
+
+    void RebuildCollider(ColliderEntry& e) {
+        Collider& c = *e.collider;
+        e.dirty = false;
+        e.shape = c.shape();
+        e.scale = c.transform().lossyScale();
+        e.trigger = c.isTrigger;
+        e.parent = c.transform().parent();
+        if (e.proxy) {
+            DestroyProxy(e.proxy);
+            e.proxy = nullptr;
+        }
+        DetachFromBody(e);
+
+        WorldShape ws = WorldShapeOf(c);
+        if (!ws.valid()) {
+            ReportOnce(e.reported, fmt::format("{}: {}; the collider does nothing", Describe(c), ws.problem));
+            return;
+        }
+        e.reported.clear();
+        MoverInfo mover = MoverOf(c);
+        BodyEntry* body = mover.rb ? mover.rb->entry_ : nullptr;
+        if (body && body->simulated && !c.isTrigger && !mover.controller) {
+            e.body = body;
+            body->dirty = true;
+            return;
+        }
+
+        Proxy& p = NewProxy();
+        p.collider = &e;
+        p.root = mover.root;
+        p.trigger = c.isTrigger;
+        p.moving = mover.moving;
+        p.velocityMode = mover.controller || (mover.rb != nullptr);
+        p.shape = MakeShape(ws);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, p.shape.get());
+        p.body = std::make_unique<btRigidBody>(info);
+        p.body->setUserPointer(&p);
+        int flags = p.body->getCollisionFlags();
+        if (p.moving) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        p.body->setCollisionFlags(flags);
+        btTransform pose = Pose(ws.position, ws.rotation);
+        p.body->setWorldTransform(pose);
+        p.body->setInterpolationWorldTransform(pose);
+        p.group = p.moving ? kMoving : kFixed;
+        p.mask = p.moving ? (kMoving | kFixed) : kMoving;
+        p.syncedMatrix = c.transform().localToWorldMatrix();
+        p.synced = true;
+        e.proxy = &p;
+        if (Finite(p.syncedMatrix)) {
+            AddToWorld(p);
+            if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            p.parked = true;
+        }
+    }
+
+    // A collider below a dynamic body that moved relative to it reshapes the body.
+    bool ChildrenMoved(Proxy& p) {
+        const Transform& bt = p.owner->rb->transform();
+        glm::mat4 inv;
+        bool haveInv = false;
+        for (size_t i = 0; i < p.children.size(); ++i) {
+            ColliderEntry* e = p.children[i];
+            if (!e || &e->collider->transform() == &bt) continue;
+            if (!haveInv) {
+                inv = glm::inverse(bt.localToWorldMatrix());
+                haveInv = true;
+            }
+            glm::mat4 rel = inv * e->collider->transform().localToWorldMatrix();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    if (std::fabs(rel[col][row] - p.childOffsets[i][col][row]) > 1e-5f) return true;
+        }
+        return false;
+    }
+
+    void RebuildBody(BodyEntry& b) {
+        Rigidbody& rb = *b.rb;
+        b.dirty = false;
+        b.kinematic = rb.isKinematic;
+        b.mass = rb.mass;
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.useGravity = rb.useGravity;
+        b.freezeRotation = rb.freezeRotation;
+        b.constraints = rb.constraints;
+
+        btVector3 linear(0, 0, 0), angular(0, 0, 0);
+        if (b.proxy) {
+            linear = b.proxy->body->getLinearVelocity();
+            angular = b.proxy->body->getAngularVelocity();
+            DestroyProxy(b.proxy);
+            b.proxy = nullptr;
+        }
+        if (!b.simulated) return;
+
+        const Transform& t = rb.transform();
+        const Vector3 bodyPos = t.position();
+        const Quaternion bodyRot = t.rotation();
+        const Quaternion invRot = Quaternion::Inverse(bodyRot);
+
+        std::vector<ColliderEntry*> children;
+        for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+            if (c->entry_ && IsOurs(*c) && c->entry_->body == &b) children.push_back(c->entry_);
+
+        Proxy& p = NewProxy();
+        p.owner = &b;
+        p.root = &rb.gameObject();
+        p.moving = true;
+        auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+        std::vector<std::pair<Vector3, Quaternion>> local;
+        Vector3 com;
+        for (ColliderEntry* e : children) {
+            WorldShape ws = WorldShapeOf(*e->collider);
+            local.push_back({invRot * (ws.position - bodyPos), invRot * ws.rotation});
+            com += local.back().first;
+        }
+        if (!children.empty()) com /= float(children.size());
+        glm::mat4 inv = glm::inverse(t.localToWorldMatrix());
+        for (size_t i = 0; i < children.size(); ++i) {
+            WorldShape ws = WorldShapeOf(*children[i]->collider);
+            auto child = MakeShape(ws);
+            compound->addChildShape(Pose(local[i].first - com, local[i].second), child.get());
+            p.childShapes.push_back(std::move(child));
+            p.children.push_back(children[i]);
+            p.childOffsets.push_back(inv * children[i]->collider->transform().localToWorldMatrix());
+        }
+        p.com = ToBt(com);
+        btVector3 inertia(0, 0, 0);
+        if (children.empty()) {
+            // A body without solid colliders still falls; it just meets nothing.
+            inertia = btVector3(1, 1, 1) * (rb.mass * 0.1f);
+        } else {
+            compound->calculateLocalInertia(rb.mass, inertia);
+        }
+        p.shape = std::move(compound);
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, p.shape.get(), inertia);
+        p.body = std::make_unique<btRigidBody>(info);
+        p.body->setUserPointer(&p);
+        btTransform pose = Pose(bodyPos, bodyRot) * btTransform(btQuaternion::getIdentity(), p.com);
+        p.body->setWorldTransform(pose);
+        p.body->setInterpolationWorldTransform(pose);
+        p.body->setDamping(rb.drag / (1 + rb.drag), rb.angularDrag / (1 + rb.angularDrag));
+        int c = rb.constraints;
+        auto free = [&](int bit) { return (c & bit) ? 0.0f : 1.0f; };
+        p.body->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                          free(RigidbodyConstraints::FreezePositionY),
+                                          free(RigidbodyConstraints::FreezePositionZ)));
+        if (rb.freezeRotation) c |= RigidbodyConstraints::FreezeRotation;
+        p.body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                           free(RigidbodyConstraints::FreezeRotationY),
+                                           free(RigidbodyConstraints::FreezeRotationZ)));
+        p.group = kMoving;
+        p.mask = children.empty() ? 0 : (kMoving | kFixed);
+        p.syncedMatrix = t.localToWorldMatrix();
+        p.synced = true;
+        b.proxy = &p;
+        if (!Finite(p.syncedMatrix)) {
+            p.parked = true;
+            return;
+        }
+        AddToWorld(p);
+        p.body->setActivationState(DISABLE_DEACTIVATION);
+        ApplyGravity(p);
+        if (rb.setVelocity_) linear = ToBt(*rb.setVelocity_);
+        if (rb.setAngularVelocity_) angular = ToBt(*rb.setAngularVelocity_);
+        rb.setVelocity_.reset();
+        rb.setAngularVelocity_.reset();
+        p.body->setLinearVelocity(linear * p.body->getLinearFactor());
+        p.body->setAngularVelocity(angular * p.body->getAngularFactor());
+    }
+
+    void ApplyGravity(Proxy& p) {
+        bool use = p.owner->rb->useGravity;
+        int flags = p.body->getFlags();
+        p.body->setFlags(use ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+        p.body->setGravity(use ? world.getGravity() : btVector3(0, 0, 0));
+    }
+
+    // ---- moving transforms into Bullet ----
+
+    void ApplyRequestedMoves(float dt) {
+        for (auto& b : bodies) {
+            Rigidbody& rb = *b->rb;
+            Transform& t = rb.transform();
+            if (!rb.movePosition_ && !rb.moveRotation_) {
+                rb.kinematicVelocity_ = Vector3::zero();
+                continue;
+            }
+            Vector3 before = t.position();
+            if (rb.movePosition_) t.SetPosition(*rb.movePosition_);
+            if (rb.moveRotation_) t.SetRotation(*rb.moveRotation_);
+            rb.movePosition_.reset();
+            rb.moveRotation_.reset();
+            rb.kinematicVelocity_ = b->simulated ? Vector3::zero() : (t.position() - before) / dt;
+        }
+    }
+
+    void SyncProxy(Proxy& p) {
+        if (p.owner) {
+            Rigidbody& rb = *p.owner->rb;
+            const glm::mat4& m = rb.transform().localToWorldMatrix();
+            if (p.synced && m == p.syncedMatrix) return;
+            if (!Finite(m)) {
+                ReportOnce(p.owner->reported,
+                           fmt::format("{}: its position is not a finite number; the body stays where it was",
+                                       Describe(rb)));
+                return;
+            }
+            // Moved by someone else: a teleport that keeps the velocity.
+            btTransform pose = Pose(rb.transform().position(), rb.transform().rotation()) *
+                               btTransform(btQuaternion::getIdentity(), p.com);
+            p.body->setWorldTransform(pose);
+            p.body->setInterpolationWorldTransform(pose);
+            p.syncedMatrix = m;
+            p.synced = true;
+            if (p.parked) {
+                p.parked = false;
+                AddToWorld(p);
+                p.body->setActivationState(DISABLE_DEACTIVATION);
+                ApplyGravity(p);
+            }
+            if (p.inWorld) world.updateSingleAabb(p.body.get());
+            return;
+        }
+        ColliderEntry& e = *p.collider;
+        const Transform& t = e.collider->transform();
+        const glm::mat4& m = t.localToWorldMatrix();
+        if (p.synced && m == p.syncedMatrix && !p.parked) return;
+        if (!Finite(m)) {
+            if (!e.nanReported)
+                Log::Error(fmt::format("{}: its position is not a finite number; the collider leaves the world "
+                                       "until it has one again",
+                                       Describe(*e.collider)));
+            e.nanReported = true;
+            RemoveFromWorld(p);
+            p.parked = true;
+            p.syncedMatrix = m;
+            return;
+        }
+        e.nanReported = false;
+        WorldShape ws = WorldShapeOf(*e.collider);
+        btTransform pose = Pose(ws.position, ws.rotation);
+        btVector3 previous = p.body->getWorldTransform().getOrigin();
+        p.body->setWorldTransform(pose);
+        bool teleport = !p.velocityMode || p.parked || (pose.getOrigin() - previous).length() > kTeleportDistance;
+        if (teleport) p.body->setInterpolationWorldTransform(pose);
+        p.syncedMatrix = m;
+        p.synced = true;
+        if (p.parked) {
+            p.parked = false;
+            AddToWorld(p);
+            if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        world.updateSingleAabb(p.body.get());
+    }
+
+    void SyncProxies() {
+        for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
+    }
+    void SyncAll() {
+        Refresh();
+        SyncProxies();
+    }
+
+    void ApplyForces() {
+        for (auto& b : bodies) {
+            Rigidbody& rb = *b->rb;
+            Proxy* p = b->proxy;
+            if (!p || !p->inWorld) {
+                rb.pendingForce_ = rb.pendingDeltaV_ = Vector3::zero();
+                continue;
+            }
+            if (rb.pendingForce_ != Vector3::zero()) p->body->applyCentralForce(ToBt(rb.pendingForce_));
+            if (rb.pendingDeltaV_ != Vector3::zero())
+                p->body->setLinearVelocity(p->body->getLinearVelocity() +
+                                           ToBt(rb.pendingDeltaV_) * p->body->getLinearFactor());
+            rb.pendingForce_ = rb.pendingDeltaV_ = Vector3::zero();
+        }
+    }
+
+    void WriteBack() {
+        for (auto& pp : proxies) {
+            Proxy& p = *pp;
+            if (!p.owner || !p.inWorld) continue;
+            Rigidbody& rb = *p.owner->rb;
+            btTransform pose = p.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -p.com);
+            if (!Finite(pose)) {
+                ReportOnce(p.owner->reported,
+                           fmt::format("{}: the simulation lost the body (not a finite position); it is put back "
+                                       "and stopped",
+                                       Describe(rb)));
+                btTransform back = Pose(rb.transform().position(), rb.transform().rotation()) *
+                                   btTransform(btQuaternion::getIdentity(), p.com);
+                p.body->setWorldTransform(back);
+                p.body->setInterpolationWorldTransform(back);
+                p.body->setLinearVelocity(btVector3(0, 0, 0));
+                p.body->setAngularVelocity(btVector3(0, 0, 0));
+                continue;
+            }
+            rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+            p.syncedMatrix = rb.transform().localToWorldMatrix();
+            world.updateSingleAabb(p.body.get());
+        }
+    }
+
+    // ---- events ----
+
+    static Vector3 VelocityOf(const Proxy& p) { return FromBt(p.body->getLinearVelocity()); }
+
+    void CollectPairs() {
+        rawTriggers.clear();
+        rawContacts.clear();
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int n = m->getNumContacts();
+            if (n == 0) continue;
+            Proxy* pa = ProxyOf(m->getBody0());
+            Proxy* pb = ProxyOf(m->getBody1());
+            if (!pa || !pb) continue;
+            const bool trigger = pa->trigger || pb->trigger;
+            if (!trigger && !pa->owner && !pb->owner) continue;
+            for (int j = 0; j < n; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                ColliderEntry* ca = pa->owner ? pa->ChildAt(pt.m_index0) : pa->collider;
+                ColliderEntry* cb = pb->owner ? pb->ChildAt(pt.m_index1) : pb->collider;
+                if (!ca || !cb || ca == cb) continue;
+                const float d = pt.getDistance();
+                const uint64_t key = PairKey(ca->serial, cb->serial);
+                if (trigger) {
+                    if (d > kTriggerOverlap) continue;
+                    if (ca->serial > cb->serial) std::swap(ca, cb);
+                    rawTriggers.push_back({key, ca->collider, ca->generation, cb->collider, cb->generation});
+                    break;  // one point is enough for an overlap
+                }
+                if (d > kContactOffset) continue;
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b's side towards a's
+                Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                Vector3 impulse = normal * pt.getAppliedImpulse();
+                Vector3 va = VelocityOf(*pa), vb = VelocityOf(*pb);
+                if (ca->serial > cb->serial) {
+                    std::swap(ca, cb);
+                    std::swap(va, vb);
+                    normal = -normal;
+                    impulse = -impulse;
+                }
+                rawContacts.push_back({key, ca, cb, ContactPoint{point, normal, d}, impulse, va, vb});
+            }
+        }
+        auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
+        std::sort(rawTriggers.begin(), rawTriggers.end(), byKey);
+        rawTriggers.erase(std::unique(rawTriggers.begin(), rawTriggers.end(),
+                                      [](const LivePair& x, const LivePair& y) { return x.key == y.key; }),
+                          rawTriggers.end());
+        std::stable_sort(rawContacts.begin(), rawContacts.end(), byKey);
+    }
+
+    bool Pending(const LivePair& p) const { return PendingDestroy(*p.a) || PendingDestroy(*p.b); }
+
+    void DiffTriggers() {
+        nextLive.clear();
+        enters.clear();
+        exits.clear();
+        size_t i = 0, j = 0;
+        const uint32_t triggerHooks = HookOnTriggerEnter | HookOnTriggerExit;
+        while (i < live.size() || j < rawTriggers.size()) {
+            if (j == rawTriggers.size() || (i < live.size() && live[i].key < rawTriggers[j].key)) {
+                // Gone this step; a side waiting for its destruction keeps the pair until it is destroyed.
+                if (Pending(live[i])) nextLive.push_back(live[i]);
+                else exits.push_back(live[i]);
+                ++i;
+            } else if (i == live.size() || rawTriggers[j].key < live[i].key) {
+                const LivePair& p = rawTriggers[j++];
+                if (Pending(p)) continue;
+                if (!HasListener(*p.a, triggerHooks) && !HasListener(*p.b, triggerHooks)) continue;
+                nextLive.push_back(p);
+                enters.push_back(p);
+            } else {
+                nextLive.push_back(live[i]);
+                ++i, ++j;
+            }
+        }
+        live.swap(nextLive);
+    }
+
+    static bool Current(Collider* c, uint32_t generation) { return c->entry_ && c->entry_->generation == generation; }
+
+    LivePair* FindLive(const LivePair& p) {
+        auto it = std::lower_bound(live.begin(), live.end(), p.key,
+                                   [](const LivePair& x, uint64_t k) { return x.key < k; });
+        bool same = it != live.end() && it->key == p.key && it->genA == p.genA && it->genB == p.genB;
+        return same ? &*it : nullptr;
+    }
+
+    void DeliverTrigger(const LivePair& p, Hook hook, bool mustBeLive) {
+        auto valid = [&] {
+            if (!Current(p.a, p.genA) || !Current(p.b, p.genB)) return false;
+            if (mustBeLive && !FindLive(p)) return false;
+            return !PendingDestroy(*p.a) && !PendingDestroy(*p.b);
+        };
+        World& w = World::Current();
+        const bool enter = hook == HookOnTriggerEnter;
+        const char* name = enter ? "OnTriggerEnter" : "OnTriggerExit";
+        for (int side = 0; side < 2; ++side) {
+            Collider& self = side == 0 ? *p.a : *p.b;
+            Collider& other = side == 0 ? *p.b : *p.a;
+            if (!valid()) return;
+            if (enter) {
+                LivePair* l = FindLive(p);
+                (side == 0 ? l->enteredA : l->enteredB) = true;
+            } else if (!(side == 0 ? p.enteredA : p.enteredB)) {
+                continue;
+            }
+            ForEachListener(self, hook, [&](Behaviour& b) {
+                if (!valid()) return false;
+                w.Invoke(b, name, [&] {
+                    if (hook == HookOnTriggerEnter) b.OnTriggerEnter(other);
+                    else b.OnTriggerExit(other);
+                });
+                return true;
+            });
+        }
+    }
+
+    void DeliverContacts() {
+        World& w = World::Current();
+        size_t i = 0;
+        while (i < rawContacts.size()) {
+            size_t end = i;
+            while (end < rawContacts.size() && rawContacts[end].key == rawContacts[i].key) ++end;
+            const RawContact& first = rawContacts[i];
+            Collider* a = first.a->collider;
+            Collider* b = first.b->collider;
+            const uint32_t genA = first.a->generation, genB = first.b->generation;
+            auto valid = [&] {
+                return Current(a, genA) && Current(b, genB) && !PendingDestroy(*a) && !PendingDestroy(*b);
+            };
+            if (valid() && (HasListener(*a, HookOnCollisionStay) || HasListener(*b, HookOnCollisionStay))) {
+                Collision forA, forB;
+                forA.collider = b;
+                forA.rigidbody = b->attachedRigidbody();
+                forB.collider = a;
+                forB.rigidbody = a->attachedRigidbody();
+                forA.relativeVelocity = first.velB - first.velA;
+                forB.relativeVelocity = first.velA - first.velB;
+                for (size_t k = i; k < end; ++k) {
+                    const RawContact& rc = rawContacts[k];
+                    forA.contacts.push_back(rc.point);
+                    forB.contacts.push_back(ContactPoint{rc.point.point, -rc.point.normal, rc.point.separation});
+                    forA.impulse += rc.impulseOnA;
+                }
+                forB.impulse = -forA.impulse;
+                for (int side = 0; side < 2 && valid(); ++side) {
+                    Collider& self = side == 0 ? *a : *b;
+                    Collision& col = side == 0 ? forA : forB;
+                    ForEachListener(self, HookOnCollisionStay, [&](Behaviour& beh) {
+                        if (!valid()) return false;
+                        w.Invoke(beh, "OnCollisionStay", [&] { beh.OnCollisionStay(col); });
+                        return true;
+                    });
+                }
+            }
+            i = end;
+        }
+    }
+
+    void DeliverEvents() {
+        // Enters first: a body passing from one trigger into the next is never in neither.
+        for (const LivePair& p : enters) DeliverTrigger(p, HookOnTriggerEnter, true);
+        DeliverContacts();
+        for (const LivePair& p : exits) DeliverTrigger(p, HookOnTriggerExit, false);
+    }
+
+    // Pairs of a leaving collider end now; the other side hears OnTriggerExit.
+    void EndPairsOf(Collider& leaving, bool deliver) {
+        std::vector<LivePair> ended;
+        std::erase_if(live, [&](const LivePair& p) {
+            if (p.a != &leaving && p.b != &leaving) return false;
+            ended.push_back(p);
+            return true;
+        });
+        if (!deliver) return;
+        World& w = World::Current();
+        for (const LivePair& p : ended) {
+            bool leavingIsA = p.a == &leaving;
+            Collider* survivor = leavingIsA ? p.b : p.a;
+            uint32_t gen = leavingIsA ? p.genB : p.genA;
+            if (!(leavingIsA ? p.enteredB : p.enteredA)) continue;
+            auto valid = [&] { return Current(survivor, gen) && !PendingDestroy(*survivor); };
+            if (!valid()) continue;
+            ForEachListener(*survivor, HookOnTriggerExit, [&](Behaviour& b) {
+                if (!valid()) return false;
+                w.Invoke(b, "OnTriggerExit", [&] { b.OnTriggerExit(leaving); });
+                return true;
+            });
+        }
+    }
+};
+
+namespace {
+const bool kRegistered = [] {
+    EngineModules::Register({"physics", 100, [](World& w) { w.AddSubsystem<PhysicsWorld>(); }});
+    return true;
+}();
+}  // namespace
+
+btRigidBody* SimulatedBody(const Rigidbody& rb) {
+    BodyEntry* b = rb.entry_;
+    return b && b->proxy && b->proxy->inWorld ? b->proxy->body.get() : nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Current() {
+    World* w = World::CurrentOrNull();
+    return w ? w->GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    if (!g.isFinite()) {
+        Log::Error(fmt::format("Physics gravity {} is not finite; it stays {}", ToString(g), ToString(gravity_)));
+        return;
+    }
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+    for (auto& p : impl_->proxies)
+        if (p->owner && p->inWorld) impl_->ApplyGravity(*p);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& m = *impl_;
+    m.stepDt = dt;
+    m.Refresh();
+    m.ApplyRequestedMoves(dt);
+    m.SyncProxies();
+    m.ApplyForces();
+    m.world.stepSimulation(dt, 0, dt);
+    m.WriteBack();
+    m.CollectPairs();
+    m.DiffTriggers();
+    m.DeliverEvents();
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+
+void PhysicsWorld::Register(Collider& c) {
+    Impl& m = *impl_;
+    if (c.entry_) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->world = this;
+    e->serial = m.nextSerial++;
+    e->generation = m.nextGeneration++;
+    e->index = m.colliders.size();
+    c.entry_ = e.get();
+    m.colliders.push_back(std::move(e));
+    m.anyDirty = true;
+    // Other colliders of a controller's object now share its root.
+    if (dynamic_cast<CharacterController*>(&c)) MoversChanged(c.gameObject());
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool deliverExits) {
+    Impl& m = *impl_;
+    if (!m.IsOurs(c)) return;
+    ColliderEntry* e = c.entry_;
+    if (e->proxy) m.DestroyProxy(e->proxy);
+    e->proxy = nullptr;
+    m.DetachFromBody(*e);
+    size_t i = e->index;
+    if (i + 1 != m.colliders.size()) {
+        std::swap(m.colliders[i], m.colliders.back());
+        m.colliders[i]->index = i;
+    }
+    m.colliders.pop_back();
+    c.entry_ = nullptr;
+    m.EndPairsOf(c, deliverExits);
+    if (deliverExits && dynamic_cast<CharacterController*>(&c)) MoversChanged(c.gameObject());
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    Impl& m = *impl_;
+    if (rb.entry_) return;
+    auto b = std::make_unique<BodyEntry>();
+    b->rb = &rb;
+    b->world = this;
+    b->index = m.bodies.size();
+    rb.entry_ = b.get();
+    m.bodies.push_back(std::move(b));
+    m.anyDirty = true;
+    MoversChanged(rb.gameObject());
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    Impl& m = *impl_;
+    BodyEntry* b = rb.entry_;
+    if (!b || b->index >= m.bodies.size() || m.bodies[b->index].get() != b) return;
+    if (b->proxy) {
+        // Keep the motion it had; the next body built for it starts from there.
+        if (b->proxy->inWorld) rb.setVelocity_ = FromBt(b->proxy->body->getLinearVelocity());
+        m.DestroyProxy(b->proxy);
+    }
+    for (auto& e : m.colliders)
+        if (e->body == b) {
+            e->body = nullptr;
+            e->dirty = true;
+        }
+    size_t i = b->index;
+    if (i + 1 != m.bodies.size()) {
+        std::swap(m.bodies[i], m.bodies.back());
+        m.bodies[i]->index = i;
+    }
+    m.bodies.pop_back();
+    rb.entry_ = nullptr;
+    m.anyDirty = true;
+    MoversChanged(rb.gameObject());
+}
+
+bool PhysicsWorld::IsRegistered(const Collider& c) const { return impl_->IsOurs(c); }
+
+void PhysicsWorld::MoversChanged(GameObject& root) { impl_->MarkSubtreeDirty(root); }
+
+std::vector<Collider*> PhysicsWorld::colliders() const {
+    std::vector<Collider*> out;
+    for (auto& e : impl_->colliders) out.push_back(e->collider);
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->entry_->serial < b->entry_->serial; });
+    return out;
+}
+
+size_t PhysicsWorld::bodyCount() const {
+    size_t n = 0;
+    for (auto& p : impl_->proxies) n += p->inWorld;
+    return n;
+}
+
+// ---- queries ----
+
+namespace {
+
+bool Queryable(const Proxy* p) { return p && p->inWorld && !p->trigger && p->mask != 0; }
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    Collider* collider = nullptr;
+    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Queryable(ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Proxy* p = ProxyOf(r.m_collisionObject);
+        ColliderEntry* e = p->owner ? p->ChildAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0)
+                                    : p->collider;
+        if (!e) return m_closestHitFraction;
+        collider = e->collider;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const GameObject* selfRoot;
+    btVector3 direction;
+    Collider* collider = nullptr;
+    SweepCallback(const btVector3& from, const btVector3& to, const GameObject* root)
+        : ClosestConvexResultCallback(from, to), selfRoot(root), direction((to - from).normalized()) {
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return Queryable(p) && p->root != selfRoot;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces behind the motion (touching ones, moving away) do not stop it.
+        if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
+        Proxy* p = ProxyOf(r.m_hitCollisionObject);
+        ColliderEntry* e = p->owner ? p->ChildAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0)
+                                    : p->collider;
+        collider = e ? e->collider : nullptr;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    const GameObject* selfRoot;
+    std::vector<PhysicsWorld::Penetration> found;
+    PenetrationCallback(const btCollisionObject* s, const GameObject* root) : self(s), selfRoot(root) {
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == self) return false;
+        Proxy* p = ProxyOf(o);
+        return Queryable(p) && p->root != selfRoot;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float d = cp.getDistance();
+        if (d >= 0) return 0;
+        btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        found.push_back({FromBt(n), -d});
+        return 0;
+    }
+};
+
+std::unique_ptr<btConvexShape> CapsuleShape(float radius, float halfSegment) {
+    if (halfSegment <= 0) return std::make_unique<btSphereShape>(radius);
+    return std::make_unique<btCapsuleShape>(radius, halfSegment * 2);
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
+    if (!ray.origin.isFinite() || !ray.direction.isFinite() || ray.direction.sqrMagnitude() < 1e-12f ||
+        std::isnan(maxDistance)) {
+        Log::Error(fmt::format("Physics.Raycast from {} along {} is not a valid ray", ToString(ray.origin),
+                               ToString(ray.direction)));
+        return std::nullopt;
+    }
+    if (maxDistance <= 0) return std::nullopt;
+    SyncTransforms();
+    float length = std::min(maxDistance, kMaxRayLength);
+    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + ray.direction.normalized() * length);
+    RayCallback cb(from, to);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.collider = cb.collider;
+    return hit;
+}
+
+std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self, Vector3 from,
+                                                                 Vector3 to, float radius, float halfSegment) {
+    if ((to - from).sqrMagnitude() < 1e-14f) return std::nullopt;
+    SyncTransforms();
+    auto shape = CapsuleShape(radius, halfSegment);
+    btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(to));
+    SweepCallback cb(a.getOrigin(), b.getOrigin(), &self.gameObject());
+    impl_->world.convexSweepTest(shape.get(), a, b, cb, 0);
+    if (!cb.hasHit()) return std::nullopt;
+    return SweepHit{cb.m_closestHitFraction, FromBt(cb.m_hitNormalWorld).normalized(), cb.collider};
+}
+
+std::vector<PhysicsWorld::Penetration> PhysicsWorld::CapsulePenetrations(const CharacterController& self,
+                                                                         Vector3 center, float radius,
+                                                                         float halfSegment) {
+    SyncTransforms();
+    auto shape = CapsuleShape(radius, halfSegment);
+    btCollisionObject probe;
+    probe.setCollisionShape(shape.get());
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    PenetrationCallback cb(&probe, &self.gameObject());
+    impl_->world.contactTest(&probe, cb);
+    return cb.found;
+}

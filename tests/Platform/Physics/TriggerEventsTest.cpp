@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Platform/Core/Time.h"
+#include "Platform/Physics/Collision.h"
+#include "PhysicsTestWorld.h"
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+// Writes "<object> enter|exit|stay <other>@<frame>" for every callback it hears.
+class Recorder : public Behaviour {
+public:
+    std::function<void(Collider&)> onEnter;
+    void Note(const char* what, const std::string& other) {
+        g_trace.push_back(name() + " " + what + " " + other + "@" + std::to_string(Time::frameCount()));
+    }
+    void OnTriggerEnter(Collider& other) override {
+        Note("enter", other.name());
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override { Note("exit", other.name()); }
+    void OnCollisionStay(Collision& c) override { Note("stay", c.gameObject().name); }
+};
+
+Recorder& Listen(GameObject& g) { return g.AddComponent<Recorder>(); }
+
+// A kinematic box that moves by requested moves, one per physics step.
+GameObject& Mover(const std::string& name, Vector3 from, Vector3 step, int steps) {
+    GameObject& g = At(name, from);
+    AddBox(g, {1, 1, 1});
+    Rigidbody& rb = AddBody(g, true);
+    auto count = std::make_shared<int>(0);
+    AddScript(g).fixed = [&rb, step, steps, count] {
+        if ((*count)++ < steps) rb.MovePosition(rb.position() + step);
+    };
+    return g;
+}
+
+struct TraceCase {
+    const char* label;
+    std::function<void()> build;
+    int frames;
+    std::vector<std::string> expected;
+};
+
+class TriggerTrace : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(TriggerTrace, CallbacksArriveOnceEachInStepOrder) {
+    g_trace.clear();
+    PhysicsTestWorld world;
+    GetParam().build();
+    world.Step(GetParam().frames);
+    EXPECT_EQ(g_trace, GetParam().expected) << GetParam().label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerTrace,
+    testing::Values(
+        // Half-unit steps from x -3.2: the unit box first overlaps the 2-wide trigger at x -1.2 (step 4) and
+        // leaves it at x 1.8 (step 10).
+        TraceCase{"a kinematic box moved through a trigger",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(Mover("K", {-3.2f, 0, 0}, {0.5f, 0, 0}, 20));
+                  },
+                  14,
+                  {"T enter K@4", "K enter T@4", "T exit K@10", "K exit T@10"}},
+        TraceCase{"one step into two overlapping triggers and out of both",
+                  [] {
+                      Listen(StaticBox("T1", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(StaticBox("T2", {0.5f, 0, 0}, {2, 2, 2}, true));
+                      Listen(Mover("K", {-5, 0, 0}, {5.25f, 0, 0}, 2));
+                  },
+                  4,
+                  {"T1 enter K@1", "K enter T1@1", "T2 enter K@1", "K enter T2@1", "T1 exit K@2", "K exit T1@2",
+                   "T2 exit K@2", "K exit T2@2"}},
+        TraceCase{"a trigger destroyed while overlapped: the survivor hears the exit",
+                  [] {
+                      GameObject& t = StaticBox("T", {0, 0, 0}, {2, 2, 2}, true);
+                      Listen(t);
+                      Listen(Mover("K", {0, 0, 0}, {0, 0, 0}, 0));
+                      AddScript(GameObject::Create("Director")).update = [&t] {
+                          if (Time::frameCount() == 2) Destroy(t);
+                      };
+                  },
+                  4,
+                  {"T enter K@1", "K enter T@1", "K exit T@2"}},
+        TraceCase{"a collider disabled and re-enabled inside a trigger",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& k = Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                      Listen(k);
+                      AddScript(GameObject::Create("Director")).update = [&k] {
+                          if (Time::frameCount() == 2) k.GetComponent<BoxCollider>()->SetEnabled(false);
+                          if (Time::frameCount() == 4) k.GetComponent<BoxCollider>()->SetEnabled(true);
+                      };
+                  },
+                  6,
+                  {"T enter K@1", "K enter T@1", "T exit K@2", "T enter K@5", "K enter T@5"}},
+        TraceCase{"a deactivated object leaves without a word; the trigger hears the exit",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& k = Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                      Listen(k);
+                      AddScript(GameObject::Create("Director")).update = [&k] {
+                          if (Time::frameCount() == 2) k.SetActive(false);
+                      };
+                  },
+                  4,
+                  {"T enter K@1", "K enter T@1", "T exit K@2"}},
+        TraceCase{"a callback that destroys the visitor cuts every later callback of it",
+                  [] {
+                      Recorder& t1 = Listen(StaticBox("T1", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(StaticBox("T2", {0.5f, 0, 0}, {2, 2, 2}, true));
+                      Listen(Mover("K", {0.25f, 0, 0}, {0, 0, 0}, 0));
+                      t1.onEnter = [](Collider& other) { Destroy(other.gameObject()); };
+                  },
+                  3,
+                  {"T1 enter K@1", "T1 exit K@1"}},
+        TraceCase{"a controller walking into a trigger",
+                  [] {
+                      Listen(StaticBox("T", {2, 1, 0}, {1, 2, 1}, true));
+                      GameObject& p = At("P", {0, 1, 0});
+                      auto& cc = p.AddComponent<CharacterController>();
+                      cc.stepOffset = 0;
+                      Listen(p);
+                      AddScript(p).update = [&cc] { cc.Move({0.25f, 0, 0}); };
+                  },
+                  6,
+                  {"T enter P@5", "P enter T@5"}},
+        TraceCase{"nothing that moves, nothing reported",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(StaticBox("S", {0, 0, 0}, {1, 1, 1}));
+                  },
+                  3, {}}),
+    [](const testing::TestParamInfo<TraceCase>& info) { return "Case" + std::to_string(info.index); });
+
+// Steps at which each side heard OnCollisionStay.
+struct StayFrames {
+    std::vector<int> dynamicSide, kinematicSide;
+};
+
+class StayRecorder : public Behaviour {
+public:
+    std::vector<int>* frames = nullptr;
+    void OnCollisionStay(Collision&) override { frames->push_back(Time::frameCount()); }
+};
+
+TEST(PhysicsContacts, PressingReportsEveryStepAndNothingAfterParting) {
+    PhysicsTestWorld world;
+    StayFrames seen;
+    // A kinematic box pushes a free-floating dynamic box for 20 steps, then backs off.
+    GameObject& d = At("D", {0.1f, 0, 0});
+    AddBox(d, {1, 1, 1});
+    AddBody(d, false, false);
+    d.AddComponent<StayRecorder>().frames = &seen.dynamicSide;
+    GameObject& k = At("K", {-1, 0, 0});
+    AddBox(k, {1, 1, 1});
+    Rigidbody& rb = AddBody(k, true);
+    k.AddComponent<StayRecorder>().frames = &seen.kinematicSide;
+    AddScript(k).fixed = [&rb] {
+        float dx = Time::frameCount() <= 20 ? 0.05f : -0.5f;
+        rb.MovePosition(rb.position() + Vector3(dx, 0, 0));
+    };
+    world.Step(30);
+
+    ASSERT_FALSE(seen.dynamicSide.empty());
+    EXPECT_EQ(seen.dynamicSide, seen.kinematicSide);
+    const int first = seen.dynamicSide.front();
+    EXPECT_LE(first, 3);
+    std::vector<int> everyStep;
+    for (int f = first; f <= 20; ++f) everyStep.push_back(f);
+    EXPECT_EQ(seen.dynamicSide, everyStep);
+    EXPECT_GT(d.transform().position().x, 0.5f) << "the dynamic box was pushed along";
+}
+
+TEST(PhysicsContacts, OnlyPairsWithADynamicBodyReport) {
+    struct Case {
+        const char* label;
+        bool dynamic;
+        int expectedAtLeast;
+    };
+    for (const Case& c : {Case{"dynamic box resting on the ground", true, 9}, Case{"kinematic box on the ground", false, 0}}) {
+        PhysicsTestWorld world;
+        std::vector<int> frames;
+        StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+        GameObject& b = At("B", {0, 0.5f, 0});
+        AddBox(b, {1, 1, 1});
+        AddBody(b, !c.dynamic);
+        b.AddComponent<StayRecorder>().frames = &frames;
+        world.Step(10);
+        if (c.expectedAtLeast == 0) EXPECT_TRUE(frames.empty()) << c.label;
+        else EXPECT_GE(int(frames.size()), c.expectedAtLeast) << c.label;
+    }
+}
+
+}  // namespace
