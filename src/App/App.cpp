@@ -9,6 +9,7 @@
 
 #include "App/CommandLine.h"
 #include "App/SceneDump.h"
+#include "Platform/Ads/AdOverlay.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -51,7 +52,7 @@ void RunHeadless(World& world, const Limits& limits) {
     long long frame = 0;
     while (!Application::quitRequested()) {
         if (limits.Reached(frame, double(frame) * kHeadlessFrame)) break;
-        world.Frame(kHeadlessFrame);
+        world.Frame(AdOverlay::PassFrame(kHeadlessFrame));  // no game time passes behind an advert
         ++frame;
     }
 }
@@ -87,7 +88,7 @@ int RunWindowed(World& world, const Limits& limits) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         bool minimised = SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED;
-        world.Frame(minimised ? 0.0 : dt);
+        world.Frame(AdOverlay::PassFrame(minimised ? 0.0 : dt));  // no game time passes behind an advert
         if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 24, 28, 36));
             SDL_UpdateWindowSurface(window);
