@@ -111,9 +111,9 @@ void Show(const std::string& placementId) {
         {[placementId] { Tell([&](IVideoAdsListener& l) { l.OnVideoAdsDidStart(placementId); }); },
          {},
          [placementId, rewarded](bool completed, bool earned) {
-             Load(placementId);
              bool finished = rewarded ? earned : completed;
              Finish(placementId, finished ? ShowResult::Finished : ShowResult::Skipped);
+             Load(placementId);
          }});
     if (opened) {
         *p = Placement::Showing;
