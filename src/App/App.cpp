@@ -8,6 +8,7 @@
 #include "App/CommandLine.h"
 #include "App/SceneDump.h"
 #include "App/WindowLoop.h"
+#include "Platform/Ads/AdOverlay.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -86,7 +87,7 @@ void RunHeadless(World& world, const Limits& limits) {
     long long frame = 0;
     while (!Application::quitRequested()) {
         if (limits.Reached(frame, double(frame) * kHeadlessFrame)) break;
-        world.Frame(kHeadlessFrame);
+        world.Frame(AdOverlay::PassFrame(kHeadlessFrame));  // no game time passes behind an advert
         ++frame;
     }
 }

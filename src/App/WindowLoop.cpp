@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Platform/Ads/AdOverlay.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/World.h"
@@ -46,7 +47,7 @@ int RunWindowLoop(World& world, const WindowLoopOptions& o) {
         last = now;
         // Minimised: the clock stands (0 s frames) while events are still read.
         const bool minimised = window->minimised();
-        world.Frame(minimised ? 0.0 : dt);
+        world.Frame(minimised ? 0.0 : AdOverlay::PassFrame(dt));  // the clock stands behind an advert
         gameElapsed += minimised ? 0.0 : dt;
         ++frame;
         if (shot && gameElapsed >= o.screenshotAt - 1e-9) {

@@ -103,7 +103,7 @@ TEST(PhysicsBodies, KinematicMovesLandAtTheNextStep) {
     ExpectNear(k.transform().position(), {0.1f, 0, 0}, 1e-6f);
     ExpectNear(rb.velocity(), {5, 0, 0}, 1e-3f);
     world.Step(1);
-    ExpectNear(rb.velocity(), {0, 0, 0}, 1e-6f) << "no request, no motion";
+    ExpectNear(rb.velocity(), {0, 0, 0}, 1e-6f);  // no request, no motion
 }
 
 TEST(PhysicsBodies, DynamicMovePositionPlacesTheBodyAndKeepsItsVelocity) {

@@ -1,0 +1,51 @@
+#include "Ads/RewardedVideoUI.h"
+
+#include "Ads/Ad.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Storage/PlayerPrefs.h"
+
+void RewardedVideoUI::Start() {
+    for (const Ref<RewardButton>& button : BtnRewardAds)
+        if (button && RewardButtonUi::AddClickListener)
+            RewardButtonUi::AddClickListener(*button, [self = Ref<RewardedVideoUI>(this)] {
+                if (self) self->OnClick();
+            });
+    UpdateText();
+    UpdateButton();
+    StartRoutine(CheckAds());
+}
+
+void RewardedVideoUI::UpdateText() {
+    if (ChangeCoinText.empty()) return;
+    for (const Ref<RewardButton>& button : BtnRewardAds) {
+        if (!button) continue;
+        Transform* child = button->transform().Find(ChangeCoinText);
+        if (!child) {
+            Log::Warning("激励按钮没有txtCoin");
+            continue;
+        }
+        if (RewardButtonUi::SetText) RewardButtonUi::SetText(child->gameObject(), "+" + std::to_string(AddCoin));
+    }
+}
+
+void RewardedVideoUI::UpdateButton() {
+    bool ready = Ad::Inst->IsReward();
+    for (const Ref<RewardButton>& button : BtnRewardAds) {
+        if (!button) continue;
+        Log::Info("UpdateButton " + button->gameObject().name);
+        button->gameObject().SetActive(ready);
+        if (RewardButtonUi::SetInteractable) RewardButtonUi::SetInteractable(*button, ready);
+    }
+}
+
+Routine RewardedVideoUI::CheckAds() {
+    co_await WaitForSeconds(3);
+    StartRoutine(CheckAds());
+    if (Ad::Inst->IsReward()) UpdateButton();
+    else Ad::Inst->Request();
+}
+
+void RewardedVideoUI::OnClick() {
+    // Pays whatever the video's end says: watched, skipped or failed.
+    Ad::Inst->ShowReward([addCoin = AddCoin](bool) { PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin", 0) + addCoin); });
+}

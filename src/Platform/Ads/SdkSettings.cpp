@@ -1,0 +1,246 @@
+#include "Platform/Ads/SdkSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string_view>
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<double> Number(std::string_view text) {
+    text = Trim(text);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<bool> Bool(std::string_view text) {
+    std::string t = Lower(Trim(text));
+    if (t == "1" || t == "true" || t == "yes" || t == "on") return true;
+    if (t == "0" || t == "false" || t == "no" || t == "off") return false;
+    return std::nullopt;
+}
+
+template <std::string SdkSettings::*Member>
+bool Text(SdkSettings& s, std::string_view t) {
+    s.*Member = std::string(t);
+    return true;
+}
+
+// Each key: how to apply its text, and what a valid value looks like (for the warning).
+struct Key {
+    const char* name;
+    const char* expected;
+    bool (*apply)(SdkSettings&, std::string_view);
+};
+
+const Key kKeys[] = {
+    {"ad_fill_rate", "a number from 0 to 1",
+     [](SdkSettings& s, std::string_view t) {
+         auto v = Number(t);
+         if (!v || *v < 0 || *v > 1) return false;
+         s.adFillRate = *v;
+         return true;
+     }},
+    {"ad_load_delay", "a number of seconds, 0 or more",
+     [](SdkSettings& s, std::string_view t) {
+         auto v = Number(t);
+         if (!v || *v < 0) return false;
+         s.adLoadDelay = *v;
+         return true;
+     }},
+    {"ad_force_fail", "none, load, show or load,show",
+     [](SdkSettings& s, std::string_view t) {
+         bool load = false, show = false;
+         std::string all = Lower(t);
+         std::string_view rest = all;
+         while (!rest.empty()) {
+             size_t cut = rest.find_first_of(",+");
+             std::string_view word = Trim(rest.substr(0, cut));
+             rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+             if (word == "load") load = true;
+             else if (word == "show") show = true;
+             else if (word == "all") load = show = true;
+             else if (word != "none" && !word.empty()) return false;
+         }
+         s.adFailLoads = load;
+         s.adFailShows = show;
+         return true;
+     }},
+    {"ad_auto_close", "a number of seconds or never",
+     [](SdkSettings& s, std::string_view t) {
+         if (Lower(Trim(t)) == "never") {
+             s.adAutoClose = -1.0;
+             return true;
+         }
+         auto v = Number(t);
+         if (!v) return false;
+         s.adAutoClose = *v;
+         return true;
+     }},
+    {"video_ads_supported", "true or false",
+     [](SdkSettings& s, std::string_view t) {
+         auto v = Bool(t);
+         if (!v) return false;
+         s.videoAdsSupported = *v;
+         return true;
+     }},
+    {"admob_app_id", "text", &Text<&SdkSettings::admobAppId>},
+    {"admob_interstitial_id", "text", &Text<&SdkSettings::admobInterstitialId>},
+    {"admob_rewarded_id", "text", &Text<&SdkSettings::admobRewardedId>},
+    {"video_ads_game_id", "text", &Text<&SdkSettings::videoAdsGameId>},
+    {"analytics_app_key", "text", &Text<&SdkSettings::analyticsAppKey>},
+};
+
+std::string EnvName(const char* key) {
+    std::string name = "OUTBREAK_";
+    for (const char* c = key; *c; ++c) name += char(std::toupper(static_cast<unsigned char>(*c)));
+    return name;
+}
+
+void Apply(SdkSettings& s, const Key& key, std::string_view text, const std::string& source) {
+    if (!key.apply(s, text)) Log::Warning("settings: " + source + " must be " + key.expected + "; it is ignored");
+}
+
+void ReadFile(SdkSettings& s, const fs::path& file) {
+    if (file.empty()) {
+        Log::Warning("settings: neither XDG_CONFIG_HOME nor HOME is set; using the default settings");
+        return;
+    }
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        Log::Warning("settings: " + file.string() + " does not exist; using the default settings");
+        return;
+    }
+    nlohmann::json doc;
+    try {
+        std::ifstream in(file);
+        if (!in) throw std::runtime_error("cannot be read");
+        doc = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        if (!doc.is_object()) throw std::runtime_error("is not a JSON object");
+    } catch (const std::exception& e) {
+        Log::Warning("settings: " + file.string() + " is malformed (" + e.what() + "); using the default settings");
+        return;
+    }
+    // Other keys may belong to other parts of the game; only ours are read.
+    for (const Key& key : kKeys) {
+        auto it = doc.find(key.name);
+        if (it == doc.end() || it->is_null()) continue;
+        std::string source = file.filename().string() + " key " + key.name;
+        if (it->is_string()) Apply(s, key, it->get<std::string>(), source);
+        else if (it->is_number() || it->is_boolean()) Apply(s, key, it->dump(), source);
+        else Log::Warning("settings: " + source + " must be " + key.expected + "; it is ignored");
+    }
+}
+
+struct Form {
+    const char* key;
+    std::string SdkSettings::*value;
+    const char* pattern;
+    const char* description;
+};
+
+const Form kForms[] = {
+    {"admob_app_id", &SdkSettings::admobAppId, R"(ca-app-pub-(\d{16})~\d{10})",
+     "ca-app-pub-, 16 digits, a tilde and 10 digits"},
+    {"admob_interstitial_id", &SdkSettings::admobInterstitialId, R"(ca-app-pub-(\d{16})/\d{10})",
+     "ca-app-pub-, 16 digits, a slash and 10 digits"},
+    {"admob_rewarded_id", &SdkSettings::admobRewardedId, R"(ca-app-pub-(\d{16})/\d{10})",
+     "ca-app-pub-, 16 digits, a slash and 10 digits"},
+    {"video_ads_game_id", &SdkSettings::videoAdsGameId, R"(\d{7})", "seven digits"},
+    {"analytics_app_key", &SdkSettings::analyticsAppKey, R"([0-9a-f]{24})", "24 lowercase hexadecimal digits"},
+};
+
+// The values are the publisher's own: the warnings name the key, never the value.
+void CheckForms(const SdkSettings& s) {
+    std::string appPublisher;
+    for (const Form& f : kForms) {
+        std::smatch m;
+        const std::string& value = s.*f.value;
+        if (!std::regex_match(value, m, std::regex(f.pattern))) {
+            Log::Warning(std::string("settings: ") + f.key + " is not of the form " + f.description +
+                         "; it is used as it is");
+            continue;
+        }
+        if (m.size() < 2) continue;
+        if (f.value == &SdkSettings::admobAppId) appPublisher = m[1];
+        else if (!appPublisher.empty() && m[1] != appPublisher)
+            Log::Warning(std::string("settings: ") + f.key + " belongs to another publisher than admob_app_id");
+    }
+}
+
+std::optional<SdkSettings>& current() {
+    static std::optional<SdkSettings> s;
+    return s;
+}
+
+}  // namespace
+
+double SdkSettings::autoCloseSeconds() const {
+    if (adAutoClose) return *adAutoClose;
+    return Application::isHeadless() ? 5.0 : -1.0;
+}
+
+SdkSettings SdkSettings::Instant(bool filled) {
+    SdkSettings s;
+    s.adFillRate = filled ? 1.0 : 0.0;
+    s.adLoadDelay = 0;
+    s.adAutoClose = -1.0;
+    return s;
+}
+
+fs::path SdkSettings::FilePath(const EnvLookup& env) {
+    auto get = [&env](const char* name) -> std::string_view {
+        const char* value = env ? env(name) : std::getenv(name);
+        return value ? value : "";
+    };
+    // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
+    if (std::string_view xdg = get("XDG_CONFIG_HOME"); !xdg.empty() && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "outbreak-express" / "settings.json";
+    if (std::string_view home = get("HOME"); !home.empty())
+        return fs::path(home) / ".config" / "outbreak-express" / "settings.json";
+    return {};
+}
+
+SdkSettings SdkSettings::Load(const EnvLookup& env) {
+    SdkSettings s;
+    ReadFile(s, FilePath(env));
+    for (const Key& key : kKeys) {
+        std::string name = EnvName(key.name);
+        const char* value = env ? env(name.c_str()) : std::getenv(name.c_str());
+        if (value && *value) Apply(s, key, value, name);
+    }
+    CheckForms(s);
+    return s;
+}
+
+const SdkSettings& SdkSettings::Current() {
+    if (!current()) current() = Load();
+    return *current();
+}
+
+void SdkSettings::SetCurrent(SdkSettings settings) { current() = std::move(settings); }
