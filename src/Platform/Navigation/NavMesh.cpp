@@ -43,6 +43,56 @@ using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail,
 
 Vector3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
 
+// The part of the vertical line through (x, z) inside an oriented box; false when it misses.
+bool VerticalSpan(const NavInputGeometry::Box& box, float x, float z, float& bottom, float& top) {
+    Quaternion inv = Quaternion::Inverse(box.rotation);
+    Vector3 o = inv * (Vector3(x, 0, z) - box.center);
+    Vector3 d = inv * Vector3::up();
+    float t0 = -1e30f, t1 = 1e30f;
+    for (int i = 0; i < 3; ++i) {
+        float h = box.halfExtents[i];
+        if (std::fabs(d[i]) < 1e-6f) {
+            if (o[i] < -h || o[i] > h) return false;
+            continue;
+        }
+        float a = (-h - o[i]) / d[i], b = (h - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    bottom = t0;  // the line is (x, t, z)
+    top = t1;
+    return true;
+}
+
+// Fills a box's volume with solid spans, column by column.
+void FillBox(rcContext& ctx, rcHeightfield& hf, const NavInputGeometry::Box& box, int mergeThreshold) {
+    Vector3 reach;
+    for (int i = 0; i < 3; ++i) {
+        Vector3 axis;
+        axis[i] = box.halfExtents[i];
+        Vector3 w = box.rotation * axis;
+        reach += Vector3(std::fabs(w.x), std::fabs(w.y), std::fabs(w.z));
+    }
+    const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+    int x0 = std::max(0, static_cast<int>(std::floor((box.center.x - reach.x - hf.bmin[0]) * ics)));
+    int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((box.center.x + reach.x - hf.bmin[0]) * ics)));
+    int z0 = std::max(0, static_cast<int>(std::floor((box.center.z - reach.z - hf.bmin[2]) * ics)));
+    int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((box.center.z + reach.z - hf.bmin[2]) * ics)));
+    for (int cz = z0; cz <= z1; ++cz)
+        for (int cx = x0; cx <= x1; ++cx) {
+            float bottom = 0, top = 0;
+            if (!VerticalSpan(box, hf.bmin[0] + (cx + 0.5f) * hf.cs, hf.bmin[2] + (cz + 0.5f) * hf.cs, bottom, top))
+                continue;
+            int smin = std::clamp(static_cast<int>(std::floor((bottom - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+            int smax = std::clamp(static_cast<int>(std::ceil((top - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+            if (smax <= smin) continue;
+            rcAddSpan(&ctx, hf, cx, cz, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                      RC_NULL_AREA, mergeThreshold);
+        }
+}
+
 // Turns the Recast meshes into a Detour mesh with its query; links already sit on the surface.
 bool CreateDetour(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const rcConfig& cfg,
                   const NavBuildSettings& s, const std::vector<NavLink>& links, dtNavMesh*& outMesh,
@@ -119,6 +169,7 @@ void NavInputGeometry::AddTriangle(Vector3 a, Vector3 b, Vector3 c, bool walkabl
 }
 
 void NavInputGeometry::AddBox(Vector3 center, Quaternion rotation, Vector3 halfExtents, bool walkable) {
+    boxes.push_back({center, rotation, halfExtents, walkable});
     const Vector3 axes[3] = {rotation * Vector3(halfExtents.x, 0, 0), rotation * Vector3(0, halfExtents.y, 0),
                              rotation * Vector3(0, 0, halfExtents.z)};
     // Each face wound so that (b - a) x (c - a) points out of the box.
@@ -215,13 +266,21 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const Nav
         errors.push_back("out of memory for the height field");
         return nullptr;
     }
-    std::vector<float> verts;
-    verts.reserve(input.vertices.size() * 3);
-    for (Vector3 v : input.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
-    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(input.vertices.size()), input.triangles.data(),
-                              areas.data(), static_cast<int>(input.triangleCount()), *solid, cfg.walkableClimb)) {
-        errors.push_back("the triangles could not be rasterized");
-        return nullptr;
+    // Where spans meet, the top one's area wins unless both tops are level (then walkable wins). So the
+    // walkable level goes in first and the obstacles after it: an obstacle standing on the ground then
+    // covers it, and a box's solid inside never hides its own walkable top.
+    for (bool walkablePass : {true, false}) {
+        for (size_t t = 0; t < input.triangleCount(); ++t) {
+            if (input.triangleWalkable[t] != walkablePass) continue;
+            const float* v[3];
+            for (int k = 0; k < 3; ++k) v[k] = &input.vertices[input.triangles[t * 3 + k]].x;
+            if (!rcRasterizeTriangle(&ctx, v[0], v[1], v[2], areas[t], *solid, cfg.walkableClimb)) {
+                errors.push_back("the triangles could not be rasterized");
+                return nullptr;
+            }
+        }
+        for (const NavInputGeometry::Box& box : input.boxes)
+            if (box.walkable == walkablePass) FillBox(ctx, *solid, box, cfg.walkableClimb);
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);

@@ -23,14 +23,23 @@ struct NavBuildSettings {
     float cellSize = 0.2f;   // cell height: the power of two at or below half of it
 };
 
-// Triangles to build from; each one walkable or an obstacle (solid, never walked on).
+// Triangles and solid boxes to build from; each one walkable (its upward faces, within the slope) or
+// an obstacle (solid, never walked on). Boxes are solid all through, so nothing walks inside a
+// building, however tall the room under its roof would be.
 struct NavInputGeometry {
     std::vector<Vector3> vertices;
     std::vector<int> triangles;         // three vertex indices each
     std::vector<bool> triangleWalkable;  // one per triangle
+    struct Box {
+        Vector3 center;
+        Quaternion rotation;
+        Vector3 halfExtents;
+        bool walkable = true;
+    };
+    std::vector<Box> boxes;
 
     void AddTriangle(Vector3 a, Vector3 b, Vector3 c, bool walkable);
-    // An oriented box; only its upward faces can become walkable.
+    // An oriented box: its faces as triangles, and its volume.
     void AddBox(Vector3 center, Quaternion rotation, Vector3 halfExtents, bool walkable);
     size_t triangleCount() const { return triangleWalkable.size(); }
     Bounds bounds() const;

@@ -15,6 +15,8 @@ struct WalkCase {
     float stoppingDistance;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
 class AgentWalk : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(AgentWalk, ReachesTheDestinationAroundWhatIsInTheWay) {
@@ -101,6 +103,8 @@ struct SnapCase {
     PlaceBy by;
     float expectedY;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
 
 class AgentSnap : public testing::TestWithParam<SnapCase> {};
 
@@ -191,6 +195,8 @@ struct LinkCase {
     float fromX, toX;
     bool crosses;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class AgentLink : public testing::TestWithParam<LinkCase> {};
 
@@ -297,6 +303,8 @@ struct BadCall {
     void (*call)(NavMeshAgent&);
     const char* error;
 };
+
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
 
 class AgentNonFinite : public testing::TestWithParam<BadCall> {};
 
