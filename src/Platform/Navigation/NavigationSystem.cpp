@@ -76,10 +76,10 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
     p.height = pick("height", a.height, defaults.height, false);
     p.maxSpeed = pick("speed", a.speed, defaults.speed, true);
     p.maxAcceleration = pick("acceleration", a.acceleration, defaults.acceleration, true);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 6.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -183,7 +183,7 @@ bool NavigationSystem::Rebuild() {
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
 
     std::vector<NavMeshAgent*> waiting;
