@@ -244,9 +244,11 @@ constexpr const char* kYard = R"({ "objects": [
   { "name": "Navigation", "components": [
       { "type": "NavMeshSettings", "agentRadius": 0.25, "agentHeight": 1.8, "maxClimb": 0.3, "maxSlope": 40,
         "cellSize": 0.1 } ] },
-  { "name": "Ground", "position": [0, -0.5, 0], "components": [ { "type": "NavMeshStatic" } ] },
+  { "name": "Ground", "position": [0, -0.5, 0],
+    "components": [ { "type": "BoxCollider", "size": [20, 1, 20] }, { "type": "NavMeshStatic" } ] },
   { "name": "Shed", "position": [4, 1, 0],
-    "components": [ { "type": "NavMeshStatic", "area": "NotWalkable", "includeChildren": false } ] },
+    "components": [ { "type": "BoxCollider", "size": [2, 2, 2] },
+                    { "type": "NavMeshStatic", "area": "NotWalkable", "includeChildren": false } ] },
   { "name": "West", "position": [-4, 0, 0] },
   { "name": "Gate", "components": [
       { "type": "OffMeshLink", "startTransform": "/West", "endPoint": [-4, 0, 4], "bidirectional": false } ] },
@@ -266,11 +268,7 @@ TEST_F(NavSceneLoad, FieldsComeFromDataAndTheMeshIsBuiltWhenTheSceneHasLoaded) {
     NavTestWorld world;
     std::vector<std::string> errors;
     SceneManager::Register("nav-yard", [&] {
-        auto roots = SceneFiles::LoadText(kYard, "nav-yard.json", errors);
-        ASSERT_TRUE(roots.has_value());
-        // The level's shapes, as the physics components give them.
-        AddBox(*GameObject::Find("/Ground"), {20, 1, 20});
-        AddBox(*GameObject::Find("/Shed"), {2, 2, 2});
+        SceneFiles::LoadText(kYard, "nav-yard.json", errors);
     });
     ASSERT_TRUE(SceneManager::LoadNow(world, "nav-yard"));
     ASSERT_TRUE(errors.empty()) << testing::PrintToString(errors);
