@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "NavTestWorld.h"
+#include "Platform/Data/Instantiate.h"
 #include "Platform/Navigation/AgentLinkMover.h"
 
 namespace {
@@ -141,6 +142,44 @@ INSTANTIATE_TEST_SUITE_P(
                     SnapCase{"RoofWhenLifted", {6, 3, 0}, PlaceBy::MovedAfterwards, 2.0f},
                     SnapCase{"GroundFromFiveAbove", {-5, 4.9f, -3}, PlaceBy::Enabled, 0.0f}),
     [](const testing::TestParamInfo<SnapCase>& i) { return std::string(i.param.name); });
+
+// Places people the way the Infection spawner does: a template copy on the ground, parented under the
+// spawner keeping its place, lifted by three, and judged 0.05 s later.
+class Spawner : public Behaviour {
+public:
+    GameObject* person = nullptr;
+    std::vector<Vector3> spots;
+    std::vector<float> heights;
+    Routine Place() {
+        for (Vector3 spot : spots) {
+            GameObject& p = Instantiate(*person, spot, Quaternion::identity());
+            p.transform().SetParent(&transform(), true);
+            p.transform().SetPosition(p.transform().position() + Vector3(0, 3, 0));
+            co_await WaitForSeconds(0.05f);
+            heights.push_back(p.transform().position().y);
+        }
+    }
+    void Start() override { StartRoutine(Place()); }
+};
+
+TEST(AgentSnap, PeoplePlacedByASpawnerSettleWithinItsWait) {
+    NavTestWorld world;
+    NavGround(40, 40);
+    NavBox("House", {6, 1, 0}, {6, 2, 6});
+    GameObject& holder = GameObject::Create("Templates");
+    holder.SetActive(false);
+    GameObject& person = GameObject::Create("person", &holder.transform());
+    person.AddComponent<NavMeshAgent>();
+    world.FinishLoad();
+    auto& spawner = At("Spawner", {0, 0, 0}).AddComponent<Spawner>();
+    spawner.person = &person;
+    spawner.spots = {{-10, 0, 4}, {6, 0, 0}, {15, 0, -15}};
+    world.Step(20);
+    ASSERT_EQ(spawner.heights.size(), 3u);
+    EXPECT_NEAR(spawner.heights[0], 0, 0.05f) << "open ground";
+    EXPECT_NEAR(spawner.heights[1], 2, 0.05f) << "on the roof";
+    EXPECT_NEAR(spawner.heights[2], 0, 0.05f) << "open ground";
+}
 
 TEST(AgentSnap, TooFarFromTheMeshStaysInertWithAnErrorAndJoinsWhenWarpedBack) {
     NavTestWorld world;
@@ -350,6 +389,29 @@ TEST(AgentBadInput, AnObjectMovedToNaNLeavesTheMeshWithAnErrorLine) {
     world.Step();
     EXPECT_TRUE(agent.isOnNavMesh()) << "back once it stands somewhere sensible";
     EXPECT_NEAR(agent.transform().position().y, 0, 0.05f);
+}
+
+class TriggerLog : public Behaviour {
+public:
+    int entered = 0, left = 0;
+    void OnTriggerEnter(Collider&) override { ++entered; }
+    void OnTriggerExit(Collider&) override { ++left; }
+};
+
+TEST(AgentPhysics, AnAgentsTriggerMovesWithItAndReportsEnterAndExit) {
+    NavTestWorld world;
+    NavGround();
+    GameObject& zone = StaticBox("Zone", {0, 1, 0}, {2, 2, 6}, true);
+    auto& log = zone.AddComponent<TriggerLog>();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    auto& body = agent.gameObject().AddComponent<SphereCollider>();
+    body.isTrigger = true;
+    body.center = {0, 1, 0};
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
+    EXPECT_EQ(log.entered, 1);
+    EXPECT_EQ(log.left, 1);
 }
 
 TEST(AgentLifecycle, DestroyedMidWalkLeavesTheCrowdAndOthersWalkOn) {
