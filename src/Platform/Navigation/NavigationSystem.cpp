@@ -241,7 +241,7 @@ bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
     agents_.push_back(&agent);
     pending_.erase(std::remove(pending_.begin(), pending_.end(), &agent), pending_.end());
     agent.reported_ = false;
-    agent.WriteTransform(sample->point, 0, {});
+    if (agent.updatePosition) agent.WriteTransform(sample->point, 0, {});
     if (agent.hasDestination_ && !agent.arrived_) RequestDestination(agent);
     return true;
 }
@@ -300,7 +300,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vector3 surfacePoint, bool kee
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
-    agent.WriteTransform(sample->point, 0, {});
+    if (agent.updatePosition) agent.WriteTransform(sample->point, 0, {});
     if (keepDestination && agent.hasDestination_ && !agent.arrived_)
         RequestDestination(agent);
     else
@@ -314,7 +314,8 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent) {
     auto sample = mesh_->SamplePosition(agent.destination_, {h, kPlaceVertical, h});
     if (!sample) return false;
     agent.destination_ = sample->point;
-    if (agent.stopped_) return true;
+    // Held at a link, the crowd's agent must not walk off without its body; the link's end asks again.
+    if (agent.stopped_ || agent.linkPhase_ == NavMeshAgent::LinkPhase::Held) return true;
     return crowd_->requestMoveTarget(agent.crowdIndex_, sample->ref, &sample->point.x);
 }
 

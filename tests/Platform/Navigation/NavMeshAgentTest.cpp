@@ -255,10 +255,15 @@ TEST_P(AgentLink, CrossesTheGapOnlyWhereTheLinkAllows) {
     agent.SetDestination({c.toX, 0, 0.5f});
 
     bool sawLink = false, sawHop = false;
-    float highest = -1;
+    float highest = -1, longestStep = 0;
+    Vector3 last = agent.transform().position();
     NavMeshAgent::OffMeshLinkData seen;
     world.StepUntil(
         [&] {
+            // Chasers ask for their target again and again, hops included.
+            if (world.time().frameCount % 30 == 0) agent.SetDestination({c.toX, 0, 0.5f});
+            longestStep = std::max(longestStep, Vector3::Distance(last, agent.transform().position()));
+            last = agent.transform().position();
             if (agent.isOnOffMeshLink()) {
                 sawLink = true;
                 seen = agent.currentOffMeshLinkData();
@@ -277,6 +282,7 @@ TEST_P(AgentLink, CrossesTheGapOnlyWhereTheLinkAllows) {
     }
     EXPECT_NEAR(end.x, c.toX, 0.2f);
     EXPECT_NEAR(end.y, 0, 0.05f);
+    EXPECT_LT(longestStep, 0.6f) << "no jumps from one frame to the next";
     EXPECT_TRUE(sawLink);
     ASSERT_TRUE(seen.valid);
     // The link is entered at the end nearest the agent.
@@ -306,12 +312,17 @@ TEST(AgentLink, WithoutAMoverTheAgentWaitsAtTheLinkUntilCompleted) {
     agent.SetDestination({6, 0, 0});
     world.StepUntil([&] { return agent.isOnOffMeshLink(); }, 60 * 10);
     ASSERT_TRUE(agent.isOnOffMeshLink());
-    world.Step(120);
+    for (int i = 0; i < 4; ++i) {
+        agent.SetDestination({6, 0, 0});  // asked again while it waits, as chasers do
+        world.Step(30);
+    }
     EXPECT_TRUE(agent.isOnOffMeshLink()) << "still waiting";
     EXPECT_LT(agent.transform().position().x, -1.4f) << "still on its side";
     agent.CompleteOffMeshLink();
     EXPECT_NEAR(agent.transform().position().x, 2.5f, 0.1f) << "put at the link's end";
     EXPECT_FALSE(agent.isOnOffMeshLink());
+    world.Step();
+    EXPECT_NEAR(agent.transform().position().x, 2.5f, 0.2f) << "walks on from the link's end";
     world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
     EXPECT_GT(agent.transform().position().x, 5.8f) << "walked on to its destination";
 }
