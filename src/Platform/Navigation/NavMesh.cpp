@@ -206,7 +206,7 @@ const dtQueryFilter& NavMesh::filter() const { return *filter_; }
 std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const NavBuildSettings& s,
                                         const std::vector<NavLinkInput>& linkInputs, std::vector<std::string>& errors) {
     if (input.triangleCount() == 0) {
-        errors.push_back("nothing is marked navigation-static");
+        errors.push_back("there are no shapes to build from");
         return nullptr;
     }
     BuildContext ctx(errors);

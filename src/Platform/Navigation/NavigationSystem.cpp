@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -139,6 +140,7 @@ bool NavigationSystem::Rebuild() {
     NavBuildSettings settings;
     bool haveSettings = false;
     std::vector<NavLinkInput> links;
+    std::map<const NavMeshStatic*, int> marks;  // shapes each mark contributed
     for (const auto& obj : world->objects()) {
         GameObject& g = *obj;
         if (g.destroyPending() || !g.activeInHierarchy()) continue;
@@ -151,16 +153,25 @@ bool NavigationSystem::Rebuild() {
             if (auto* link = dynamic_cast<OffMeshLink*>(c.get()); link && link->enabled())
                 links.push_back({link->startPosition(), link->endPosition(), link->bidirectional, Where(*link)});
         }
+        if (auto* own = FirstEnabled<NavMeshStatic>(g)) marks.emplace(own, 0);
         const NavMeshStatic* marked = StaticFor(g);
         if (!marked) continue;
         for (const auto& c : g.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled() && !col->isTrigger)
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled() && !col->isTrigger) {
                 AddCollider(geometry, *col, marked->area == NavMeshArea::Walkable);
+                ++marks[marked];
+            }
     }
+    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
+    for (const auto& [mark, shapes] : marks)
+        if (shapes == 0)
+            Log::Error(fmt::format("Navigation mesh of scene {}: NavMeshStatic on {} has no colliders to build from",
+                                   scene, Where(*mark)));
+    // A scene without navigation (a menu) is fine; agents in it say so themselves.
+    if (marks.empty()) return false;
 
     std::vector<std::string> errors;
     mesh_ = NavMesh::Build(geometry, settings, links, errors);
-    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
     for (const std::string& e : errors) Log::Error(fmt::format("Navigation mesh of scene {}: {}", scene, e));
     if (!mesh_) return false;
 

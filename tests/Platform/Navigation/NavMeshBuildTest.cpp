@@ -153,13 +153,22 @@ TEST(NavMeshBuild, ReportsPolygonsAndBoundsAndHandsOutItsTriangles) {
     EXPECT_TRUE(logged) << "a headless run shows the mesh in its log";
 }
 
-TEST(NavMeshBuild, NothingMarkedMeansNoMeshAndAnErrorLine) {
+TEST(NavMeshBuild, NothingMarkedIsASceneWithoutNavigationAndNoFault) {
     NavTestWorld world;
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     world.FinishLoad();
     EXPECT_EQ(world.nav().mesh(), nullptr);
-    EXPECT_TRUE(LoggedErrorContaining("nothing is marked navigation-static"));
+    EXPECT_FALSE(LoggedErrorContaining("Navigation"));
     EXPECT_TRUE(world.nav().DebugTriangles().empty());
+}
+
+TEST(NavMeshBuild, AMarkWithoutCollidersIsAnErrorLineNamingIt) {
+    NavTestWorld world;
+    NavGround();
+    At("Decor", {3, 0, 3}).AddComponent<NavMeshStatic>();
+    world.FinishLoad();
+    EXPECT_TRUE(LoggedErrorContaining("NavMeshStatic on /Decor has no colliders to build from"));
+    EXPECT_NE(world.nav().mesh(), nullptr) << "the rest is built";
 }
 
 TEST(NavMeshBuild, DegenerateColliderIsLeftOutByNameAndTheRestIsBuilt) {
