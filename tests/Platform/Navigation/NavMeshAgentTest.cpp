@@ -39,10 +39,11 @@ TEST_P(AgentWalk, ReachesTheDestinationAroundWhatIsInTheWay) {
             if (c.obstacle && std::fabs(p.x) < 2.3f && std::fabs(p.z) < 2.3f) enteredBuilding = true;
             Vector3 v = agent.velocity();
             Vector3 flat(v.x, 0, v.z);
-            if (flat.magnitude() > 1.0f &&
-                Vector3::Angle(agent.transform().forward(), flat) > 60.0f && world.time().frameCount > 60)
+            if (flat.magnitude() > 1.0f && Vector3::Angle(agent.transform().forward(), flat) > 60.0f &&
+                world.time().frameCount > 60)
                 turnedToVelocity = false;
-            return agent.remainingDistance() <= c.stoppingDistance + 0.05f && agent.velocity().magnitude() < 0.05f;
+            return agent.remainingDistance() <= c.stoppingDistance + 0.05f &&
+                   agent.velocity().magnitude() < 0.05f;
         },
         60 * 20);
 
@@ -374,17 +375,28 @@ TEST_P(AgentNonFinite, IsRefusedWithAnErrorLineAndTheWalkGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Navigation, AgentNonFinite,
-    testing::Values(
-        BadCall{"Destination", [](NavMeshAgent& a) { EXPECT_FALSE(a.SetDestination({std::nanf(""), 0, 0})); },
-                "NavMeshAgent on /Walker: destination (nan"},
-        BadCall{"InfiniteDestination",
-                [](NavMeshAgent& a) { a.SetDestination({0, 0, std::numeric_limits<float>::infinity()}); },
-                "NavMeshAgent on /Walker: destination"},
-        BadCall{"Velocity", [](NavMeshAgent& a) { a.SetVelocity({std::nanf(""), 0, 0}); },
-                "NavMeshAgent on /Walker: velocity"},
-        BadCall{"Warp", [](NavMeshAgent& a) { EXPECT_FALSE(a.Warp({0, std::nanf(""), 0})); },
-                "NavMeshAgent on /Walker: Warp to"},
-        BadCall{"Speed", [](NavMeshAgent& a) { a.speed = std::nanf(""); }, "NavMeshAgent on /Walker: speed nan"}),
+    testing::Values(BadCall{"Destination",
+                            [](NavMeshAgent& a) {
+                                EXPECT_FALSE(a.SetDestination({std::nanf(""), 0, 0}));
+                            },
+                            "NavMeshAgent on /Walker: destination (nan"},
+                    BadCall{"InfiniteDestination",
+                            [](NavMeshAgent& a) {
+                                a.SetDestination({0, 0, std::numeric_limits<float>::infinity()});
+                            },
+                            "NavMeshAgent on /Walker: destination"},
+                    BadCall{"Velocity",
+                            [](NavMeshAgent& a) {
+                                a.SetVelocity({std::nanf(""), 0, 0});
+                            },
+                            "NavMeshAgent on /Walker: velocity"},
+                    BadCall{"Warp",
+                            [](NavMeshAgent& a) {
+                                EXPECT_FALSE(a.Warp({0, std::nanf(""), 0}));
+                            },
+                            "NavMeshAgent on /Walker: Warp to"},
+                    BadCall{"Speed", [](NavMeshAgent& a) { a.speed = std::nanf(""); },
+                            "NavMeshAgent on /Walker: speed nan"}),
     [](const testing::TestParamInfo<BadCall>& i) { return std::string(i.param.name); });
 
 TEST(AgentBadInput, AnObjectMovedToNaNLeavesTheMeshWithAnErrorLine) {

@@ -55,64 +55,84 @@ TEST_P(NavMeshMarks, DecideWhatIsWalkable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Navigation, NavMeshMarks,
-    testing::Values(
-        MarkCase{"WalkableRoofIsAnIsland", [] { NavBox("Block", {6, 1, 0}, {6, 2, 6}); }, {6, 0}, 2.0f},
-        MarkCase{"ObstacleHasNoTopAndNoFloorUnderIt",
-                 [] { NavBox("Block", {6, 1, 0}, {6, 2, 6}, NavMeshArea::NotWalkable); }, {6, 0}, std::nullopt},
-        MarkCase{"UnmarkedBlockIsNotThere", [] { StaticBox("Block", {6, 1, 0}, {6, 2, 6}); }, {6, 0}, 0.0f},
-        MarkCase{"TriggerIsNotThere",
-                 [] {
-                     GameObject& g = StaticBox("Block", {6, 1, 0}, {6, 2, 6}, true);
-                     g.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
-                 },
-                 {6, 0}, 0.0f},
-        MarkCase{"ChildColliderCountsForItsParent",
-                 [] {
-                     GameObject& parent = At("Houses", {6, 0, 0});
-                     parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
-                     GameObject& child = GameObject::Create("House", &parent.transform());
-                     child.transform().SetLocalPosition({0, 1, 0});
-                     AddBox(child, {6, 2, 6});
-                 },
-                 {6, 0}, std::nullopt},
-        MarkCase{"ChildLeftOutWhenChildrenDoNotCount",
-                 [] {
-                     GameObject& parent = At("Houses", {6, 0, 0});
-                     auto& s = parent.AddComponent<NavMeshStatic>();
-                     s.area = NavMeshArea::NotWalkable;
-                     s.includeChildren = false;
-                     GameObject& child = GameObject::Create("House", &parent.transform());
-                     child.transform().SetLocalPosition({0, 1, 0});
-                     AddBox(child, {6, 2, 6});
-                 },
-                 {6, 0}, 0.0f},
-        MarkCase{"ChildWithItsOwnMarkOverridesTheParent",
-                 [] {
-                     GameObject& parent = At("Houses", {6, 0, 0});
-                     parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
-                     GameObject& child = GameObject::Create("House", &parent.transform());
-                     child.transform().SetLocalPosition({0, 1, 0});
-                     AddBox(child, {6, 2, 6});
-                     child.AddComponent<NavMeshStatic>();  // walkable roof
-                 },
-                 {6, 0}, 2.0f},
-        MarkCase{"RotatedRampIsWalkedUp",
-                 [] {
-                     // A plank tilted 20 degrees about z, rising towards +x, from the ground at x = 3.
-                     GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
-                     float a = 20 * Mathf::Deg2Rad;
-                     g.transform().SetPosition({3 + std::cos(a) * 4, std::sin(a) * 4 - 0.1f, 0});
-                     g.transform().SetRotation(Quaternion::Euler(0, 0, 20));
-                 },
-                 {3 + std::cos(20 * Mathf::Deg2Rad) * 4, 0}, std::sin(20 * Mathf::Deg2Rad) * 4},
-        MarkCase{"TooSteepRampIsNot",
-                 [] {
-                     GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
-                     float a = 60 * Mathf::Deg2Rad;
-                     g.transform().SetPosition({6, std::sin(a) * 4 - 0.1f, 0});
-                     g.transform().SetRotation(Quaternion::Euler(0, 0, 60));
-                 },
-                 {6, 0}, std::nullopt}),
+    testing::Values(MarkCase{"WalkableRoofIsAnIsland",
+                             [] {
+                                 NavBox("Block", {6, 1, 0}, {6, 2, 6});
+                             },
+                             {6, 0},
+                             2.0f},
+                    MarkCase{"ObstacleHasNoTopAndNoFloorUnderIt",
+                             [] {
+                                 NavBox("Block", {6, 1, 0}, {6, 2, 6}, NavMeshArea::NotWalkable);
+                             },
+                             {6, 0},
+                             std::nullopt},
+                    MarkCase{"UnmarkedBlockIsNotThere",
+                             [] {
+                                 StaticBox("Block", {6, 1, 0}, {6, 2, 6});
+                             },
+                             {6, 0},
+                             0.0f},
+                    MarkCase{"TriggerIsNotThere",
+                             [] {
+                                 GameObject& g = StaticBox("Block", {6, 1, 0}, {6, 2, 6}, true);
+                                 g.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
+                             },
+                             {6, 0},
+                             0.0f},
+                    MarkCase{"ChildColliderCountsForItsParent",
+                             [] {
+                                 GameObject& parent = At("Houses", {6, 0, 0});
+                                 parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
+                                 GameObject& child = GameObject::Create("House", &parent.transform());
+                                 child.transform().SetLocalPosition({0, 1, 0});
+                                 AddBox(child, {6, 2, 6});
+                             },
+                             {6, 0},
+                             std::nullopt},
+                    MarkCase{"ChildLeftOutWhenChildrenDoNotCount",
+                             [] {
+                                 GameObject& parent = At("Houses", {6, 0, 0});
+                                 auto& s = parent.AddComponent<NavMeshStatic>();
+                                 s.area = NavMeshArea::NotWalkable;
+                                 s.includeChildren = false;
+                                 GameObject& child = GameObject::Create("House", &parent.transform());
+                                 child.transform().SetLocalPosition({0, 1, 0});
+                                 AddBox(child, {6, 2, 6});
+                             },
+                             {6, 0},
+                             0.0f},
+                    MarkCase{"ChildWithItsOwnMarkOverridesTheParent",
+                             [] {
+                                 GameObject& parent = At("Houses", {6, 0, 0});
+                                 parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
+                                 GameObject& child = GameObject::Create("House", &parent.transform());
+                                 child.transform().SetLocalPosition({0, 1, 0});
+                                 AddBox(child, {6, 2, 6});
+                                 child.AddComponent<NavMeshStatic>();  // walkable roof
+                             },
+                             {6, 0},
+                             2.0f},
+                    MarkCase{"RotatedRampIsWalkedUp",
+                             [] {
+                                 // A plank tilted 20 degrees about z, rising towards +x, from the ground at x
+                                 // = 3.
+                                 GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
+                                 float a = 20 * Mathf::Deg2Rad;
+                                 g.transform().SetPosition({3 + std::cos(a) * 4, std::sin(a) * 4 - 0.1f, 0});
+                                 g.transform().SetRotation(Quaternion::Euler(0, 0, 20));
+                             },
+                             {3 + std::cos(20 * Mathf::Deg2Rad) * 4, 0},
+                             std::sin(20 * Mathf::Deg2Rad) * 4},
+                    MarkCase{"TooSteepRampIsNot",
+                             [] {
+                                 GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
+                                 float a = 60 * Mathf::Deg2Rad;
+                                 g.transform().SetPosition({6, std::sin(a) * 4 - 0.1f, 0});
+                                 g.transform().SetRotation(Quaternion::Euler(0, 0, 60));
+                             },
+                             {6, 0},
+                             std::nullopt}),
     [](const testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
 
 TEST(NavMeshBuild, ObstaclesAreSolidWhateverTheOrderAndHowEverTallTheRoomInside) {
@@ -217,8 +237,10 @@ TEST_P(NavMeshSettingsCases, ShapeTheMeshOrFallBackToDefaults) {
     world.FinishLoad();
     ASSERT_NE(world.nav().mesh(), nullptr);
     EXPECT_NEAR(world.nav().mesh()->bounds().max().x, GetParam().expectedHalfWidth, 0.25f);
-    if (GetParam().error) EXPECT_TRUE(LoggedErrorContaining(GetParam().error));
-    else EXPECT_FALSE(LoggedErrorContaining("NavMeshSettings"));
+    if (GetParam().error)
+        EXPECT_TRUE(LoggedErrorContaining(GetParam().error));
+    else
+        EXPECT_FALSE(LoggedErrorContaining("NavMeshSettings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,9 +298,7 @@ protected:
 TEST_F(NavSceneLoad, FieldsComeFromDataAndTheMeshIsBuiltWhenTheSceneHasLoaded) {
     NavTestWorld world;
     std::vector<std::string> errors;
-    SceneManager::Register("nav-yard", [&] {
-        SceneFiles::LoadText(kYard, "nav-yard.json", errors);
-    });
+    SceneManager::Register("nav-yard", [&] { SceneFiles::LoadText(kYard, "nav-yard.json", errors); });
     ASSERT_TRUE(SceneManager::LoadNow(world, "nav-yard"));
     ASSERT_TRUE(errors.empty()) << testing::PrintToString(errors);
 
@@ -290,7 +310,8 @@ TEST_F(NavSceneLoad, FieldsComeFromDataAndTheMeshIsBuiltWhenTheSceneHasLoaded) {
     EXPECT_FLOAT_EQ(s.maxSlope, 40);
     EXPECT_FLOAT_EQ(s.cellSize, 0.1f);
     EXPECT_NEAR(world.nav().mesh()->bounds().max().x, 10 - 0.25f, 0.2f);
-    EXPECT_FALSE(SurfaceAt(world.nav(), 4, 0).has_value()) << "the shed is an obstacle " << SurfaceAt(world.nav(), 4, 0).value_or(-9);
+    EXPECT_FALSE(SurfaceAt(world.nav(), 4, 0).has_value())
+        << "the shed is an obstacle " << SurfaceAt(world.nav(), 4, 0).value_or(-9);
 
     ASSERT_EQ(world.nav().mesh()->links().size(), 1u);
     const NavLink& link = world.nav().mesh()->links()[0];
