@@ -27,12 +27,8 @@ NavigationSystem* System() { return NavigationSystem::Current(); }
 
 void NavMeshAgent::OnEnable() {
     if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->MoversChanged(gameObject());
-    if (NavigationSystem* nav = System()) {
-        nav->Enabled(*this);
-    } else {
-        Log::Error(fmt::format("NavMeshAgent on {}: this world has no navigation; the agent stays inert",
-                               transform().Path()));
-    }
+    // A world built without the engine modules (a unit test of game code) leaves the agent inert.
+    if (NavigationSystem* nav = System()) nav->Enabled(*this);
 }
 
 void NavMeshAgent::OnDisable() {

@@ -472,3 +472,21 @@ TEST(AgentLifecycle, ManyAgentsOutgrowTheCrowdAndKeepTheirWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game-code tests build bare worlds; agents in them must neither fault nor fill the log.
+TEST(AgentLifecycle, InAWorldWithoutTheEngineModulesItIsQuietlyInert) {
+    TestWorld world;
+    GameObject& g = GameObject::Create("Walker");
+    g.transform().SetPosition({1, 3, 1});
+    auto& agent = g.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+    world.Step(3);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.velocity(), Vector3());
+    EXPECT_EQ(g.transform().position(), Vector3(1, 3, 1));
+    EXPECT_TRUE(Log::Captured().empty() || !LoggedErrorContaining("NavMeshAgent"));
+}
+
+}  // namespace
