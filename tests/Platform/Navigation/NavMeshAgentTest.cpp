@@ -486,7 +486,7 @@ TEST(AgentLifecycle, InAWorldWithoutTheEngineModulesItIsQuietlyInert) {
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_EQ(agent.velocity(), Vector3());
     EXPECT_EQ(g.transform().position(), Vector3(1, 3, 1));
-    EXPECT_TRUE(Log::Captured().empty() || !LoggedErrorContaining("NavMeshAgent"));
+    EXPECT_FALSE(LoggedErrorContaining("NavMeshAgent"));
 }
 
 }  // namespace

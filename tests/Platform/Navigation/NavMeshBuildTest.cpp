@@ -6,6 +6,7 @@
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Navigation/AgentLinkMover.h"
+#include "Platform/Navigation/NavigationDebug.h"
 
 namespace {
 
@@ -171,6 +172,21 @@ TEST(NavMeshBuild, ReportsPolygonsAndBoundsAndHandsOutItsTriangles) {
             l.text.find("bounds (") != std::string::npos)
             logged = true;
     EXPECT_TRUE(logged) << "a headless run shows the mesh in its log";
+}
+
+TEST(NavMeshBuild, DebugLinesOutlineTheSurfaceAndTheLinks) {
+    NavTestWorld world;
+    EXPECT_TRUE(NavigationDebug::NavMeshLines(world).empty()) << "no mesh yet";
+    NavGround();
+    At("Hop", {0, 0, 0}).AddComponent<OffMeshLink>().endPoint = {3, 0, 0};
+    world.FinishLoad();
+    std::vector<DebugLine> lines = NavigationDebug::NavMeshLines(world);
+    size_t triangles = world.nav().DebugTriangles().size() / 3;
+    ASSERT_EQ(lines.size(), triangles * 3 + 1);
+    const DebugLine& link = lines.back();
+    EXPECT_NEAR(Vector3::Distance(link.from, link.to), 3, 0.05f);
+    EXPECT_NE(link.color, lines.front().color);
+    for (const DebugLine& l : lines) EXPECT_GT(l.from.y, 0.0f) << "drawn above the surface";
 }
 
 TEST(NavMeshBuild, NothingMarkedIsASceneWithoutNavigationAndNoFault) {
