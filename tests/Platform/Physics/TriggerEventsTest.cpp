@@ -46,6 +46,8 @@ struct TraceCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.label; }
+
 class TriggerTrace : public testing::TestWithParam<TraceCase> {};
 
 TEST_P(TriggerTrace, CallbacksArriveOnceEachInStepOrder) {
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Listen(StaticBox("S", {0, 0, 0}, {1, 1, 1}));
                   },
                   3, {}}),
-    [](const testing::TestParamInfo<TraceCase>& info) { return "Case" + std::to_string(info.index); });
+    ByLabel());
 
 // Steps at which each side heard OnCollisionStay.
 struct StayFrames {
