@@ -137,3 +137,35 @@ TEST(GalleryRenderCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GalleryRenderCommandLine, AHeadlessRunRefusesToTakeAScreenshot) {
+    fs::path dir = fs::temp_directory_path() / ("outbreak-headless-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string command = std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
+                          " --screenshot " + (dir / "x.png").string() + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    fs::remove_all(dir);
+}
+
+TEST(GalleryRenderCommandLine, F3ShowsTheFrameStatistics) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-stats-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "f3.json") << R"({"steps": [{"at": 0.1, "key": "F3"}]})";
+    Shot with = Screenshot("--at 0.6 --script " + (dir / "f3.json").string(), dir / "with.png", dir);
+    ASSERT_EQ(with.code, 0) << with.log;
+    ASSERT_TRUE(with.image);
+    // The overlay's pale green text in the top left corner; the gallery has none of that colour there.
+    EXPECT_GT(Share(*with.image, {14, 14, 200, 110}, {230, 255, 230}, 30), 0.02);
+    Shot without = Screenshot("--at 0.6", dir / "without.png", dir);
+    ASSERT_TRUE(without.image);
+    EXPECT_LT(Share(*without.image, {14, 14, 200, 110}, {230, 255, 230}, 30), 0.005);
+    fs::remove_all(dir);
+}
+
+}  // namespace
