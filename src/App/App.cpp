@@ -112,6 +112,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
     const Options& o = parsed.options;
+    if (o.screenshot && o.headless) {
+        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        return 2;
+    }
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
