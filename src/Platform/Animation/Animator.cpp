@@ -211,14 +211,14 @@ Animator::Offsets Animator::PoseOffsets(AnimatorPose p) const {
             e[ArmR] = {0, 0, 165 - 4 * tremble};
             o.shift = {0, 0.01f * tremble, 0};
             break;
-        case AnimatorPose::Afraid3:  // crouched, hugging the knees, rocking
-            e[Body] = {35 + 4 * std::sin(kTwoPi * 1.5f * clock_), 0, 0};
-            e[Head] = {30, 0, 0};
-            e[ArmL] = {-70, 0, 15};
-            e[ArmR] = {-70, 0, -15};
-            e[LegL] = {-75, 0, 0};
-            e[LegR] = {-75, 0, 0};
-            o.shift = {0, -0.35f, 0};
+        case AnimatorPose::Afraid3:  // sitting on the ground, hugging the knees, rocking
+            e[Body] = {22 + 5 * std::sin(kTwoPi * 1.5f * clock_), 0, 0};
+            e[Head] = {25, 0, 0};
+            e[ArmL] = {-65, 0, 12};
+            e[ArmR] = {-65, 0, -12};
+            e[LegL] = {-80, 0, 4};
+            e[LegR] = {-80, 0, -4};
+            o.shift = {0, -0.72f, 0};
             break;
     }
     return o;

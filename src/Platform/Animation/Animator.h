@@ -14,7 +14,7 @@
 //   runParameter    ("run")    a bool that selects running while true, or a trigger that starts it;
 //   standParameter  ("stand")  a trigger that goes back to standing idle;
 //   afraidParameter ("afraid") an integer: 1, 2 or 3 select the three afraid poses (cower with arms
-//                              over the head, hands up and trembling, crouch hugging the knees);
+//                              over the head, hands up and trembling, sitting hugging the knees);
 //                              0 goes back to idle/run;
 //   triggers        one-shot motions started by triggers, in priority order (one starts per frame;
 //                   the others wait): [{"parameter": "hit", "motion": "Hit"}, …]. Motions: Attack (a
