@@ -166,7 +166,8 @@ void Animator::Advance(float dt) {
         sum += weights_[i];
     }
     Offsets o;
-    for (int i = 0; i < 5; ++i) o.Add(PoseOffsets(static_cast<AnimatorPose>(i)), sum > 0 ? weights_[i] / sum : 0);
+    for (int i = 0; i < 5; ++i)
+        if (weights_[i] > 0 && sum > 0) o.Add(PoseOffsets(static_cast<AnimatorPose>(i)), weights_[i] / sum);
     o.Add(MotionOffsets(), 1);
     Apply(o);
 }
