@@ -27,14 +27,14 @@ namespace {
 // Presses the button as soon as it shows, as a player would.
 class PressWhenShown : public Behaviour {
 public:
-    Ref<FakeButton> button;
+    Ref<Button> button;
     bool pressed = false;
     static inline float pressedAt = -1;
     void Update() override {
         if (!pressed && button && button->gameObject().activeInHierarchy()) {
             pressed = true;
             pressedAt = Time::time();
-            button->Click();
+            Click(*button);
         }
     }
 };
@@ -50,15 +50,14 @@ TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     SdkSettings::SetCurrent(always);
     AdNetwork::Get().Reset();
     UMeng::IsInit = false;
-    FakeUi ui;
     SceneManager::Register("main", [] {
         GameObject& ads = GameObject::Create("Ads");
         ads.AddComponent<Ad>();
         ads.AddComponent<UMeng>();
-        FakeButton& button = MakeRewardButton("btnReward");
+        Button& button = MakeRewardButton("btnReward");
         GameObject& menu = GameObject::Create("Menu");
         RewardedVideoUI& reward = menu.AddComponent<RewardedVideoUI>();
-        reward.BtnRewardAds = {Ref<RewardButton>(&button)};
+        reward.BtnRewardAds = {Ref<Button>(&button)};
         reward.ChangeCoinText = "txtCoin";
         menu.AddComponent<PressWhenShown>().button = &button;
     });
