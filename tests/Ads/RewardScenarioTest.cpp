@@ -1,6 +1,6 @@
 // The whole program, headless, on a "main" made of the ads' behaviours and a stand-in button: the
 // reward button appears, a bot presses it, the advert plays to its end and closes by itself, and
-// --dump-prefs shows the coins.
+// --dump-prefs shows the coins. The game clock stands while the advert is up.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -30,7 +30,9 @@ public:
     Ref<Button> button;
     bool pressed = false;
     static inline float pressedAt = -1;
+    static inline float lastGameClock = -1;
     void Update() override {
+        lastGameClock = Time::time();
         if (!pressed && button && button->gameObject().activeInHierarchy()) {
             pressed = true;
             pressedAt = Time::time();
@@ -74,6 +76,8 @@ TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     ASSERT_TRUE(prefs.is_object()) << out;
     EXPECT_EQ(prefs.value("coin", -1), 200);
     EXPECT_NEAR(PressWhenShown::pressedAt, 3.0, 0.05) << "the first check after the video loaded shows the button";
+    EXPECT_NEAR(PressWhenShown::lastGameClock, 10.0 - AdOverlay::kLength, 0.05)
+        << "the program's loop stops the game clock for the five seconds the advert covers the screen";
     EXPECT_TRUE(Log::Contains(Log::Level::Info, "HandleRewardBasedVideoRewarded event received for 10 coins"));
     EXPECT_TRUE(fs::exists(root / "data" / "analytics" / "events.jsonl"));
     std::error_code ec;
