@@ -45,6 +45,7 @@ TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     std::random_device random;
     fs::path root = fs::temp_directory_path() / ("outbreak-reward-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     fs::create_directories(root / "assets");
+    std::ofstream(root / "assets" / "build.json") << R"({ "scenes": ["main"] })";
     const fs::path previous = Application::dataPath();
     SdkSettings always = SdkSettings::Instant(true);
     always.adLoadDelay = 1.0;
