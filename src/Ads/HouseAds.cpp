@@ -15,7 +15,8 @@ AdOverlay::Creative Creative(int creative, bool chinese) {
     }
     if (creative % 2 == 0) {
         c.title = chinese ? "感染模式" : "INFECTION";
-        c.tagline = chinese ? "化身丧尸，咬遍全城！躲开警察的子弹。" : "Be the zombie. Bite the whole town and dodge the police!";
+        c.tagline = chinese ? "化身丧尸，咬遍全城！躲开警察的子弹。"
+                            : "Be the zombie. Bite the whole town and dodge the police!";
         c.top = Color(0.20f, 0.36f, 0.16f);
         c.bottom = Color(0.05f, 0.09f, 0.05f);
         c.accent = Color(0.62f, 0.95f, 0.32f);

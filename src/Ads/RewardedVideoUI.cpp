@@ -27,7 +27,8 @@ void RewardedVideoUI::UpdateText() {
             Log::Warning("激励按钮没有txtCoin");
             continue;
         }
-        if (Text* label = child->gameObject().GetComponent<Text>()) label->text = "+" + std::to_string(AddCoin);
+        if (Text* label = child->gameObject().GetComponent<Text>())
+            label->text = "+" + std::to_string(AddCoin);
     }
 }
 
@@ -44,11 +45,14 @@ void RewardedVideoUI::UpdateButton() {
 Routine RewardedVideoUI::CheckAds() {
     co_await WaitForSeconds(3);
     StartRoutine(CheckAds());
-    if (Ad::Inst->IsReward()) UpdateButton();
-    else Ad::Inst->Request();
+    if (Ad::Inst->IsReward())
+        UpdateButton();
+    else
+        Ad::Inst->Request();
 }
 
 void RewardedVideoUI::OnClick() {
     // Pays whatever the video's end says: watched, skipped or failed.
-    Ad::Inst->ShowReward([addCoin = AddCoin](bool) { PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin", 0) + addCoin); });
+    Ad::Inst->ShowReward(
+        [addCoin = AddCoin](bool) { PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin", 0) + addCoin); });
 }

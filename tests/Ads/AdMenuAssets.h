@@ -15,8 +15,8 @@ struct AdMenuAssets {
     explicit AdMenuAssets(const char* name) {
         namespace fs = std::filesystem;
         std::random_device random;
-        root = fs::temp_directory_path() /
-               (std::string("outbreak-") + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        root = fs::temp_directory_path() / (std::string("outbreak-") + name + "-" +
+                                            std::to_string(::getpid()) + "-" + std::to_string(random()));
         assets = root / "assets";
         data = root / "data";
         const fs::path fixture = fs::path(OUTBREAK_TEST_FIXTURES) / "ads";

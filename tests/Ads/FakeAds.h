@@ -94,7 +94,8 @@ struct FakeWallClock {
 };
 
 // A reward button "btn" + optional child label, as the main menu has them.
-inline Button& MakeRewardButton(const std::string& name, const char* labelChild = "txtCoin", bool withText = true) {
+inline Button& MakeRewardButton(const std::string& name, const char* labelChild = "txtCoin",
+                                bool withText = true) {
     GameObject& obj = GameObject::Create(name);
     Button& button = obj.AddComponent<Button>();
     if (labelChild) {

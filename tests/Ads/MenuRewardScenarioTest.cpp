@@ -2,12 +2,12 @@
 // reward button once it shows, the advert plays to its end, and --dump-prefs tells what was paid.
 // The networks are set through the environment, as a tester would set them.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "AdMenuAssets.h"
 
@@ -47,9 +47,9 @@ TEST_P(MenuRewardScenario, PressingTheRewardButtonPaysOnceTheVideoHasPlayed) {
     const std::string env = "XDG_CONFIG_HOME=" + (menu.root / "config").string() +
                             " OUTBREAK_AD_LOAD_DELAY=0.5 OUTBREAK_AD_FILL_RATE=" + c.fillRate;
     const std::string log = (menu.root / "run.log").string();
-    ProgramRun r = RunProgram(env, "--headless --seconds 10 --assets " + menu.assets.string() + " --data-dir " +
-                                menu.data.string() + " --script " + menu.script() + " --log-file " + log +
-                                " --dump-prefs");
+    ProgramRun r = RunProgram(env, "--headless --seconds 10 --assets " + menu.assets.string() +
+                                       " --data-dir " + menu.data.string() + " --script " + menu.script() +
+                                       " --log-file " + log + " --dump-prefs");
     ASSERT_EQ(r.code, 0) << r.out;
     nlohmann::json prefs = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_TRUE(prefs.is_object()) << r.out;

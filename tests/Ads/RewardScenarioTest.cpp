@@ -2,10 +2,10 @@
 // reward button appears, a bot presses it, the advert plays to its end and closes by itself, and
 // --dump-prefs shows the coins. The game clock stands while the advert is up.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "Ads/Ad.h"
@@ -43,7 +43,8 @@ public:
 
 TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     std::random_device random;
-    fs::path root = fs::temp_directory_path() / ("outbreak-reward-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    fs::path root = fs::temp_directory_path() /
+                    ("outbreak-reward-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     fs::create_directories(root / "assets");
     std::ofstream(root / "assets" / "build.json") << R"({ "scenes": ["main"] })";
     const fs::path previous = Application::dataPath();
@@ -76,10 +77,12 @@ TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     nlohmann::json prefs = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(prefs.is_object()) << out;
     EXPECT_EQ(prefs.value("coin", -1), 200);
-    EXPECT_NEAR(PressWhenShown::pressedAt, 3.0, 0.05) << "the first check after the video loaded shows the button";
+    EXPECT_NEAR(PressWhenShown::pressedAt, 3.0, 0.05)
+        << "the first check after the video loaded shows the button";
     EXPECT_NEAR(PressWhenShown::lastGameClock, 10.0 - AdOverlay::kLength, 0.05)
         << "the program's loop stops the game clock for the five seconds the advert covers the screen";
-    EXPECT_TRUE(Log::Contains(Log::Level::Info, "HandleRewardBasedVideoRewarded event received for 10 coins"));
+    EXPECT_TRUE(
+        Log::Contains(Log::Level::Info, "HandleRewardBasedVideoRewarded event received for 10 coins"));
     EXPECT_TRUE(fs::exists(root / "data" / "analytics" / "events.jsonl"));
     std::error_code ec;
     fs::remove_all(root, ec);

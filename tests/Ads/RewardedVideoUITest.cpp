@@ -1,9 +1,8 @@
-#include "Ads/RewardedVideoUI.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "Ads/RewardedVideoUI.h"
 #include "FakeAds.h"
 #include "Platform/Ads/AdTestWorld.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -52,7 +51,8 @@ TEST_P(RewardedVideoPays, TheRewardWhateverTheVideosEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardedVideoPays,
-                         ::testing::Values(PayCase{"Watched", true, 5.0, 1200}, PayCase{"Skipped", true, 1.0, 1200},
+                         ::testing::Values(PayCase{"Watched", true, 5.0, 1200},
+                                           PayCase{"Skipped", true, 1.0, 1200},
                                            PayCase{"NothingReady", false, 1.0, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -104,12 +104,11 @@ TEST(RewardedVideoUI, LabelsTheButtonsAndWarnsOncePerButtonWithoutTheRewardChild
     for (const Case& c : cases) {
         SCOPED_TRACE(c.changeCoinText);
         AdTestWorld world;
-            MakeAd();
+        MakeAd();
         Button& labelled = MakeRewardButton("labelled");
         Button& bare = MakeRewardButton("bare", nullptr);
         Button& textless = MakeRewardButton("textless", "txtCoin", false);
-        MakeRewardUI({Ref<Button>(&labelled), Ref<Button>(&bare), Ref<Button>(&textless)},
-                     c.changeCoinText);
+        MakeRewardUI({Ref<Button>(&labelled), Ref<Button>(&bare), Ref<Button>(&textless)}, c.changeCoinText);
         world.Step(2);
         EXPECT_EQ(Warnings("激励按钮没有txtCoin"), c.warnings);
         EXPECT_EQ(labelled.transform().Find("txtCoin")->gameObject().GetComponent<Text>()->text, c.label);

@@ -29,8 +29,11 @@ Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 class Composer {
 public:
     Composer(int width, int height)
-        : w_(float(width)), h_(float(height)), s_(std::min(w_ / 1280.0f, h_ / 720.0f)),
-          ox_((w_ - 1280.0f * s_) * 0.5f), oy_((h_ - 720.0f * s_) * 0.5f) {}
+        : w_(float(width)),
+          h_(float(height)),
+          s_(std::min(w_ / 1280.0f, h_ / 720.0f)),
+          ox_((w_ - 1280.0f * s_) * 0.5f),
+          oy_((h_ - 720.0f * s_) * 0.5f) {}
 
     float s() const { return s_; }
     float width() const { return w_; }
@@ -81,9 +84,11 @@ void Backdrop(Composer& c, const Creative& cr) {
     }
     // Soft light behind the art and a few floating specks of the accent colour.
     c.Sprite("glow", SpriteShape::SoftDot, c.At(390, 360, 900, 900), WithAlpha(cr.accent, 0.35f));
-    const float specks[][3] = {{120, 130, 90}, {700, 90, 60}, {1180, 620, 110}, {620, 650, 70}, {1010, 110, 50}};
+    const float specks[][3] = {
+        {120, 130, 90}, {700, 90, 60}, {1180, 620, 110}, {620, 650, 70}, {1010, 110, 50}};
     for (const auto& p : specks)
-        c.Sprite("speck", SpriteShape::SoftDot, c.At(p[0], p[1], p[2] * 2, p[2] * 2), WithAlpha(cr.accent, 0.18f));
+        c.Sprite("speck", SpriteShape::SoftDot, c.At(p[0], p[1], p[2] * 2, p[2] * 2),
+                 WithAlpha(cr.accent, 0.18f));
 }
 
 void Art(Composer& c, const Creative& cr) {
@@ -104,7 +109,8 @@ void Pitch(Composer& c, const Creative& cr) {
     c.Label("title", cr.title, c.At(930, 210, 620, 110), 76, Color::white(), true);
     c.Label("tagline", cr.tagline, c.At(930, 315, 560, 110), 30, Color(0.92f, 0.94f, 1.0f, 0.92f));
     for (int i = 0; i < 5; ++i)
-        c.Sprite("stars", SpriteShape::Star, c.At(830 + float(i) * 50, 400, 44, 44), Color(1.0f, 0.82f, 0.22f));
+        c.Sprite("stars", SpriteShape::Star, c.At(830 + float(i) * 50, 400, 44, 44),
+                 Color(1.0f, 0.82f, 0.22f));
     c.Sprite("action", SpriteShape::SoftShadow, c.At(930, 500, 400, 130), Color(0, 0, 0, 0.5f), 40);
     c.Sprite("action", SpriteShape::RoundedRect, c.At(930, 492, 360, 96), cr.accent, 48);
     c.Label("action", cr.action, c.At(930, 492, 340, 90), 38, Color(0.12f, 0.1f, 0.08f));
@@ -134,8 +140,8 @@ void Corners(Composer& c, const State& st, const Creative& cr) {
         c.layout().close = {right.x - slop, right.y - slop, right.width + 2 * slop, right.height + 2 * slop};
         c.Sprite("close", SpriteShape::Circle, right, Color(0, 0, 0, 0.55f));
         c.Sprite("close", SpriteShape::Ring, right, Color(1, 1, 1, 0.85f));
-        Element& cross = c.Sprite("close", SpriteShape::Square, {right.x + size * 0.3f, right.y + size * 0.3f,
-                                                                 size * 0.4f, size * 0.4f},
+        Element& cross = c.Sprite("close", SpriteShape::Square,
+                                  {right.x + size * 0.3f, right.y + size * 0.3f, size * 0.4f, size * 0.4f},
                                   Color::white());
         cross.kind = Element::Kind::Cross;
         cross.corner = 4 * s;  // the stroke's half width
@@ -151,7 +157,8 @@ void Corners(Composer& c, const State& st, const Creative& cr) {
     if (st.kind == Kind::Rewarded) {
         Rect banner = c.At(640, 622, 460, 64);
         c.Sprite("reward", SpriteShape::RoundedRect, banner, Color(0, 0, 0, 0.5f), 32);
-        c.Sprite("reward", SpriteShape::Coin, {banner.x + 14 * s, banner.y + 10 * s, 44 * s, 44 * s}, Color::white());
+        c.Sprite("reward", SpriteShape::Coin, {banner.x + 14 * s, banner.y + 10 * s, 44 * s, 44 * s},
+                 Color::white());
         const int toWatch = int(std::ceil(std::max(0.0, kRewardAfter - st.secondsShown) - 1e-6));
         std::string text = st.rewardEarned || toWatch <= 0 ? cr.rewardEarned
                                                            : fmt::format(fmt::runtime(cr.rewardIn), toWatch);
@@ -231,20 +238,25 @@ void AdOverlayView::Render() {
     std::vector<std::shared_ptr<Texture2D>> pictures;  // alive until the batch has drawn them
     for (const AdOverlay::Element& e : layout.elements) {
         switch (e.kind) {
-            case AdOverlay::Element::Kind::Sprite: DrawSprite(batch, Sprite{e.shape}, e.rect, e.corner, e.color); break;
+            case AdOverlay::Element::Kind::Sprite:
+                DrawSprite(batch, Sprite{e.shape}, e.rect, e.corner, e.color);
+                break;
             case AdOverlay::Element::Kind::Cross: {
                 // Two strokes corner to corner, each a rotated rectangle.
                 const float hw = e.corner;
-                const Vector2 ends[2][2] = {{{e.rect.x, e.rect.y}, {e.rect.x + e.rect.width, e.rect.y + e.rect.height}},
-                                            {{e.rect.x + e.rect.width, e.rect.y}, {e.rect.x, e.rect.y + e.rect.height}}};
+                const Vector2 ends[2][2] = {
+                    {{e.rect.x, e.rect.y}, {e.rect.x + e.rect.width, e.rect.y + e.rect.height}},
+                    {{e.rect.x + e.rect.width, e.rect.y}, {e.rect.x, e.rect.y + e.rect.height}}};
                 for (const auto& stroke : ends) {
                     Vector2 d = stroke[1] - stroke[0];
                     float len = std::sqrt(d.x * d.x + d.y * d.y);
                     Vector2 n{-d.y / len * hw, d.x / len * hw};
                     auto v = [&](Vector2 p) {
-                        return Batch2D::Vertex{p.x, p.y, 0.5f, 0.5f, e.color.r, e.color.g, e.color.b, e.color.a};
+                        return Batch2D::Vertex{p.x,       p.y,       0.5f,      0.5f,
+                                               e.color.r, e.color.g, e.color.b, e.color.a};
                     };
-                    batch.Fan(white, {v(stroke[0] + n), v(stroke[1] + n), v(stroke[1] - n), v(stroke[0] - n)});
+                    batch.Fan(white,
+                              {v(stroke[0] + n), v(stroke[1] + n), v(stroke[1] - n), v(stroke[0] - n)});
                 }
                 break;
             }
@@ -262,8 +274,8 @@ void AdOverlayView::Render() {
                 pictures.push_back(picture);
                 float x = e.rect.x + (e.rect.width - float(picture->width())) * 0.5f;
                 float y = e.rect.y + (e.rect.height - float(picture->height())) * 0.5f;
-                batch.Quad(*picture, x, y, x + float(picture->width()), y + float(picture->height()), 0, 0, 1, 1,
-                           Color::white());
+                batch.Quad(*picture, x, y, x + float(picture->width()), y + float(picture->height()), 0, 0, 1,
+                           1, Color::white());
                 break;
             }
         }

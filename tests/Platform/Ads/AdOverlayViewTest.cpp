@@ -1,10 +1,9 @@
-#include "Platform/Ads/AdOverlayView.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "Platform/Ads/AdOverlayView.h"
 #include "Platform/Ads/AdTestWorld.h"
 #include "Platform/Ads/MobileAds.h"
 #include "Platform/Core/Screen.h"
@@ -66,16 +65,21 @@ TEST_P(AdOverlayCompose, ShowsTheCountdownTheCloseButtonAndTheRewardAsTheAdvertP
     AdOverlay::Layout l = AdOverlay::Compose(Showing(c.kind, c.seconds), 1280, 720);
     EXPECT_EQ(l.closeOffered, c.closeOffered);
     EXPECT_EQ(l.Find("close") != nullptr, c.closeOffered);
-    if (c.countdown) EXPECT_STREQ(Text(l, "countdown"), c.countdown);
-    else EXPECT_EQ(l.Find("countdown"), nullptr);
-    if (c.reward) EXPECT_STREQ(Text(l, "reward"), c.reward);
-    else EXPECT_EQ(l.Find("reward"), nullptr);
+    if (c.countdown)
+        EXPECT_STREQ(Text(l, "countdown"), c.countdown);
+    else
+        EXPECT_EQ(l.Find("countdown"), nullptr);
+    if (c.reward)
+        EXPECT_STREQ(Text(l, "reward"), c.reward);
+    else
+        EXPECT_EQ(l.Find("reward"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, AdOverlayCompose,
     ::testing::Values(ComposeCase{"InterstitialJustOpened", Kind::Interstitial, 0.0, false, "5", nullptr},
-                      ComposeCase{"InterstitialBeforeTwoSeconds", Kind::Interstitial, 1.9, false, "4", nullptr},
+                      ComposeCase{"InterstitialBeforeTwoSeconds", Kind::Interstitial, 1.9, false, "4",
+                                  nullptr},
                       ComposeCase{"InterstitialClosable", Kind::Interstitial, 2.0, true, "3", nullptr},
                       ComposeCase{"InterstitialPlayedOut", Kind::Interstitial, 6.0, true, nullptr, nullptr},
                       ComposeCase{"RewardedJustOpened", Kind::Rewarded, 0.0, true, "5", "watch 5 s"},
