@@ -10,6 +10,8 @@
 #include "Platform/Physics/ColliderGeometry.h"
 #include "Platform/Physics/PhysicsWorld.h"
 
+REGISTER_COMPONENT(CharacterController);
+
 namespace {
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
