@@ -8,7 +8,7 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Scripts/Common/Language.h"
-#include "Scripts/Common/SoundVolume.h"
+#include "Platform/Audio/AudioListener.h"
 
 REGISTER_COMPONENT(InfectionUI);
 
@@ -63,7 +63,7 @@ void InfectionUI::UpdateVolume() {
     const int volume = PlayerPrefs::GetInt(kVolumeKey, 0);
     Show(kSoundOn, volume == 0);
     Show(kSoundOff, volume == 1);
-    SoundVolume::SetMaster(volume == 0 ? 1.0f : 0.0f);
+    AudioListener::SetVolume(volume == 0 ? 1.0f : 0.0f);
 }
 
 void InfectionUI::UpdateLanguage() {

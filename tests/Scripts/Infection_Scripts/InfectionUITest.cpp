@@ -10,7 +10,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
-#include "Scripts/Common/SoundVolume.h"
+#include "Platform/Audio/AudioListener.h"
 #include "Scripts/Infection_Scripts/InfectionUI.h"
 
 namespace {
@@ -21,12 +21,12 @@ protected:
     void SetUp() override {
         savedDevice_ = Application::systemLanguage();
         Application::SetSystemLanguage(10);
-        SoundVolume::SetMaster(0.5f);  // neither state, so the panel's start must set it
+        AudioListener::SetVolume(0.5f);  // neither state, so the panel's start must set it
     }
     void TearDown() override {
         world_.reset();
         Application::SetSystemLanguage(savedDevice_);
-        SoundVolume::SetMaster(1);
+        AudioListener::SetVolume(1);
     }
 
     void Build() {
@@ -62,7 +62,7 @@ TEST_F(SettingsPanel, FreshInstallHasSoundOnAndShowsTheEnglishButton) {
     Build();
     EXPECT_TRUE(Shown("btnSoundOn"));
     EXPECT_FALSE(Shown("btnSoundOff"));
-    EXPECT_FLOAT_EQ(SoundVolume::Master(), 1);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
     // No stored language counts as Chinese for the switch, although labels follow the device.
     EXPECT_TRUE(Shown("btnEnglish"));
     EXPECT_FALSE(Shown("btnChinese"));
@@ -84,7 +84,7 @@ TEST_F(SettingsPanel, SoundButtonsStoreOneThenZeroAndSetTheMasterVolume) {
         SCOPED_TRACE(s.press);
         Press(s.press);
         EXPECT_EQ(PlayerPrefs::GetInt("volume"), s.stored);
-        EXPECT_FLOAT_EQ(SoundVolume::Master(), s.master);
+        EXPECT_FLOAT_EQ(AudioListener::volume(), s.master);
         EXPECT_TRUE(Shown(s.shown));
         EXPECT_FALSE(Shown(s.hidden));
     }
@@ -94,7 +94,7 @@ TEST_F(SettingsPanel, StoredMuteIsAppliedWhenThePanelStarts) {
     PlayerPrefs::SetInt("volume", 1);
     PlayerPrefs::SetInt("language", 10);
     Build();
-    EXPECT_FLOAT_EQ(SoundVolume::Master(), 0);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
     EXPECT_TRUE(Shown("btnSoundOff"));
     EXPECT_FALSE(Shown("btnSoundOn"));
     EXPECT_TRUE(Shown("btnChinese"));
@@ -129,7 +129,7 @@ TEST_F(SettingsPanel, MissingButtonIsLoggedAndTheOthersStillWork) {
     EXPECT_TRUE(Log::Contains(Log::Level::Error, "Setup/btnSoundOff has no Button"));
     on.GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(PlayerPrefs::GetInt("volume"), 1);
-    EXPECT_FLOAT_EQ(SoundVolume::Master(), 0);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
 }
 
 }  // namespace
