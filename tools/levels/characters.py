@@ -1,7 +1,7 @@
 """The Infection mode's people, police and zombies, composed from primitives.
 
 Every figure has the same rig: "Characters" (the animator) holds "Body" (the skinned renderer and the
-torso bone) with the bones head, armL, armR, legL and legR below it. Parts hang from the bones, so
+torso bone) with the bones Head, ArmL, ArmR, LegL and LegR below it. Parts hang from the bones, so
 the animator swings limbs and the renderer draws everything in one pass."""
 from components import (mat, skinned_renderer, animator, capsule_collider, nav_agent,
                         character_controller, mesh_renderer, sphere_collider, kinematic_body)
@@ -37,27 +37,27 @@ def figure(look, k=1.0):
     if look.get("skirt"):
         part(".", "Cone", mat(look["skirt"], smooth=0.2), (0.78, 0.55, 0.62), (0, -0.12, 0))
     # head and face
-    part("./head", "Sphere", skin, (0.46, 0.48, 0.44), (0, 0.2, 0))
+    part("./Head", "Sphere", skin, (0.46, 0.48, 0.44), (0, 0.2, 0))
     eyes = mat(look.get("eyes", "#1a1a1a"), emission=look.get("eye_glow"), smooth=0.8,
                unlit=bool(look.get("eye_glow")))
-    part("./head", "Sphere", eyes, (0.07, 0.08, 0.05), (-0.1, 0.24, 0.2))
-    part("./head", "Sphere", eyes, (0.07, 0.08, 0.05), (0.1, 0.24, 0.2))
+    part("./Head", "Sphere", eyes, (0.07, 0.08, 0.05), (-0.1, 0.24, 0.2))
+    part("./Head", "Sphere", eyes, (0.07, 0.08, 0.05), (0.1, 0.24, 0.2))
     style = look.get("hair_style", "short")
     if style == "short":
-        part("./head", "Sphere", hair, (0.49, 0.26, 0.47), (0, 0.36, -0.02))
+        part("./Head", "Sphere", hair, (0.49, 0.26, 0.47), (0, 0.36, -0.02))
     elif style == "long":
-        part("./head", "Sphere", hair, (0.5, 0.28, 0.48), (0, 0.36, -0.02))
-        part("./head", "Box", hair, (0.46, 0.5, 0.14), (0, 0.08, -0.18))
+        part("./Head", "Sphere", hair, (0.5, 0.28, 0.48), (0, 0.36, -0.02))
+        part("./Head", "Box", hair, (0.46, 0.5, 0.14), (0, 0.08, -0.18))
     elif style == "bun":
-        part("./head", "Sphere", hair, (0.49, 0.26, 0.47), (0, 0.36, -0.02))
-        part("./head", "Sphere", hair, (0.2, 0.2, 0.2), (0, 0.5, -0.14))
+        part("./Head", "Sphere", hair, (0.49, 0.26, 0.47), (0, 0.36, -0.02))
+        part("./Head", "Sphere", hair, (0.2, 0.2, 0.2), (0, 0.5, -0.14))
     elif style == "messy":
-        part("./head", "Sphere", hair, (0.42, 0.2, 0.4), (0.04, 0.4, -0.04), (0, 0, 12))
-        part("./head", "Box", hair, (0.12, 0.16, 0.12), (-0.12, 0.44, 0.05), (20, 0, 25))
+        part("./Head", "Sphere", hair, (0.42, 0.2, 0.4), (0.04, 0.4, -0.04), (0, 0, 12))
+        part("./Head", "Box", hair, (0.12, 0.16, 0.12), (-0.12, 0.44, 0.05), (20, 0, 25))
     for extra in look.get("head_extras", []):
-        part("./head", *extra)
+        part("./Head", *extra)
     # arms: the sleeve on top, the hand at the end
-    for side, x in (("armL", -0.35), ("armR", 0.35)):
+    for side, x in (("ArmL", -0.35), ("ArmR", 0.35)):
         pose = look.get("arms", {}).get(side, ARMS_DOWN)
         forward = pose != ARMS_DOWN
         if forward:
@@ -70,7 +70,7 @@ def figure(look, k=1.0):
             part("./" + side, *extra)
     # legs and shoes
     legs = look.get("legs", pants)
-    for side in ("legL", "legR"):
+    for side in ("LegL", "LegR"):
         part("./" + side, "Capsule", mat(legs) if isinstance(legs, str) else legs, (0.2, 0.44, 0.2), (0, -0.46, 0))
         part("./" + side, "Box", shoes, (0.2, 0.1, 0.3), (0, -0.88, 0.05))
     for extra in look.get("body_extras", []):
@@ -83,8 +83,8 @@ def figure(look, k=1.0):
         "name": "Body",
         "position": s3((0, 0.98, 0), k),
         "components": [skinned_renderer(shirt, parts)],
-        "children": [bone("head", (0, 0.62, 0)), bone("armL", (-0.35, 0.52, 0)), bone("armR", (0.35, 0.52, 0)),
-                     bone("legL", (-0.14, -0.06, 0)), bone("legR", (0.14, -0.06, 0))],
+        "children": [bone("Head", (0, 0.62, 0)), bone("ArmL", (-0.35, 0.52, 0)), bone("ArmR", (0.35, 0.52, 0)),
+                     bone("LegL", (-0.14, -0.06, 0)), bone("LegR", (0.14, -0.06, 0))],
     }
     return {"name": "Characters", "components": [animator()], "children": [body]}
 
@@ -106,7 +106,7 @@ CIVILIANS = {
                    body_extras=[("Box", M("#26894f"), (0.3, 0.14, 0.04), (0, 0.18, 0.165))]),
     "elder": dict(skin="#eec3a0", shirt="#c8a878", pants="#6d5a48", hair="#d8d8d8", hair_style="bun",
                   sleeve="#b89464",
-                  armR_extras=[("Cylinder", M("#5b3a21"), (0.05, 0.42, 0.05), (0, -0.98, 0.04))]),
+                  ArmR_extras=[("Cylinder", M("#5b3a21"), (0.05, 0.42, 0.05), (0, -0.98, 0.04))]),
     "jogger": dict(skin="#8d5a3b", shirt="#ff8a1f", pants="#202020", hair="#141414", hair_style="short",
                    sleeve="#8d5a3b", legs="#8d5a3b", shoes="#f4f4f4",
                    head_extras=[("Cylinder", M("#35c4e8"), (0.5, 0.04, 0.48), (0, 0.3, 0))],
@@ -121,7 +121,7 @@ CIVILIANS = {
 
 POLICE = dict(skin="#f0c29c", shirt="#23395d", pants="#1b2a44", hair="#2a1c12", hair_style="short",
               sleeve="#23395d", shoes="#111111",
-              arms={"armR": ARM_FORWARD},
+              arms={"ArmR": ARM_FORWARD},
               head_extras=[("Cylinder", M("#1b2a44"), (0.5, 0.12, 0.5), (0, 0.42, 0)),
                            ("Cylinder", M("#f2c230", emission="#5a4300"), (0.12, 0.02, 0.12), (0, 0.46, 0.24),
                             (90, 0, 0)),
@@ -130,14 +130,14 @@ POLICE = dict(skin="#f0c29c", shirt="#23395d", pants="#1b2a44", hair="#2a1c12", 
                            ("Box", M("#111111"), (0.58, 0.07, 0.34), (0, 0.05, 0)),
                            ("Box", M("#dfe6ee"), (0.2, 0.07, 0.02), (0.14, 0.44, 0.165))],
               # the pistol in the forward hand: grip, slide and a bright muzzle
-              armR_extras=[("Box", M("#161616", smooth=0.8), (0.08, 0.14, 0.08), (0, -0.08, 0.62)),
+              ArmR_extras=[("Box", M("#161616", smooth=0.8), (0.08, 0.14, 0.08), (0, -0.08, 0.62)),
                            ("Box", M("#2a2a2a", smooth=0.8), (0.09, 0.09, 0.3), (0, 0.02, 0.7)),
                            ("Cylinder", M("#ffd34d", emission="#ff9a00", unlit=True), (0.06, 0.02, 0.06),
                             (0, 0.02, 0.86), (90, 0, 0))])
 
 ZOMBIE = dict(skin="#7fb04f", shirt="#5d6b7a", pants="#4a3f35", hair="#2e3b1f", hair_style="messy",
               sleeve="#7fb04f", eyes="#e8ff70", eye_glow="#9cff00", legs="#4a3f35",
-              arms={"armL": ARM_FORWARD, "armR": ARM_FORWARD},
+              arms={"ArmL": ARM_FORWARD, "ArmR": ARM_FORWARD},
               # torn shirt: a ragged hem, a hole showing skin and a dark stain
               body_extras=[("Box", M("#7fb04f"), (0.2, 0.16, 0.03), (0.12, 0.2, 0.165), (0, 0, 18)),
                            ("Box", M("#6b1f1f"), (0.14, 0.1, 0.03), (-0.14, 0.44, 0.165), (0, 0, -25)),
@@ -146,7 +146,7 @@ ZOMBIE = dict(skin="#7fb04f", shirt="#5d6b7a", pants="#4a3f35", hair="#2e3b1f", 
 
 PLAYER = dict(skin="#9be15d", skin_glow="#1c4a00", shirt="#6a3fb5", pants="#2b214a", hair="#2c4a12",
               hair_style="messy", sleeve="#9be15d", eyes="#ff4040", eye_glow="#ff2020", legs="#2b214a",
-              arms={"armL": ARM_FORWARD, "armR": ARM_FORWARD},
+              arms={"ArmL": ARM_FORWARD, "ArmR": ARM_FORWARD},
               body_extras=[("Box", M("#9be15d"), (0.22, 0.18, 0.03), (-0.1, 0.16, 0.165), (0, 0, -15)),
                            ("Box", M("#7a1010"), (0.12, 0.12, 0.03), (0.14, 0.46, 0.165), (0, 0, 30)),
                            # a glowing ring at the feet marks the player's zombie in a crowd

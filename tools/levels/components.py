@@ -8,9 +8,9 @@ def mat(color, emission=None, texture=None, texture_color=None, texture_scale=No
         smooth=None, unlit=False):
     m = {"color": color}
     if emission:
-        m["emissionColor"] = emission
+        m["emissive"] = emission
     if texture:
-        m["texture"] = texture
+        m["texture"] = texture.lower()
         if texture_color:
             m["textureColor"] = texture_color
         if texture_scale:
@@ -23,7 +23,7 @@ def mat(color, emission=None, texture=None, texture_color=None, texture_scale=No
 
 
 def mesh_renderer(shape, material, shadows=True):
-    c = {"type": "MeshRenderer", "mesh": shape, "material": material}
+    c = {"type": "MeshRenderer", "mesh": shape.lower(), "material": material}
     if not shadows:
         c["castShadows"] = False
     return c
@@ -31,13 +31,17 @@ def mesh_renderer(shape, material, shadows=True):
 
 def skinned_renderer(material, parts):
     """parts: (bone path from the renderer's object, shape, material, scale, offset, rotation)."""
-    out = []
+    materials, out = [], []
     for bone, shape, m, scale, offset, rot in parts:
-        p = {"bone": bone, "mesh": shape, "material": m, "scale": scale, "offset": offset}
+        if m not in materials:
+            materials.append(m)
+        p = {"mesh": shape.lower(), "material": materials.index(m), "scale": scale, "offset": offset}
+        if bone != ".":
+            p = {"bone": bone, **p}
         if rot and any(rot):
             p["rotation"] = rot
         out.append(p)
-    return {"type": "SkinnedMeshRenderer", "material": material, "parts": out}
+    return {"type": "SkinnedMeshRenderer", "material": material, "materials": materials, "parts": out}
 
 
 def box_collider(size, center=(0, 0, 0), trigger=False):
