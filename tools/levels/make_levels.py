@@ -519,7 +519,7 @@ LEVELS = [
     # police from day 2 downtown and at the harbour, from day 3 in the park and on the campus
     dict(name="game0", build=downtown, sky="#8fc6ee", sun="#fff1d6",
          people=[0, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28], police=[0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6],
-         points=[(-0.5, -0.5), (-8, 3), (7, 3), (-1, -10), (-1, 10)]),
+         points=[(-0.5, -0.5), (-8, 3), (7, 3), (-1, -10), (1.5, 12)]),
     dict(name="game1", build=park, sky="#9ed6f5", sun="#fff6e0", sun_yaw=-60,
          people=[0, 8, 10, 12, 14, 16, 18, 20, 22, 25, 28, 30], police=[0, 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6],
          points=[(-0.5, -5.5), (-0.5, 6), (8, -0.5), (-8, -0.5), (7, -11)]),
