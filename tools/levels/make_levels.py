@@ -32,6 +32,12 @@ def write(rel, obj):
         f.write("\n")
 
 
+def shade(colour, f):
+    """The colour darkened by the factor f (0..1)."""
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % (int(r * f), int(g * f), int(b * f))
+
+
 class Level:
     """Collects the level geometry: obstacles (collider + navigation obstacle), walkable ground and
     decoration (renderers only)."""
@@ -184,7 +190,7 @@ class Level:
         kids = []
         for i in range(stack):
             c = colour if i == 0 else self.rng.choice(("#c8402e", "#2e6fc8", "#e68a1e", "#3b9c5a", "#8a3fb0"))
-            m = mat(c, texture="Stripes", texture_color="#00000030", texture_scale=10, smooth=0.3)
+            m = mat(c, texture="Stripes", texture_color=shade(c, 0.78), texture_scale=12, smooth=0.3)
             kids.append(self.piece(f"Box{i}", "Box", (0, 1.3 + i * 2.6, 0), (2.5, 2.6, 6.0), m))
         return self.group("Container", (x, 0, z), kids, rot, ((2.5, 2.6 * stack, 6.0), (0, 1.3 * stack, 0)))
 
@@ -196,7 +202,7 @@ class Level:
 
     def barrel(self, x, z, colour="#2e6fc8"):
         return self.group("Barrel", (x, 0, z), [self.piece("Drum", "Cylinder", (0, 0.5, 0), (0.7, 0.5, 0.7),
-                                                             mat(colour, texture="Stripes", texture_color="#00000040",
+                                                             mat(colour, texture="Stripes", texture_color=shade(colour, 0.7),
                                                                  texture_scale=3, smooth=0.5))],
                           0, ((0.7, 1, 0.7), (0, 0.5, 0)))
 
@@ -233,7 +239,7 @@ def start_points(points):
 
 def camera(player_pos, background):
     px, _, pz = player_pos
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [px, 15.5, pz - 12.5], "rotation": [50, 0, 0],
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [px, 12.5, pz - 10.0], "rotation": [50, 0, 0],
             "components": [{"type": "Camera", "fieldOfView": 45, "backgroundColor": background,
                             "nearClipPlane": 0.5, "farClipPlane": 160},
                            {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.3}]}
@@ -307,7 +313,7 @@ def downtown():
     L.bench(12.8, 3.2, 0)
     L.bench(-12, -4.5, 0)
     L.hydrant(-4.7, 5)
-    L.hydrant(3.7, -5.5)
+    L.hydrant(3.7, -8)
     L.flowers(6.5, -16, ("#ff5e7e", "#ffd23f", "#ffffff"), 3, 1)
     L.walls("#8c9097", "#c3c6cb")
     skyline(L, ("#9aa6b5", "#b8aea0", "#c7c0b5", "#8c98a8"))
@@ -332,20 +338,20 @@ def skyline(L, colours):
 
 def park():
     L = Level(200)
-    L.ground("#6fbf4a", texture="Checker", texture_colour="#67b443", texture_scale=22, outside="#5da63e")
+    L.ground("#6fbf4a", texture="Checker", texture_colour="#6ab846", texture_scale=22, outside="#5da63e")
     # sandy paths: a cross and a ring
     L.decal("Path", (-0.5, -0.5), (3, 40), "#e6d3a3")
     L.decal("Path", (-0.5, -0.5), (40, 3), "#e6d3a3", y=0.014)
     for i in range(16):
         a = i / 16 * 2 * math.pi
-        L.decal("Ring", (-0.5 + 9 * math.cos(a), -0.5 + 9 * math.sin(a)), (3.6, 2.6), "#e6d3a3",
+        L.decal("Ring", (-0.5 + 9 * math.cos(a), -0.5 + 9 * math.sin(a)), (2.6, 3.9), "#e6d3a3",
                 rot=-math.degrees(a), y=0.016)
     # the pond with a low stone rim
-    pond = [L.piece("Water", "Cylinder", (0, 0.05, 0), (9, 0.05, 7), mat("#4fb3e8", smooth=0.95, emission="#0a3550"),
-                    shadows=False),
-            L.piece("Rim", "Cylinder", (0, 0.02, 0), (9.8, 0.1, 7.8), mat("#c9c3b5"))]
+    pond = [L.piece("Rim", "Cylinder", (0, 0.06, 0), (9.8, 0.06, 7.8), mat("#c9c3b5")),
+            L.piece("Water", "Cylinder", (0, 0.1, 0), (9, 0.04, 7), mat("#4fb3e8", smooth=0.95, emission="#0a3550"),
+                    shadows=False)]
     for i in range(3):
-        pond.append(L.piece(f"Lily{i}", "Cylinder", (-2 + i * 1.7, 0.12, 0.8 - i), (0.7, 0.02, 0.7),
+        pond.append(L.piece(f"Lily{i}", "Cylinder", (-2 + i * 1.7, 0.15, 0.8 - i), (0.7, 0.02, 0.7),
                             mat("#3f9b3c"), shadows=False))
     L.group("Pond", (-11, 0, 11), pond, 0, ((7.4, 1.0, 5.6), (0, 0.5, 0)))
     # gazebo at the centre of the ring
@@ -391,7 +397,7 @@ def park():
 
 def harbour():
     L = Level(300)
-    L.ground("#a9a59c", texture="Checker", texture_colour="#a19d93", texture_scale=11, outside="#3d8fc4")
+    L.ground("#a9a59c", texture="Checker", texture_colour="#a4a097", texture_scale=11, outside="#3d8fc4")
     # the quay's edge and the water beyond the north wall
     L.scenery("Sea", (0, -0.3, 60), [L.piece("Water", "Box", (0, 0, 0), (200, 0.2, 76),
                                              mat("#3d8fc4", smooth=0.95, emission="#06263f"), shadows=False)])
@@ -544,5 +550,46 @@ def main():
     print("wrote", len(ch.CIVILIANS) + 4, "templates and", len(LEVELS), "levels")
 
 
-if __name__ == "__main__":
+if __name__ == "__main__" and len(os.sys.argv) == 1:
     main()
+
+
+# ---- preview: the levels with only the components a build knows, and a crowd standing about ----
+
+def strip(obj, known):
+    if isinstance(obj, dict):
+        out = {}
+        for k, v in obj.items():
+            if k == "components":
+                v = [c for c in v if c.get("type") in known]
+            out[k] = strip(v, known)
+        return out
+    if isinstance(obj, list):
+        return [strip(v, known) for v in obj]
+    return obj
+
+
+def preview(folder, known):
+    """Writes a copy of the assets under folder for looking at the art before every behaviour exists."""
+    global ASSETS
+    ASSETS = folder
+    crowd = []
+    names = ["Prefabs/Infection/people_" + n for n in ch.CIVILIAN_NAMES] + ["Resources/police", "Resources/zombie"]
+    for spec in LEVELS:
+        px, pz = spec["points"][0]
+        crowd = [{"name": f"Crowd{i}", "template": n, "position": [px - 5 + (i % 4) * 2.6, 0, pz + 2 + (i // 4) * 2.4],
+                  "rotation": [0, 180 + (i * 37) % 60 - 30, 0]} for i, n in enumerate(names)]
+        s = scene(spec["build"](), spec)
+        s["objects"] = [o for o in s["objects"] if o["name"] != "Canvas"] + crowd
+        write(f"Scenes/{spec['name']}.json", strip(s, known))
+    for name, look in ch.CIVILIANS.items():
+        write(f"Prefabs/Infection/people_{name}.json", strip(ch.civilian("people_" + name, look), known))
+    write("Resources/police.json", strip(ch.police(), known))
+    write("Resources/zombie.json", strip(ch.zombie(), known))
+    write("build.json", {"scenes": [s["name"] for s in LEVELS]})
+    with open(os.path.join(folder, "README.md"), "w") as f:
+        f.write("preview\n")
+
+
+if __name__ == "__main__" and len(os.sys.argv) > 2 and os.sys.argv[1] == "--preview":
+    preview(os.sys.argv[2], set(os.sys.argv[3].split(",")))
