@@ -61,14 +61,14 @@ Routine create::placeOne(bool officer, bool& kept) {
 }
 
 Routine create::waitCreatePeople(int d) {
-    int count = Entry(peopleCount, d) + Entry(policeCount, d);
     const int civilians = Entry(peopleCount, d);
+    const int officers = Entry(policeCount, d);
+    int count = civilians + officers;
     for (int i = 0; i < civilians; ++i) {
         bool kept = false;
         co_await placeOne(false, kept);
         if (!kept) --count;
     }
-    const int officers = Entry(policeCount, d);
     for (int i = 0; i < officers; ++i) {
         bool kept = false;
         co_await placeOne(true, kept);
