@@ -45,6 +45,9 @@ void InfectionUI::Start() {
     bind(kSoundOff, [self] { if (self) self->ToggleSound(); });
     bind(kEnglish, [self] { if (self) self->SwitchLanguage(Language::English); });
     bind(kChinese, [self] { if (self) self->SwitchLanguage(Language::Chinese); });
+    // On a first start the labels follow the device while the switch would count "nothing stored"
+    // as Chinese and offer English to an English player; settle the language first.
+    Language::InitLanguage();
     UpdateVolume();
     UpdateLanguage();
 }
