@@ -124,7 +124,7 @@ void UISystem::Release(Vector2 p) {
     Component* handler = nullptr;
     FindTargets(hit->gameObject(), button, handler);
     if (button == pressed && button->IsInteractable()) {
-        world_.Invoke(*button, "onClick", [&] { button->onClick.Invoke(); });
+        world_.Invoke(*button, "onClick", [&] { button->Click(); });
     }
 }
 
