@@ -6,6 +6,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Scripts/Common/Language.h"
 #include "Platform/Audio/AudioListener.h"
@@ -45,6 +46,9 @@ void InfectionUI::Start() {
     bind(kSoundOff, [self] { if (self) self->ToggleSound(); });
     bind(kEnglish, [self] { if (self) self->SwitchLanguage(Language::English); });
     bind(kChinese, [self] { if (self) self->SwitchLanguage(Language::Chinese); });
+    // On a first start the labels follow the device while the switch would count "nothing stored"
+    // as Chinese and offer English to an English player; settle the language first.
+    Language::InitLanguage();
     UpdateVolume();
     UpdateLanguage();
 }

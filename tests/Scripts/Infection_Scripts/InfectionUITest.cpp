@@ -7,6 +7,7 @@
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
@@ -58,15 +59,31 @@ protected:
     int savedDevice_ = 10;
 };
 
-TEST_F(SettingsPanel, FreshInstallHasSoundOnAndShowsTheEnglishButton) {
-    Build();
-    EXPECT_TRUE(Shown("btnSoundOn"));
-    EXPECT_FALSE(Shown("btnSoundOff"));
-    EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
-    // No stored language counts as Chinese for the switch, although labels follow the device.
-    EXPECT_TRUE(Shown("btnEnglish"));
-    EXPECT_FALSE(Shown("btnChinese"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+TEST_F(SettingsPanel, FreshInstallHasSoundOnAndOffersTheOtherLanguage) {
+    struct Case {
+        int device;
+        int stored;
+        const char* offered;
+        const char* hidden;
+        const char* title;
+    };
+    for (const Case& c : {Case{10, 10, "btnChinese", "btnEnglish", "Setup"}, Case{6, 6, "btnEnglish", "btnChinese", "系统设置"},
+                          Case{40, 6, "btnEnglish", "btnChinese", "系统设置"}, Case{41, 6, "btnEnglish", "btnChinese", "系统设置"},
+                          Case{17, 10, "btnChinese", "btnEnglish", "Setup"}}) {
+        SCOPED_TRACE(c.device);
+        world_.reset();
+        world_ = std::make_unique<TestWorld>();  // and an empty store
+        Application::SetSystemLanguage(c.device);
+        Build();
+        EXPECT_TRUE(Shown("btnSoundOn"));
+        EXPECT_FALSE(Shown("btnSoundOff"));
+        EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+        EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+        EXPECT_EQ(PlayerPrefs::GetInt("language"), c.stored);
+        EXPECT_TRUE(Shown(c.offered));
+        EXPECT_FALSE(Shown(c.hidden));
+        EXPECT_EQ(title_->text, c.title);
+    }
 }
 
 TEST_F(SettingsPanel, SoundButtonsStoreOneThenZeroAndSetTheMasterVolume) {
