@@ -66,13 +66,15 @@ float Speed(const J& j) {
 
 template <class S>
 void GiveClip(S& source, AudioClip* clip) {
-    if constexpr (std::is_pointer_v<decltype(source.clip)>) source.clip = clip;
+    if constexpr (requires { source.SetClip(clip); }) source.SetClip(clip);
+    else if constexpr (std::is_pointer_v<decltype(source.clip)>) source.clip = clip;
     else source.clip = decltype(source.clip)(clip);
 }
 
 template <class S>
 AudioClip* ClipOf(const S& source) {
-    if constexpr (std::is_pointer_v<decltype(source.clip)>) return source.clip;
+    if constexpr (requires(S& s) { { s.clip() } -> std::same_as<AudioClip*>; }) return const_cast<S&>(source).clip();
+    else if constexpr (std::is_pointer_v<decltype(source.clip)>) return source.clip;
     else return source.clip.get();
 }
 

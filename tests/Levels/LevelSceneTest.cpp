@@ -202,7 +202,7 @@ TEST_P(LevelScene, TheJoystickDrivesTheDayManagersHandlers) {
     const json* vj = Comp(*stick, "VirtualJoystick");
     ASSERT_NE(vj, nullptr);
     const std::pair<const char*, const char*> wiring[] = {
-        {"onMoveStart", "run"}, {"onMoveEnd", "stand"}, {"onTouchStart", "jiantouShow"}, {"onTouchEnd", "jiantouUnShow"}};
+        {"onMoveStart", "run"}, {"onMoveEnd", "stand"}, {"onTouchStart", "jiantouShow"}, {"onTouchRelease", "jiantouUnShow"}};
     for (auto [event, method] : wiring) {
         SCOPED_TRACE(event);
         ASSERT_EQ((*vj)[event].size(), 1u);

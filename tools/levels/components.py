@@ -102,7 +102,7 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
 
 
 def image(color, sprite="Square", corner=None, raycast=None, filled=False, fill=1.0):
-    c = {"type": "Image", "color": color, "sprite": sprite}
+    c = {"type": "Image", "color": color, "sprite": sprite[0].lower() + sprite[1:]}
     if corner is not None:
         c["cornerRadius"] = corner
     if raycast is not None:

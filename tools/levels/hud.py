@@ -98,11 +98,11 @@ def hud():
 def joystick():
     return ui("Joystick", rect((0, 0), (0, 0), (190, 170), (230, 230)), [
         image("#ffffff38", "Circle", raycast=True),
-        {"type": "VirtualJoystick", "player": "/Player", "moveSpeed": 5, "knob": "./Knob",
+        {"type": "VirtualJoystick", "target": "/Player", "MoveSpeed": 5, "knob": "./Knob", "radius": 80,
          "onMoveStart": [binding(GM, "gameManage", "run")],
          "onMoveEnd": [binding(GM, "gameManage", "stand")],
          "onTouchStart": [binding(GM, "gameManage", "jiantouShow")],
-         "onTouchEnd": [binding(GM, "gameManage", "jiantouUnShow")]},
+         "onTouchRelease": [binding(GM, "gameManage", "jiantouUnShow")]},
     ], [
         ui("Ring", rect((0, 0), (1, 1), (0, 0), (0, 0)), [image("#ffffff90", "Ring", raycast=False)]),
         ui("Knob", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (96, 96)), [image("#ffffffd8", "Circle", raycast=False)]),
