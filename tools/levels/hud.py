@@ -136,7 +136,7 @@ def pause_panel():
         dim(),
         card_shadow((520, 470)),
         card((520, 470), [
-            ribbon("Pause", BLUE, 42),
+            ribbon("Pause", BLUE, 0),
             pill_button("btnResume", "Resume", GREEN, (0, 80), (340, 84),
                         [binding(GM, "gameManage", "btnResume"), hide(p)], "Play"),
             pill_button("btnRestart", "Restart", ORANGE, (0, -30), (340, 84),
@@ -151,7 +151,7 @@ def game_over_panel():
         dim("c0"),
         card_shadow((560, 500)),
         card((560, 500), [
-            ribbon("Failed", RED, 42),
+            ribbon("Failed", RED, 0),
             icon("Skull", "ZombieHead", rect((0.5, 1), (0.5, 1), (0, -150), (110, 110)), "#7fb04f"),
             label("DayReached", "", rect((0.5, 0.5), (0.5, 0.5), (0, -10), (480, 60)), 36, INK, translate=False,
                   outline=False),
@@ -167,7 +167,7 @@ def day_won_panel():
         dim("90"),
         card_shadow((560, 430)),
         card((560, 430), [
-            ribbon("Victory", GREEN, 42),
+            ribbon("Victory", GREEN, 0),
             icon("Star1", "Star", rect((0.5, 1), (0.5, 1), (-90, -130), (70, 70)), "#ffd23f"),
             icon("Star2", "Star", rect((0.5, 1), (0.5, 1), (0, -120), (90, 90)), "#ffd23f"),
             icon("Star3", "Star", rect((0.5, 1), (0.5, 1), (90, -130), (70, 70)), "#ffd23f"),

@@ -554,42 +554,61 @@ if __name__ == "__main__" and len(os.sys.argv) == 1:
     main()
 
 
-# ---- preview: the levels with only the components a build knows, and a crowd standing about ----
+# ---- preview: the levels without the components a build does not know yet ----
 
-def strip(obj, known):
+def strip(obj, unknown):
     if isinstance(obj, dict):
         out = {}
         for k, v in obj.items():
             if k == "components":
-                v = [c for c in v if c.get("type") in known]
-            out[k] = strip(v, known)
+                v = [c for c in v if c.get("type") not in unknown]
+            out[k] = strip(v, unknown)
         return out
     if isinstance(obj, list):
-        return [strip(v, known) for v in obj]
+        return [strip(v, unknown) for v in obj
+                if not (isinstance(v, dict) and "method" in v and v.get("component") in unknown)]
     return obj
 
 
-def preview(folder, known):
-    """Writes a copy of the assets under folder for looking at the art before every behaviour exists."""
+def show_panel(s, panel):
+    for o in s["objects"]:
+        if o["name"] == "Canvas":
+            for c in o["children"]:
+                if c["name"] == panel:
+                    c.pop("active", None)
+
+
+def preview(folder, unknown):
+    """Writes a copy of the assets under folder for looking at the art and the panels: a crowd stands by
+    the player, and game0_<Panel> scenes show one panel each."""
     global ASSETS
     ASSETS = folder
-    crowd = []
     names = ["Prefabs/Infection/people_" + n for n in ch.CIVILIAN_NAMES] + ["Resources/police", "Resources/zombie"]
+    scenes = []
     for spec in LEVELS:
         px, pz = spec["points"][0]
         crowd = [{"name": f"Crowd{i}", "template": n, "position": [px - 5 + (i % 4) * 2.6, 0, pz + 2 + (i // 4) * 2.4],
                   "rotation": [0, 180 + (i * 37) % 60 - 30, 0]} for i, n in enumerate(names)]
         s = scene(spec["build"](), spec)
-        s["objects"] = [o for o in s["objects"] if o["name"] != "Canvas"] + crowd
-        write(f"Scenes/{spec['name']}.json", strip(s, known))
+        s["objects"] += crowd
+        write(f"Scenes/{spec['name']}.json", strip(s, unknown))
+        scenes.append(spec["name"])
+        if spec["name"] == "game0":
+            for panel in ("PausePanel", "GameOver", "DayWon", "GetHit"):
+                p = json.loads(json.dumps(s))
+                show_panel(p, panel)
+                write(f"Scenes/game0_{panel}.json", strip(p, unknown))
+                scenes.append("game0_" + panel)
     for name, look in ch.CIVILIANS.items():
-        write(f"Prefabs/Infection/people_{name}.json", strip(ch.civilian("people_" + name, look), known))
-    write("Resources/police.json", strip(ch.police(), known))
-    write("Resources/zombie.json", strip(ch.zombie(), known))
-    write("build.json", {"scenes": [s["name"] for s in LEVELS]})
+        write(f"Prefabs/Infection/people_{name}.json", strip(ch.civilian("people_" + name, look), unknown))
+    write("Resources/police.json", strip(ch.police(), unknown))
+    write("Resources/zombie.json", strip(ch.zombie(), unknown))
+    write("Resources/bullet.json", strip(ch.bullet(), unknown))
+    write("Resources/peoplePoint.json", strip(ch.people_point(), unknown))
+    write("build.json", {"scenes": scenes})
     with open(os.path.join(folder, "README.md"), "w") as f:
         f.write("preview\n")
 
 
 if __name__ == "__main__" and len(os.sys.argv) > 2 and os.sys.argv[1] == "--preview":
-    preview(os.sys.argv[2], set(os.sys.argv[3].split(",")))
+    preview(os.sys.argv[2], set(os.sys.argv[3].split(",")) if len(os.sys.argv) > 3 else set())
