@@ -1,5 +1,8 @@
 #include "App/Autoplay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "App/AutoplayBrain.h"
@@ -22,6 +25,9 @@ bool gEnabled = false;
 constexpr double kMenuClickGap = 1.0;
 constexpr double kStuckCheck = 0.8;
 constexpr float kStuckDistance = 0.35f;
+constexpr double kGiveUpAfter = 3.0;   // seconds without coming closer to the chased person
+constexpr double kAvoidFor = 6.0;
+constexpr float kProgress = 0.5f;
 
 bool IsLevel(const std::string& scene) { return scene.size() == 5 && scene.rfind("game", 0) == 0; }
 
@@ -44,6 +50,8 @@ void Bot::SceneLoaded() {
     panel_.clear();
     detourUntil_ = 0;
     checkAt_ = 0;
+    chased_ = 0;
+    avoided_.clear();
     Stick({});
 }
 
@@ -99,14 +107,35 @@ void Bot::PlayLevel(double now) {
     }
     LevelView view;
     view.player = player->transform().position();
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("people")) {
+    std::erase_if(avoided_, [now](const auto& a) { return a.second <= now; });
+    std::vector<GameObject*> objects = GameObject::FindGameObjectsWithTag("people");
+    for (GameObject* g : objects) {
         Person p;
         p.position = g->transform().position();
         p.police = g->name.rfind("police", 0) == 0;
         p.facing = g->transform().forward();
+        p.avoided = std::any_of(avoided_.begin(), avoided_.end(),
+                                [g](const auto& a) { return a.first == g->creationIndex(); });
         view.people.push_back(p);
     }
     if (Camera* cam = Camera::main()) view.screenUp = cam->transform().forward();
+
+    // the chased person: given up on when the bot has not come closer for a while (behind a wall,
+    // inside a block the stick cannot get round)
+    if (std::optional<size_t> t = ChooseTarget(view)) {
+        Vector3 gap = view.people[*t].position - view.player;
+        float dist = std::sqrt(gap.x * gap.x + gap.z * gap.z);
+        uint64_t id = objects[*t]->creationIndex();
+        if (id != chased_ || dist < chasedBest_ - kProgress) {
+            chased_ = id;
+            chasedBest_ = dist;
+            chasedSince_ = now;
+        } else if (now - chasedSince_ > kGiveUpAfter) {
+            avoided_.push_back({chased_, now + kAvoidFor});
+            view.people[*t].avoided = true;
+            chased_ = 0;
+        }
+    }
 
     Vector3 dir = SteerDirection(view);
     if (dir == Vector3()) {

@@ -3,8 +3,11 @@
 // the Infection panel and presses play; in a level it pushes the gamepad stick toward the nearest
 // person, keeps out of police lines of fire and presses the panels' buttons (next, restart, resume).
 // It reads where tagged objects stand and which panels show, and never writes game state.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/Core/World.h"
 #include "Platform/Input/InputScript.h"
@@ -50,6 +53,11 @@ private:
     double detourUntil_ = 0;
     float detourTurn_ = 1;
     bool stickDown_ = false;
+    // a person the bot has not come closer to for a while is left alone for a moment
+    uint64_t chased_ = 0;  // creation index of the object, 0 for none
+    float chasedBest_ = 0;
+    double chasedSince_ = 0;
+    std::vector<std::pair<uint64_t, double>> avoided_;  // creation index, until when
 };
 
 }  // namespace Autoplay

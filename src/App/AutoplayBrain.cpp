@@ -33,7 +33,7 @@ std::optional<size_t> ChooseTarget(const LevelView& view) {
     std::optional<size_t> best;
     float bestDist = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < view.people.size(); ++i) {
-        float d = FlatLength(view.people[i].position - view.player);
+        float d = FlatLength(view.people[i].position - view.player) + (view.people[i].avoided ? 1e4f : 0.0f);
         if (d < bestDist) {
             bestDist = d;
             best = i;

@@ -13,6 +13,7 @@ struct Person {
     Vector3 position;
     bool police = false;
     Vector3 facing;  // police: where the muzzle points (unit, horizontal)
+    bool avoided = false;  // the bot could not get at this one lately: others first
 };
 
 struct LevelView {
@@ -26,7 +27,8 @@ struct LevelView {
 inline constexpr float kFireLaneHalfWidth = 1.4f;
 inline constexpr float kFireRange = 30.0f;
 
-// Index of the person the bot goes for: the nearest one, or none when nobody is left.
+// Index of the person the bot goes for: the nearest one not avoided (the nearest avoided one when
+// that is all there is), or none when nobody is left.
 std::optional<size_t> ChooseTarget(const LevelView& view);
 
 // True when the point stands in front of the officer within kFireLaneHalfWidth of its muzzle line.

@@ -113,3 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(AutoplayBrain, LeavesAnAvoidedPersonForTheNextNearest) {
+    LevelView v;
+    v.player = {0, 0, 0};
+    v.people = {Civilian(2, 0), Civilian(9, 0)};
+    v.people[0].avoided = true;
+    EXPECT_EQ(ChooseTarget(v), 1u);
+    v.people[1].avoided = true;
+    EXPECT_EQ(ChooseTarget(v), 0u) << "when everyone is avoided, the nearest again";
+}
+
+}  // namespace

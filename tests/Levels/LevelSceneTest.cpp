@@ -44,7 +44,7 @@ Geometry Collect(const json& roots) {
         }
         Box b{p.x + cx - sx / 2, p.x + cx + sx / 2, p.y + cy - sy / 2, p.y + cy + sy / 2,
               p.z + cz - sz / 2, p.z + cz + sz / 2};
-        if ((*nav)["walkable"].get<bool>()) g.ground.push_back(b);
+        if (nav->value("area", "Walkable") == "Walkable") g.ground.push_back(b);
         else {
             g.obstacles.push_back(b);
             g.obstacleNames.push_back(p.obj->value("name", ""));

@@ -80,7 +80,12 @@ def nav_agent(speed, radius=0.35, height=1.8, stopping=0.2, accel=12, angular=54
 
 
 def nav_static(walkable):
-    return {"type": "NavMeshStatic", "walkable": walkable}
+    return {"type": "NavMeshStatic", "area": "Walkable" if walkable else "NotWalkable"}
+
+
+def nav_settings():
+    return {"type": "NavMeshSettings", "agentRadius": 0.3, "agentHeight": 1.8, "maxClimb": 0.3, "maxSlope": 40,
+            "cellSize": 0.15}
 
 
 def animator():

@@ -13,7 +13,7 @@ import random
 
 import characters as ch
 import hud
-from components import (mat, mesh_renderer, box_collider, nav_static)
+from components import (mat, mesh_renderer, box_collider, nav_static, nav_settings)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -239,10 +239,10 @@ def start_points(points):
 
 def camera(player_pos, background):
     px, _, pz = player_pos
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [px, 12.5, pz - 10.0], "rotation": [50, 0, 0],
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [px, 13.5, pz - 8.0], "rotation": [58, 0, 0],
             "components": [{"type": "Camera", "fieldOfView": 45, "backgroundColor": background,
                             "nearClipPlane": 0.5, "farClipPlane": 160},
-                           {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.3}]}
+                           {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.05}]}
 
 
 def light(colour, yaw):
@@ -264,7 +264,7 @@ def scene(level, spec):
                                             "policeCount": spec["police"], "people": CIVILIAN_TEMPLATES}]},
         start_points(spec["points"]),
         ch.player(player_pos),
-        {"name": "Level", "children": level.objects},
+        {"name": "Level", "components": [nav_settings()], "children": level.objects},
         hud.level_canvas(),
         {"name": "DevKeys", "devOnly": True, "components": [{"type": "addMoneyInput"}]},
     ]
@@ -291,14 +291,14 @@ def downtown():
                                (3.6, -2.7 + i * 0.9, 1.8, 0.5), (-4.6, -2.7 + i * 0.9, 1.8, 0.5)):
             L.decal("Zebra", (cx + 0.1, cz + 0.1), (w, d), "#f4f4f0", y=0.028)
     # the four blocks
-    L.building(-13, 13, 5, 5, 9, "#c9a27e", sign="#ff5e7e", awning="#e63950")
-    L.building(-7.5, 14.5, 4, 3.5, 6, "#8fb3c9", awning="#2bb3c0", sign="#47d7ff")
-    L.building(9, 13, 6, 5, 11, "#d8d0c4", windows="#4a6fa5")
-    L.building(15.5, 8, 3.5, 4, 7, "#b86f52", awning="#ffb21e")
-    L.building(-14, -9, 5, 6, 7, "#a9b7a0", sign="#9cff57")
-    L.building(-8, -14.5, 4.5, 4, 10, "#e0b86a", windows="#3d5a80")
-    L.building(9, -13.5, 5, 5, 8, "#9c8ec1", awning="#8a3fb0", sign="#ffd23f")
-    L.building(15.5, -7, 3.5, 4, 5, "#e4dfd6", awning="#43c463")
+    L.building(-13, 13, 5, 5, 6, "#c9a27e", sign="#ff5e7e", awning="#e63950")
+    L.building(-7.5, 14.5, 4, 3.5, 4.5, "#8fb3c9", awning="#2bb3c0", sign="#47d7ff")
+    L.building(9, 13, 6, 5, 7, "#d8d0c4", windows="#4a6fa5")
+    L.building(15.5, 8, 3.5, 4, 4.5, "#b86f52", awning="#ffb21e")
+    L.building(-14, -9, 5, 6, 4, "#a9b7a0", sign="#9cff57")
+    L.building(-8, -14.5, 4.5, 4, 3.5, "#e0b86a", windows="#3d5a80")
+    L.building(9, -13.5, 5, 5, 3.6, "#9c8ec1", awning="#8a3fb0", sign="#ffd23f")
+    L.building(15.5, -7, 3.5, 4, 3.2, "#e4dfd6", awning="#43c463")
     L.fountain(10.5, 5.5, 1.8)
     for x, z in ((-10, 6), (-15, 5), (6, 8.5), (14, 14.5), (-12, -15), (5, -7), (13, -15.5)):
         L.tree(x, z, 0.9, L.rng.choice(("#3f9b3c", "#56b046", "#2f8a4a")))
@@ -407,14 +407,14 @@ def harbour():
     L.decal("Lane", (-0.5, -6.5), (40, 0.3), "#f2f2f2")
     # container yard
     cols = ("#c8402e", "#2e6fc8", "#e68a1e", "#3b9c5a", "#8a3fb0", "#2aa3a3")
-    for i, (x, z, st) in enumerate(((-14, 9, 2), (-10.5, 9, 1), (-14, -1, 1), (6, 10, 2), (9.5, 10, 3),
+    for i, (x, z, st) in enumerate(((-14, 9, 2), (-10.5, 9, 1), (-14, -1, 1), (6, 10, 2), (9.5, 10, 2),
                                     (13, 10, 1), (7, -2.5, 1))):
         L.container(x, z, cols[i % len(cols)], 0, st)
-    L.container(-4, -12, "#2e6fc8", 90, 2)
+    L.container(-4, -12, "#2e6fc8", 90, 1)
     L.container(-4, -15.5, "#c8402e", 90, 1)
     # warehouses to the south
-    L.building(11, -14, 8, 5, 5, "#8fa3b0", windows="#60707c", roof="#5e6e7a", door="#d9a32b")
-    L.building(-14, -14, 6, 5, 4.5, "#b0896a", windows="#6d5a48", roof="#6a5444", door="#3f8cff")
+    L.building(11, -14, 8, 5, 3.4, "#8fa3b0", windows="#60707c", roof="#5e6e7a", door="#d9a32b")
+    L.building(-14, -14, 6, 5, 3.2, "#b0896a", windows="#6d5a48", roof="#6a5444", door="#3f8cff")
     # gantry crane over the quay (legs are obstacles, the rest is in the air)
     crane = [L.piece("Beam", "Box", (0, 9, 0), (1, 1, 12), mat("#f2c12e")),
              L.piece("Cab", "Box", (0, 8, 1.5), (1.6, 1.4, 1.6), mat("#e63950")),
@@ -475,9 +475,9 @@ def campus():
         L.column(x + 0.5, 12.8, 5)
     L.group("Pediment", (-0.5, 0, 12.8), [L.piece("Beam", "Box", (0, 5.2, 0), (11, 0.5, 1.2), mat("#f0ece2"))])
     # lecture halls east and west, dorm south-west, cafe south-east
-    L.building(-15, 8, 5, 7, 7, brick, windows="#3d4f66", trim="#f0ece2")
-    L.building(15, 8, 5, 7, 8, "#b8604f", windows="#3d4f66", trim="#f0ece2")
-    L.building(-14.5, -12, 6, 5, 9, "#d9c7a3", windows="#5b6f8a", roof="#8a3f2f")
+    L.building(-15, 8, 5, 7, 5, brick, windows="#3d4f66", trim="#f0ece2")
+    L.building(15, 8, 5, 7, 5.5, "#b8604f", windows="#3d4f66", trim="#f0ece2")
+    L.building(-14.5, -12, 6, 5, 4, "#d9c7a3", windows="#5b6f8a", roof="#8a3f2f")
     L.building(14, -13, 5, 4, 3.5, "#f4efe6", windows="#6a8f5a", awning="#43c463", sign="#ff8a1f")
     # clock tower
     L.group("ClockTower", (11, 0, 0), [
