@@ -21,7 +21,7 @@ public:
     void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) override;
 
     static void Reflect(Fields<Image>& f) {
-        f("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod);
+        f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod);
         f("fillAmount", &Image::fillAmount)("cornerRadius", &Image::cornerRadius)("preserveAspect", &Image::preserveAspect);
     }
 };
