@@ -25,6 +25,8 @@ struct Screen_ {
     int width, height;
 };
 
+void PrintTo(const Screen_& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
 std::string ScreenName(const testing::TestParamInfo<Screen_>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
