@@ -11,6 +11,8 @@ TEST_F(MainMenu, SettingsChosenOnAFreshInstallAreThereAfterARestart) {
     Output first = Run("--headless --device-language 10 --seconds 1.5 --dump-prefs --dump-scene --script " +
                        Script({"/Menu/TopBar/btnSetup", "/Menu/Setup/btnSoundOn", "/Menu/Setup/btnChinese"}));
     ASSERT_EQ(first.code, 0) << first.log;
+    // Every button found its sound and nothing went wrong on the way.
+    EXPECT_EQ(first.log.find("[error]"), std::string::npos) << first.log;
     EXPECT_EQ(first.prefs, (nlohmann::json{{"language", 6}, {"volume", 1}})) << first.prefs.dump();
     // The language switched at once: labels and buttons show Chinese before any restart.
     EXPECT_EQ(TextOf(first.scene, "/Menu/Setup/Box/Header/Title"), "系统设置");
