@@ -50,6 +50,10 @@ struct CarouselCase {
     const char* shown;
 };
 
+void PrintTo(const CarouselCase& c, std::ostream* os) {
+    *os << c.cards << " cards, presses \"" << c.presses << "\"";
+}
+
 class CarouselPresses : public testing::TestWithParam<CarouselCase> {};
 
 TEST_P(CarouselPresses, ClampAndShowOneCard) {
