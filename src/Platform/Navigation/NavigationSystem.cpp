@@ -170,8 +170,13 @@ bool NavigationSystem::Rebuild() {
             Log::Error(
                 fmt::format("Navigation mesh of scene {}: NavMeshStatic on {} has no colliders to build from",
                             scene, Where(*mark)));
-    // A scene without navigation (a menu) is fine; agents in it say so themselves.
-    if (marks.empty()) return false;
+    if (marks.empty()) {
+        // A scene that asks for no mesh (a menu: nothing marked, no settings, no links) simply has none;
+        // agents placed in it report that themselves.
+        if (haveSettings || !links.empty())
+            Log::Error(fmt::format("Navigation mesh of scene {}: nothing is marked navigation-static", scene));
+        return false;
+    }
 
     std::vector<std::string> errors;
     mesh_ = NavMesh::Build(geometry, settings, links, errors);

@@ -189,13 +189,18 @@ TEST(NavMeshBuild, DebugLinesOutlineTheSurfaceAndTheLinks) {
     for (const DebugLine& l : lines) EXPECT_GT(l.from.y, 0.0f) << "drawn above the surface";
 }
 
-TEST(NavMeshBuild, NothingMarkedIsASceneWithoutNavigationAndNoFault) {
-    NavTestWorld world;
-    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    world.FinishLoad();
-    EXPECT_EQ(world.nav().mesh(), nullptr);
-    EXPECT_FALSE(LoggedErrorContaining("Navigation"));
-    EXPECT_TRUE(world.nav().DebugTriangles().empty());
+TEST(NavMeshBuild, NothingMarkedMeansNoMeshAndAnErrorLineOnlyWhenTheSceneAsksForOne) {
+    for (bool asks : {false, true}) {
+        SCOPED_TRACE(asks ? "scene with navigation settings" : "scene without navigation (a menu)");
+        Log::ClearCapture();
+        NavTestWorld world;
+        StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        if (asks) At("Navigation", {}).AddComponent<NavMeshSettings>();
+        world.FinishLoad();
+        EXPECT_EQ(world.nav().mesh(), nullptr);
+        EXPECT_EQ(LoggedErrorContaining("nothing is marked navigation-static"), asks);
+        EXPECT_TRUE(world.nav().DebugTriangles().empty());
+    }
 }
 
 TEST(NavMeshBuild, AMarkWithoutCollidersIsAnErrorLineNamingIt) {
