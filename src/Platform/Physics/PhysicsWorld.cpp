@@ -9,8 +9,10 @@
 
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collision.h"
+#include "Platform/Physics/PhysicsDebug.h"
 #include "Platform/Physics/PhysicsInternal.h"
 
 namespace {
@@ -940,6 +942,11 @@ void PhysicsWorld::FixedStep(float dt) {
     m.CollectPairs();
     m.DiffTriggers();
     m.DeliverEvents();
+}
+
+void PhysicsWorld::AfterRoutines(float) {
+    World* w = World::CurrentOrNull();
+    if (w && !w->headless && Input::GetKeyDown("F2")) PhysicsDebug::SetEnabled(!PhysicsDebug::enabled());
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
