@@ -140,6 +140,23 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   3,
                   {"T1 enter K@1", "T2 enter K@1", "K enter T2@1"}},
+        TraceCase{"a disabled behaviour still hears, as it may want to enable itself",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true)).SetEnabled(false);
+                      Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                  },
+                  2,
+                  {"T enter K@1"}},
+        TraceCase{"a listener added during an overlap hears the enter at the next step",
+                  [] {
+                      StaticBox("T", {0, 0, 0}, {2, 2, 2}, true);
+                      GameObject& k = Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                      AddScript(GameObject::Create("Director")).update = [&k] {
+                          if (Time::frameCount() == 2) Listen(k);
+                      };
+                  },
+                  4,
+                  {"K enter T@3"}},
         TraceCase{"a controller walking into a trigger",
                   [] {
                       Listen(StaticBox("T", {2, 1, 0}, {1, 2, 1}, true));
