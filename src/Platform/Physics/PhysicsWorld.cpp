@@ -376,6 +376,7 @@ struct PhysicsWorld::Impl {
         p.trigger = c.isTrigger;
         p.moving = mover.moving;
         p.velocityMode = mover.controller || (mover.rb != nullptr);
+        p.ridesBody = body && body->simulated;
         p.shape = MakeShape(ws);
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, p.shape.get());
         p.body = std::make_unique<btRigidBody>(info);
@@ -663,6 +664,9 @@ struct PhysicsWorld::Impl {
             p.syncedMatrix = rb.transform().localToWorldMatrix();
             world.updateSingleAabb(p.body.get());
         }
+        // Triggers carried by dynamic bodies moved with them: their pairs are found where they are now.
+        for (auto& pp : proxies)
+            if (pp->ridesBody) SyncProxy(*pp, false);
     }
 
     // ---- events ----

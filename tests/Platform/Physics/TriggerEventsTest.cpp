@@ -157,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   4,
                   {"K enter T@3"}},
+        // 10 m/s, 0.2 a step, from x 0.05: the ball's front passes the wall's face at x 1.5 in step 7.
+        TraceCase{"a dynamic body carrying only a trigger flies into a wall",
+                  [] {
+                      Listen(StaticBox("Wall", {2, 0, 0}, {1, 4, 4}));
+                      GameObject& ball = At("Ball", {0.05f, 0, 0});
+                      ball.AddComponent<SphereCollider>().radius = 0.1f;
+                      ball.GetComponent<SphereCollider>()->isTrigger = true;
+                      AddBody(ball, false, false).SetVelocity({10, 0, 0});
+                      Listen(ball);
+                  },
+                  7,
+                  {"Wall enter Ball@7", "Ball enter Wall@7"}},
         TraceCase{"a controller walking into a trigger",
                   [] {
                       Listen(StaticBox("T", {2, 1, 0}, {1, 2, 1}, true));
