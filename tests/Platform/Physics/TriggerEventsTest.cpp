@@ -257,6 +257,33 @@ TEST(PhysicsContacts, ACallbackThatDisablesTheOtherColliderCutsItsCallbacks) {
     EXPECT_LT(box.transform().position().y, 0.45f) << "with the slab gone, the box falls";
 }
 
+TEST(PhysicsContacts, ACollidersPairsLaterInTheStepAreDroppedWhenItIsSwitchedOff) {
+    // Two boxes on one kinematic slab: the first box's callback switches the slab off, so the second
+    // box's contact with it, still waiting in the same step, must be dropped, not delivered.
+    PhysicsTestWorld world;
+    StayFrames first, second;
+    GameObject& a = At("A", {-2, 0.5f, 0});
+    AddBox(a, {1, 1, 1});
+    AddBody(a, false);
+    auto& onA = a.AddComponent<StayRecorder>();
+    onA.frames = &first.dynamicSide;
+    GameObject& b = At("B", {2, 0.5f, 0});
+    AddBox(b, {1, 1, 1});
+    AddBody(b, false);
+    b.AddComponent<StayRecorder>().frames = &second.dynamicSide;
+    GameObject& slab = At("Slab", {0, -0.5f, 0});
+    AddBox(slab, {10, 1, 10});
+    AddBody(slab, true);
+    onA.onStay = [&slab] {
+        if (Time::frameCount() == 5) slab.GetComponent<BoxCollider>()->SetEnabled(false);
+    };
+    world.Step(8);
+    ASSERT_FALSE(first.dynamicSide.empty());
+    ASSERT_FALSE(second.dynamicSide.empty());
+    EXPECT_EQ(first.dynamicSide.back(), 5);
+    EXPECT_EQ(second.dynamicSide.back(), 4);
+}
+
 class CollisionKeeper : public Behaviour {
 public:
     Collision last;
