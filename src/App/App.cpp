@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "App/Autoplay.h"
 #include "App/CommandLine.h"
 #include "App/SceneDump.h"
 #include "App/WindowLoop.h"
@@ -17,6 +18,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
+#include "Platform/Input/InputScript.h"
 #include "Platform/Physics/PhysicsDebug.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
@@ -112,6 +114,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
     const Options& o = parsed.options;
+    if (o.screenshot && o.headless) {
+        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        return 2;
+    }
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
@@ -143,8 +149,19 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetAssetsPath(fs::absolute(assets));
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
+    Autoplay::Enable(o.autoplay);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
+
+    if (o.script) {
+        InputScript script;
+        std::string why;
+        if (!script.LoadFile(*o.script, &why)) {
+            std::fprintf(stderr, "outbreak: %s\n", why.c_str());
+            return 2;
+        }
+        InputScript::SetProgramScript(std::move(script));
+    }
 
     PlayerPrefs::Open(data.path / "prefs.sqlite3");
 
