@@ -1,7 +1,7 @@
 #pragma once
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
-#include "Platform/Render/Bounds.h"  // one Bounds for colliders and renderers
+#include "Platform/Physics/Bounds.h"
 
 class PhysicsWorld;
 class Rigidbody;
