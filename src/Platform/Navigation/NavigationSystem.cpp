@@ -158,6 +158,10 @@ bool NavigationSystem::Rebuild() {
                 AddCollider(geometry, *col, marked->area == NavMeshArea::Walkable);
     }
 
+    // A scene that asks for no mesh (a menu: nothing marked, no settings, no links) simply has none;
+    // agents placed in it report that themselves.
+    if (geometry.triangleCount() == 0 && !haveSettings && links.empty()) return false;
+
     std::vector<std::string> errors;
     mesh_ = NavMesh::Build(geometry, settings, links, errors);
     const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;

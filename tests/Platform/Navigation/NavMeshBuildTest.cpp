@@ -153,13 +153,18 @@ TEST(NavMeshBuild, ReportsPolygonsAndBoundsAndHandsOutItsTriangles) {
     EXPECT_TRUE(logged) << "a headless run shows the mesh in its log";
 }
 
-TEST(NavMeshBuild, NothingMarkedMeansNoMeshAndAnErrorLine) {
-    NavTestWorld world;
-    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    world.FinishLoad();
-    EXPECT_EQ(world.nav().mesh(), nullptr);
-    EXPECT_TRUE(LoggedErrorContaining("nothing is marked navigation-static"));
-    EXPECT_TRUE(world.nav().DebugTriangles().empty());
+TEST(NavMeshBuild, NothingMarkedMeansNoMeshAndAnErrorLineOnlyWhenTheSceneAsksForOne) {
+    for (bool asks : {false, true}) {
+        SCOPED_TRACE(asks ? "scene with navigation settings" : "scene without navigation (a menu)");
+        Log::ClearCapture();
+        NavTestWorld world;
+        StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        if (asks) At("Navigation", {}).AddComponent<NavMeshSettings>();
+        world.FinishLoad();
+        EXPECT_EQ(world.nav().mesh(), nullptr);
+        EXPECT_EQ(LoggedErrorContaining("nothing is marked navigation-static"), asks);
+        EXPECT_TRUE(world.nav().DebugTriangles().empty());
+    }
 }
 
 TEST(NavMeshBuild, DegenerateColliderIsLeftOutByNameAndTheRestIsBuilt) {
