@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "App/Autoplay.h"
 #include "App/CommandLine.h"
 #include "App/SceneDump.h"
 #include "App/WindowLoop.h"
@@ -147,6 +148,7 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetAssetsPath(fs::absolute(assets));
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
+    Autoplay::Enable(o.autoplay);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
 
