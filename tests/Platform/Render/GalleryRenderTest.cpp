@@ -30,14 +30,18 @@ struct Shot {
 // The program's exit code and its screenshot (as RGB24), or why there is none.
 Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& dir) {
     Shot s;
+    // The program's own exit code goes to a file: xvfb-run's may also report its own clean-up.
+    const fs::path codeFile = dir / "code.txt";
+    fs::remove(codeFile);
     const std::string run = std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
                             " --screenshot " + png.string() + " " + extra + " >" + (dir / "log.txt").string() +
-                            " 2>&1";
+                            " 2>&1; echo $? >" + codeFile.string();
     const char* display = std::getenv("DISPLAY");
-    const std::string command =
-        display && *display ? run : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
-    int status = std::system(command.c_str());
-    s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command = display && *display ? "sh -c '" + run + "'"
+                                                    : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
+    [[maybe_unused]] int status = std::system(command.c_str());
+    std::ifstream code(codeFile);
+    if (!(code >> s.code)) s.code = -1;
     std::ifstream in(dir / "log.txt");
     s.log.assign(std::istreambuf_iterator<char>(in), {});
     if (SDL_Surface* raw = IMG_Load(png.string().c_str())) {
