@@ -43,9 +43,10 @@ protected:
         return file.string();
     }
 
-    Output Run(const std::string& args) {
+    // environment: assignments put before the command ("A=1 B=2"), empty for none.
+    Output Run(const std::string& args, const std::string& environment = "") {
         const auto err = root_ / "stderr.txt";
-        const std::string cmd = std::string(OUTBREAK_BINARY) + " --data-dir " + (root_ / "data").string() + " " + args +
+        const std::string cmd = environment + " " + std::string(OUTBREAK_BINARY) + " --data-dir " + (root_ / "data").string() + " " + args +
                                 " 2>" + err.string();
         Output out;
         std::string text;

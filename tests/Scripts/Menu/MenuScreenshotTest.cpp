@@ -107,7 +107,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root_ / "data", ec);  // a fresh install each time
         Output run = Run("--device-language " + std::to_string(language) + " --screenshot " + file.string() +
-                         " --at 1.5 --seconds 2" + (clicks.empty() ? "" : " --script " + Script(clicks)));
+                         " --at 1.5 --seconds 2" + (clicks.empty() ? "" : " --script " + Script(clicks)),
+                         // Under the sanitizers: the GL driver keeps memory it never frees; the
+                         // headless scenarios check the game's own leaks.
+                         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
         EXPECT_EQ(run.code, 0) << run.log;
         Picture p = Read(file.string());
         EXPECT_EQ(p.width, 1280) << file;
