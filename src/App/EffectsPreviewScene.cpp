@@ -1,8 +1,10 @@
-// "effects": every effect template in a row, replayed every second and a half, for eyes and screenshots
+// "effects": every effect template in a row, replayed every second and a half with a sound, for eyes,
+// ears and screenshots
 // (outbreak --scene effects).
 #include <string>
 #include <vector>
 
+#include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
@@ -24,6 +26,10 @@ public:
     void Update() override {
         if (Time::time() < next_) return;
         next_ = Time::time() + every;
+        if (auto* sound = GetComponent<AudioSource>()) {
+            sound->SetClipPath(kSounds[round_++ % std::size(kSounds)]);
+            sound->Play();
+        }
         float x = -5;
         for (const char* path : kEffects) {
             if (GameObject* fx = Resources::Load<GameObject>(path))
@@ -35,7 +41,9 @@ public:
     }
 
 private:
+    static constexpr const char* kSounds[] = {"sounds/coin", "sounds/bite", "sounds/shot", "sounds/hit"};
     double next_ = 0;
+    size_t round_ = 0;
 };
 
 const bool kRegistered = [] {
@@ -53,7 +61,9 @@ const bool kRegistered = [] {
         auto& r = ground.AddComponent<MeshRenderer>();
         r.SetPrimitive(PrimitiveType::Plane);
         r.sharedMaterial = Material::Create(Color(0.45f, 0.5f, 0.55f, 1));
-        GameObject::Create("Replay").AddComponent<EffectsReplay>();
+        GameObject& replay = GameObject::Create("Replay");
+        replay.AddComponent<AudioSource>().playOnAwake = false;
+        replay.AddComponent<EffectsReplay>();
     });
     return true;
 }();

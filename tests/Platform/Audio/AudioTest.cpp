@@ -244,9 +244,11 @@ TEST_F(DiskAudio, ClipsAreKeptAndKnowTheirPathAndLength) {
     ASSERT_TRUE(AudioDevice::Open());
     AudioSource& s = NewSource("Sounds/tone");
     s.Play();
+    const uint64_t id = tone->id();
     Resources::UnloadUnused();
     EXPECT_TRUE(s.isPlaying());
-    EXPECT_EQ(AudioClip::Find(tone->id()), nullptr);
+    EXPECT_EQ(AudioClip::Find(id), nullptr);
+    EXPECT_EQ(s.clip(), nullptr);
 }
 
 TEST_F(DiskAudio, SourcesFromDataPlayOnEnableAndClonesKeepTheirClip) {

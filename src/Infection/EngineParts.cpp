@@ -1,0 +1,111 @@
+#include "Infection/EngineParts.h"
+
+#include <type_traits>
+
+#include "Platform/Data/Reflect.h"
+
+#ifndef OUTBREAK_HAS_ANIMATOR
+REGISTER_COMPONENT(Animator);
+#endif
+#ifndef OUTBREAK_HAS_AUDIO
+REGISTER_COMPONENT(AudioSource);
+#endif
+#ifndef OUTBREAK_HAS_JOYSTICK
+REGISTER_COMPONENT(VirtualJoystick);
+#endif
+
+namespace EngineParts {
+
+void SetTrigger(Animator* ani, const std::string& name) {
+    if (!ani) return;
+    ani->SetTrigger(name);
+    if (onTrigger) onTrigger(*ani, name);
+}
+
+void SetBool(Animator* ani, const std::string& name, bool value) {
+    if (ani) ani->SetBool(name, value);
+}
+
+void SetInteger(Animator* ani, const std::string& name, int value) {
+    if (ani) ani->SetInteger(name, value);
+}
+
+namespace {
+
+// The joystick and the audio source are reached through whichever shape the engine gives them.
+template <class J>
+void Activate(J& j, bool on) {
+    if constexpr (requires { j.Activate(); j.Deactivate(); }) {
+        if (on) j.Activate();
+        else j.Deactivate();
+    } else if constexpr (requires { j.SetActivated(on); }) {
+        j.SetActivated(on);
+    } else {
+        j.activated = on;
+    }
+}
+
+template <class J>
+bool Activated(const J& j) {
+    if constexpr (requires { bool(j.activated()); }) return j.activated();
+    else if constexpr (requires { bool(j.isActivated()); }) return j.isActivated();
+    else return j.activated;
+}
+
+template <class J>
+void SetSpeed(J& j, float speed) {
+    if constexpr (requires { j.SetMoveSpeed(speed); }) j.SetMoveSpeed(speed);
+    else j.MoveSpeed = speed;
+}
+
+template <class J>
+float Speed(const J& j) {
+    if constexpr (requires { float(j.moveSpeed()); }) return j.moveSpeed();
+    else return j.MoveSpeed;
+}
+
+template <class S>
+void GiveClip(S& source, AudioClip* clip) {
+    if constexpr (requires { source.SetClip(clip); }) source.SetClip(clip);
+    else if constexpr (std::is_pointer_v<decltype(source.clip)>) source.clip = clip;
+    else source.clip = decltype(source.clip)(clip);
+}
+
+template <class S>
+AudioClip* ClipOf(const S& source) {
+    if constexpr (requires(S& s) { { s.clip() } -> std::same_as<AudioClip*>; }) return const_cast<S&>(source).clip();
+    else if constexpr (std::is_pointer_v<decltype(source.clip)>) return source.clip;
+    else return source.clip.get();
+}
+
+}  // namespace
+
+VirtualJoystick* Joystick(GameObject* obj) { return obj ? obj->GetComponent<VirtualJoystick>() : nullptr; }
+
+void SetJoystickActive(GameObject* obj, bool on) {
+    if (VirtualJoystick* j = Joystick(obj)) Activate(*j, on);
+}
+
+bool JoystickActive(GameObject* obj) {
+    VirtualJoystick* j = Joystick(obj);
+    return j && Activated(*j);
+}
+
+void SetMoveSpeed(GameObject* obj, float speed) {
+    if (VirtualJoystick* j = Joystick(obj)) SetSpeed(*j, speed);
+}
+
+float MoveSpeed(GameObject* obj) {
+    VirtualJoystick* j = Joystick(obj);
+    return j ? Speed(*j) : 0;
+}
+
+void Play(AudioSource& source, AudioClip* clip) {
+    GiveClip(source, clip);
+    source.Play();
+    if (onPlay) onPlay(source, clip);
+}
+
+AudioClip* SourceClip(const AudioSource& source) { return ClipOf(source); }
+
+}  // namespace EngineParts

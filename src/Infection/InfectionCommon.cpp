@@ -1,0 +1,42 @@
+#include "Infection/InfectionCommon.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "Infection/gameManage.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Data/Instantiate.h"
+#include "Platform/Data/Resources.h"
+#include "Platform/Physics/Collider.h"
+
+namespace Infection {
+
+GameObject* Spawn(const std::string& path, Vector3 position, Quaternion rotation) {
+    GameObject* original = Resources::Load<GameObject>(path);
+    if (!original) {
+        Log::Error(path + ": prefab null");
+        return nullptr;
+    }
+    return &Instantiate(*original, position, rotation);
+}
+
+gameManage* DayManager() {
+    GameObject* g = GameObject::FindWithTag("GameManage");
+    return g ? g->GetComponent<gameManage>() : nullptr;
+}
+
+Animator* CharactersAnimator(const GameObject& obj) {
+    Transform* t = obj.transform().Find("Characters");
+    return t ? t->gameObject().GetComponent<Animator>() : nullptr;
+}
+
+void EnableFirstCollider(GameObject& obj, bool on) {
+    if (Collider* c = obj.GetComponent<Collider>()) c->SetEnabled(on);
+}
+
+std::string Number(float v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
+    return fmt::format("{}", v);
+}
+
+}  // namespace Infection

@@ -1,0 +1,16 @@
+#include "Infection/addMoneyInput.h"
+
+#include "Platform/Core/Application.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Storage/PlayerPrefs.h"
+
+REGISTER_COMPONENT(addMoneyInput);
+
+void addMoneyInput::Update() {
+    if (!Application::devMode()) return;
+    if (Input::GetKeyDown("Delete")) {
+        PlayerPrefs::DeleteAll();
+        return;
+    }
+    if (Input::GetKeyDown("Insert")) PlayerPrefs::SetInt(coinName, PlayerPrefs::GetInt(coinName) + coinAddCount);
+}
