@@ -18,6 +18,7 @@
 #include "Platform/UI/TextRasterizer.h"
 #include "Platform/UI/UITestWorld.h"
 #include "Scripts/Common/Language.h"
+#include "Scripts/PatternUI.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         previous_ = Application::assetsPath();
         Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
         Data::ForgetTemplatePlans();
+        PatternUI::Index = 0;  // a carousel of an earlier test may have moved on
         world_ = std::make_unique<UITestWorld>(GetParam().width, GetParam().height);
         std::vector<std::string> errors;
         auto text = Data::ReadFile(SceneFiles::PathOf("main"), nullptr);
@@ -89,13 +91,15 @@ TEST_P(MenuLayout, ButtonsAreOnScreenAndBigEnoughToTouch) {
 }
 
 TEST_P(MenuLayout, TopBarPiecesStayApartAndClearOfTheCards) {
-    const std::vector<std::string> bar = {"/Menu/TopBar/Logo", "/Menu/TopBar/Coins", "/Menu/TopBar/RewardSlot",
+    const std::vector<std::string> bar = {"/Menu/TopBar/Logo", "/Menu/TopBar/Coins", 
                                           "/Menu/TopBar/btnAbout", "/Menu/TopBar/btnSetup"};
     const std::vector<std::string> middle = {"/Menu/Pattern/Cards/Infection", "/Menu/Pattern/btnLeft", "/Menu/Pattern/btnRight"};
     for (size_t i = 0; i < bar.size(); ++i) {
         for (size_t j = i + 1; j < bar.size(); ++j) EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(bar[j]))) << bar[i] << " / " << bar[j];
         for (const auto& m : middle) EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(m))) << bar[i] << " / " << m;
     }
+    // The free-coins button in its corner, clear of the cards and arrows.
+    for (const auto& m : middle) EXPECT_FALSE(Overlap(Screen("/Menu/RewardSlot"), Screen(m))) << m;
     // The arrows beside the card, not on it.
     EXPECT_FALSE(Overlap(Screen("/Menu/Pattern/btnLeft"), Screen("/Menu/Pattern/Cards/Infection")));
     EXPECT_FALSE(Overlap(Screen("/Menu/Pattern/btnRight"), Screen("/Menu/Pattern/Cards/Infection")));

@@ -14,6 +14,7 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UITestWorld.h"
 #include "Scripts/Menu/MenuRun.h"
+#include "Scripts/PatternUI.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ protected:
         Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
         Data::ForgetTemplatePlans();
         {
+            PatternUI::Index = 0;  // a carousel of an earlier test may have moved on
             UITestWorld world(1280, 720);
             std::vector<std::string> errors;
             auto text = Data::ReadFile(SceneFiles::PathOf("main"), nullptr);
