@@ -1,7 +1,6 @@
 #include "Scripts/PatternUI.h"
 
 #include "Platform/Core/Log.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 
 REGISTER_COMPONENT(PatternUI);

@@ -6,7 +6,6 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Scripts/Common/Language.h"
 #include "Platform/Audio/AudioListener.h"

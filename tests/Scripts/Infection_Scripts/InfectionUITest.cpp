@@ -7,7 +7,6 @@
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
