@@ -13,6 +13,8 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Game/UI/GameUI.h"
+#include "Platform/Animation/Animator.h"
+#include "Scripts/MenuActor.h"
 #include "Scripts/MenuCoins.h"
 #include "Scripts/MenuPanel.h"
 #include "Scripts/TemplateSlot.h"
@@ -139,6 +141,24 @@ TEST(MenuCoins, LabelFollowsTheSavedCoinsEveryFrame) {
     PlayerPrefs::SetInt("coin", -5);  // the accessors do not clamp, nor does the label
     world.Step();
     EXPECT_EQ(label.text, "-5");
+}
+
+TEST(MenuActor, SetsTheAnimatorBelowItOnceItStarts) {
+    TestWorld world;
+    GameObject& person = GameObject::Create("Runner1");
+    GameObject& body = GameObject::Create("Characters", &person.transform());
+    Animator& animator = body.AddComponent<Animator>();
+    MenuActor& actor = person.AddComponent<MenuActor>();
+    actor.Afraid = 2;
+    actor.Run = true;
+    world.Step();
+    EXPECT_EQ(animator.GetInteger("afraid"), 2);
+    EXPECT_TRUE(animator.GetBool("run"));
+
+    GameObject& alone = GameObject::Create("Statue");  // no animator: nothing to do, nothing thrown
+    alone.AddComponent<MenuActor>().Afraid = 1;
+    world.Step();
+    for (const auto& line : Log::Captured()) EXPECT_NE(line.level, Log::Level::Error) << line.text;
 }
 
 }  // namespace
