@@ -7,10 +7,18 @@ REGISTER_COMPONENT(PatternUI);
 
 void PatternUI::Start() {
     const Ref<PatternUI> self(this);
-    if (BtnLeft) BtnLeft->onClick.AddListener([self] { if (self) self->Left(); });
-    else Log::Error("PatternUI: BtnLeft not set");
-    if (BtnRight) BtnRight->onClick.AddListener([self] { if (self) self->Right(); });
-    else Log::Error("PatternUI: BtnRight not set");
+    if (BtnLeft)
+        BtnLeft->onClick.AddListener([self] {
+            if (self) self->Left();
+        });
+    else
+        Log::Error("PatternUI: BtnLeft not set");
+    if (BtnRight)
+        BtnRight->onClick.AddListener([self] {
+            if (self) self->Right();
+        });
+    else
+        Log::Error("PatternUI: BtnRight not set");
 }
 
 void PatternUI::Update() {

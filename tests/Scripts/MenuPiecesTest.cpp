@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "Platform/Animation/Animator.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TestWorld.h"
@@ -13,7 +14,6 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Game/UI/GameUI.h"
-#include "Platform/Animation/Animator.h"
 #include "Scripts/MenuActor.h"
 #include "Scripts/MenuCoins.h"
 #include "Scripts/MenuPanel.h"
@@ -32,7 +32,8 @@ protected:
         fs::create_directories(root_ / "Prefabs" / "UI");
         std::ofstream(root_ / "Prefabs" / "UI" / "Panel.json")
             << R"({"name": "Panel", "children": [{"name": "btnPlay"}, {"name": "title"}]})";
-        std::ofstream(root_ / "Prefabs" / "UI" / "Broken.json") << R"({"name": "Broken", "components": [{"type": "NoSuchThing"}]})";
+        std::ofstream(root_ / "Prefabs" / "UI" / "Broken.json")
+            << R"({"name": "Broken", "components": [{"type": "NoSuchThing"}]})";
         Application::SetAssetsPath(root_);
         Data::ForgetTemplatePlans();
     }
@@ -66,7 +67,8 @@ TEST_F(TemplateSlotTest, OpenCopiesTheTemplateOnceUnderTheSlotAndCloseHidesIt) {
     GameObject* panel = slot.Instance();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeInHierarchy());
-    EXPECT_EQ(slot.transform().Find("Panel/btnPlay")->gameObject().transform().parent()->parent(), &slot.transform());
+    EXPECT_EQ(slot.transform().Find("Panel/btnPlay")->gameObject().transform().parent()->parent(),
+              &slot.transform());
     slot.Close();
     EXPECT_FALSE(panel->activeSelf());
     slot.Open();
@@ -87,8 +89,9 @@ TEST_F(TemplateSlotTest, ProblemsAreReportedOnceAndTheSceneGoesOn) {
         const char* path;
         Log::Level level;
     };
-    for (const Case& c : {Case{"Prefabs/UI/InfectionPanel", Log::Level::Warning}, Case{"Prefabs/UI/Broken", Log::Level::Error},
-                          Case{"../outside", Log::Level::Error}, Case{"", Log::Level::Error}}) {
+    for (const Case& c : {Case{"Prefabs/UI/InfectionPanel", Log::Level::Warning},
+                          Case{"Prefabs/UI/Broken", Log::Level::Error}, Case{"../outside", Log::Level::Error},
+                          Case{"", Log::Level::Error}}) {
         SCOPED_TRACE(c.path);
         Log::ClearCapture();
         TemplateSlot& slot = Slot(c.path, true);

@@ -6,8 +6,8 @@
 #include "Platform/Core/Transform.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/Graphic.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Graphic.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/ExistTime.h"
 #include "Scripts/Common/Language.h"
@@ -41,7 +41,9 @@ TEST(ShellData, FieldsAndBindingsReadFromAScene) {
     ASSERT_TRUE(SceneFiles::LoadText(kScene, "shell.json", errors)) << testing::PrintToString(errors);
     world.Step();
 
-    auto at = [](const char* path) -> GameObject& { return GameObject::Find("Menu")->transform().Find(path)->gameObject(); };
+    auto at = [](const char* path) -> GameObject& {
+        return GameObject::Find("Menu")->transform().Find(path)->gameObject();
+    };
     Text& title = *at("title").GetComponent<Text>();
     Text& plain = *at("plain").GetComponent<Text>();
     EXPECT_EQ(title.text, "60关后解锁");
