@@ -17,6 +17,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
+#include "Platform/Input/InputScript.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -144,6 +145,16 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetDevMode(o.dev);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
+
+    if (o.script) {
+        InputScript script;
+        std::string why;
+        if (!script.LoadFile(*o.script, &why)) {
+            std::fprintf(stderr, "outbreak: %s\n", why.c_str());
+            return 2;
+        }
+        InputScript::SetProgramScript(std::move(script));
+    }
 
     PlayerPrefs::Open(data.path / "prefs.sqlite3");
 

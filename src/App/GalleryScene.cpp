@@ -192,14 +192,14 @@ Image& Panel(const std::string& name, Transform& parent, Vector2 anchor, Vector2
     if (shadow) {
         auto& sh = Node(name + "Shadow", parent, anchor, pos + Vector2(0, -5), size + Vector2(22, 22));
         auto& si = sh.gameObject().AddComponent<Image>();
-        si.sprite.shape = SpriteShape::SoftShadow;
+        si.sprite = SpriteShape::SoftShadow;
         si.color = Color(0, 0, 0, 0.35f);
         si.cornerRadius = radius + 12;
         si.raycastTarget = false;
     }
     auto& rt = Node(name, parent, anchor, pos, size);
     auto& img = rt.gameObject().AddComponent<Image>();
-    img.sprite.shape = SpriteShape::RoundedRect;
+    img.sprite = SpriteShape::RoundedRect;
     img.cornerRadius = radius;
     img.color = color;
     return img;
@@ -221,7 +221,7 @@ Image& Icon(const std::string& name, Transform& parent, SpriteShape shape, Vecto
             Color color = Color::white()) {
     auto& rt = Node(name, parent, anchor, pos, {size, size});
     auto& img = rt.gameObject().AddComponent<Image>();
-    img.sprite.shape = shape;
+    img.sprite = shape;
     img.preserveAspect = true;
     img.color = color;
     img.raycastTarget = false;
@@ -243,12 +243,12 @@ Button& RoundButton(const std::string& name, Transform& parent, Vector2 anchor, 
                     Color color) {
     auto& sh = Node(name + "Shadow", parent, anchor, pos + Vector2(0, -4), {84, 84});
     auto& si = sh.gameObject().AddComponent<Image>();
-    si.sprite.shape = SpriteShape::Circle;
+    si.sprite = SpriteShape::Circle;
     si.color = Color(0, 0, 0, 0.25f);
     si.raycastTarget = false;
     auto& rt = Node(name, parent, anchor, pos, {76, 76});
     auto& img = rt.gameObject().AddComponent<Image>();
-    img.sprite.shape = SpriteShape::Circle;
+    img.sprite = SpriteShape::Circle;
     img.color = color;
     auto& b = rt.gameObject().AddComponent<Button>();
     Icon("Icon", rt.transform(), icon, {0.5f, 0.5f}, {0, 0}, 44);
@@ -286,12 +286,12 @@ void BuildUI() {
     (void)life;
     auto& barBack = Node("HpBack", root, {0, 1}, {72, -150}, {150, 14}, Vector2(0, 1));
     auto& bb = barBack.gameObject().AddComponent<Image>();
-    bb.sprite.shape = SpriteShape::RoundedRect;
+    bb.sprite = SpriteShape::RoundedRect;
     bb.cornerRadius = 7;
     bb.color = Color(0.1f, 0.12f, 0.18f, 0.72f);
     auto& barFill = Node("HpFill", barBack.transform(), {0, 0.5f}, {0, 0}, {150, 14}, Vector2(0, 0.5f));
     auto& bf = barFill.gameObject().AddComponent<Image>();
-    bf.sprite.shape = SpriteShape::RoundedRect;
+    bf.sprite = SpriteShape::RoundedRect;
     bf.cornerRadius = 7;
     bf.type = Image::Type::Filled;
     bf.fillAmount = 0.8f;
@@ -329,14 +329,14 @@ void BuildUI() {
 
     auto& sliderRect = Node("Progress", c, {0.5f, 1}, {0, -156}, {270, 22});
     auto& sb = sliderRect.gameObject().AddComponent<Image>();
-    sb.sprite.shape = SpriteShape::RoundedRect;
+    sb.sprite = SpriteShape::RoundedRect;
     sb.cornerRadius = 11;
     sb.color = Color(0.85f, 0.83f, 0.8f, 1);
     auto& fillRect = Node("Fill", sliderRect.transform(), {0, 0}, {0, 0}, {0, 0});
     fillRect.anchorMin = {0, 0};
     fillRect.anchorMax = {0.65f, 1};
     auto& fi = fillRect.gameObject().AddComponent<Image>();
-    fi.sprite.shape = SpriteShape::RoundedRect;
+    fi.sprite = SpriteShape::RoundedRect;
     fi.cornerRadius = 11;
     fi.color = Color(0.35f, 0.78f, 0.4f, 1);
     auto& slider = sliderRect.gameObject().AddComponent<Slider>();
@@ -368,11 +368,11 @@ void BuildUI() {
     RoundButton("btnRight", root, {1, 0}, {-206, 140}, SpriteShape::ArrowRight, Color(0.55f, 0.45f, 0.9f, 1));
     auto& timer = Node("Timer", root, {1, 0}, {-100, 140}, {76, 76});
     auto& tb = timer.gameObject().AddComponent<Image>();
-    tb.sprite.shape = SpriteShape::Circle;
+    tb.sprite = SpriteShape::Circle;
     tb.color = Color(0.1f, 0.12f, 0.18f, 0.6f);
     auto& tf = Node("Fill", timer.transform(), {0.5f, 0.5f}, {0, 0}, {64, 64});
     auto& tfi = tf.gameObject().AddComponent<Image>();
-    tfi.sprite.shape = SpriteShape::Circle;
+    tfi.sprite = SpriteShape::Circle;
     tfi.type = Image::Type::Filled;
     tfi.fillMethod = Image::FillMethod::Radial360;
     tfi.fillAmount = 0.7f;

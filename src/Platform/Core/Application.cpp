@@ -5,6 +5,11 @@ struct State {
     int language = 10;
     std::filesystem::path dataPath;
     std::filesystem::path assetsPath;
+#ifdef OUTBREAK_GENERATED_ASSETS
+    std::filesystem::path generatedAssetsPath = OUTBREAK_GENERATED_ASSETS;
+#else
+    std::filesystem::path generatedAssetsPath;
+#endif
     bool headless = true;
     bool dev = false;
     bool quit = false;
@@ -21,6 +26,8 @@ const std::filesystem::path& Application::dataPath() { return state().dataPath; 
 void Application::SetDataPath(std::filesystem::path p) { state().dataPath = std::move(p); }
 const std::filesystem::path& Application::assetsPath() { return state().assetsPath; }
 void Application::SetAssetsPath(std::filesystem::path p) { state().assetsPath = std::move(p); }
+const std::filesystem::path& Application::generatedAssetsPath() { return state().generatedAssetsPath; }
+void Application::SetGeneratedAssetsPath(std::filesystem::path p) { state().generatedAssetsPath = std::move(p); }
 bool Application::isHeadless() { return state().headless; }
 void Application::SetHeadless(bool headless) { state().headless = headless; }
 bool Application::devMode() { return state().dev; }

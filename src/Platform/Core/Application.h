@@ -13,6 +13,10 @@ public:
     // The folder holding Scenes/, Resources/ and Prefabs/.
     static const std::filesystem::path& assetsPath();
     static void SetAssetsPath(std::filesystem::path p);
+    // A second assets folder for what the build generates (the sounds): Resources::Load looks
+    // there when the assets folder has no such file. Defaults to <build tree>/assets.
+    static const std::filesystem::path& generatedAssetsPath();
+    static void SetGeneratedAssetsPath(std::filesystem::path p);
 
     static bool isHeadless();
     static void SetHeadless(bool headless);

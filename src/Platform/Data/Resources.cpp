@@ -36,19 +36,21 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Resour
 
 std::optional<fs::path> Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) {
     if (!Allowed(path)) return std::nullopt;
-    const fs::path& assets = Application::assetsPath();
-    if (assets.empty()) return std::nullopt;
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(assets, ec);
-    for (const std::string& ext : extensions) {
-        fs::path file = assets / "Resources" / (path + ext);
-        if (!fs::exists(fs::symlink_status(file, ec))) continue;
-        fs::path real = fs::weakly_canonical(file, ec);
-        if (ec || !Inside(real, root)) {
-            Refuse(path, "it leads out of the assets folder");
-            return std::nullopt;
+    // The assets folder first, so a file put there replaces a generated one of the same path.
+    for (const fs::path* assets : {&Application::assetsPath(), &Application::generatedAssetsPath()}) {
+        if (assets->empty()) continue;
+        std::error_code ec;
+        fs::path root = fs::weakly_canonical(*assets, ec);
+        for (const std::string& ext : extensions) {
+            fs::path file = *assets / "Resources" / (path + ext);
+            if (!fs::exists(fs::symlink_status(file, ec))) continue;
+            fs::path real = fs::weakly_canonical(file, ec);
+            if (ec || !Inside(real, root)) {
+                Refuse(path, "it leads out of the assets folder");
+                return std::nullopt;
+            }
+            if (fs::is_regular_file(real, ec)) return real;
         }
-        if (fs::is_regular_file(real, ec)) return real;
     }
     return std::nullopt;
 }

@@ -2,7 +2,8 @@
 // Things loaded by path at run time, from the assets folder's Resources/ (letter case as given):
 // templates (Resources/<path>.json) and, through ResourceLoader, other kinds such as sound clips.
 // A path that is absolute, holds "..", or leads out of the assets folder (symlinks included) is
-// refused with an error line and gives none.
+// refused with an error line and gives none. Files the build generates (the sounds) sit in a second
+// folder, Application::generatedAssetsPath(), searched after the assets folder.
 #include <filesystem>
 #include <vector>
 #include <map>

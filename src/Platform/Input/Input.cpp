@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <cctype>
+#include <functional>
 #include <string>
 
 namespace {
@@ -18,11 +19,22 @@ struct State {
     std::vector<Touch> touches;
     Vector2 stick;
     std::vector<PointerAction> actions;
+    // Between frames, feeding waits for the next frame (tests and tools feed there).
+    bool deferred = false;
+    std::vector<std::function<void()>> pending;
 };
+
 
 State& S() {
     static State s;
     return s;
+}
+
+// True when the call was queued for the next frame.
+bool Defer(std::function<void()> apply) {
+    if (!S().deferred) return false;
+    S().pending.push_back(std::move(apply));
+    return true;
 }
 
 std::string Lower(std::string_view s) {
@@ -87,10 +99,17 @@ void Input::NewFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    s.deferred = false;
+    auto pending = std::move(s.pending);
+    s.pending.clear();
+    for (auto& apply : pending) apply();
 }
+
+void Input::EndFrame() { S().deferred = true; }
 
 void Input::SetKeyByCode(int code, bool down) {
     if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+    if (Defer([=] { SetKeyByCode(code, down); })) return;
     State& s = S();
     if (s.held.test(size_t(code)) == down) return;
     s.held.set(size_t(code), down);
@@ -105,6 +124,7 @@ bool Input::SetKey(std::string_view name, bool down) {
 }
 
 void Input::SetMousePosition(Vector2 p) {
+    if (Defer([=] { SetMousePosition(p); })) return;
     State& s = S();
     if (p == s.mouse) return;
     s.mouse = p;
@@ -113,6 +133,7 @@ void Input::SetMousePosition(Vector2 p) {
 
 void Input::SetMouseButton(int b, bool down) {
     if (!ValidButton(b)) return;
+    if (Defer([=] { SetMouseButton(b, down); })) return;
     State& s = S();
     if (s.mouseHeld[size_t(b)] == down) return;
     s.mouseHeld[size_t(b)] = down;
@@ -121,6 +142,7 @@ void Input::SetMouseButton(int b, bool down) {
 }
 
 void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
+    if (Defer([=] { SetTouch(id, p, phase); })) return;
     State& s = S();
     auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (it == s.touches.end()) {
@@ -135,6 +157,7 @@ void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
 }
 
 void Input::SetGamepadLeftStick(Vector2 v) {
+    if (Defer([=] { SetGamepadLeftStick(v); })) return;
     const float dead = 0.2f;
     S().stick = v.magnitude() < dead ? Vector2() : v;
 }

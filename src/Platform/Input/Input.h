@@ -46,8 +46,11 @@ public:
     static const std::vector<PointerAction>& pointerActions();
 
     // ---- feeding ----
-    // Starts a frame: this frame's pressed/released flags and pointer actions are cleared.
+    // Starts a frame: this frame's pressed/released flags and pointer actions are cleared, then
+    // whatever was fed since the last frame ended is applied.
     static void NewFrame();
+    // Ends a frame: feeding from now on belongs to the next frame.
+    static void EndFrame();
     // False when the key name is unknown.
     static bool SetKey(std::string_view name, bool down);
     static void SetKeyByCode(int scancode, bool down);

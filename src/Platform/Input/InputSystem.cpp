@@ -29,6 +29,8 @@ void InputSystem::BeginFrame() {
     if (InputScript* script = InputScript::programScript()) script->Play(world_.time().realtimeSinceStartup);
 }
 
+void InputSystem::EndFrame() { Input::EndFrame(); }
+
 void InputSystem::PollPlatformEvents() {
     Window& w = *Window::Current();
     SDL_Event e;

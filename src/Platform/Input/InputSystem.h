@@ -8,6 +8,7 @@ public:
     explicit InputSystem(World& world);
     ~InputSystem() override;
     void BeginFrame() override;
+    void EndFrame() override;
 
 private:
     void PollPlatformEvents();

@@ -10,6 +10,8 @@
 #include "Platform/Physics/ColliderGeometry.h"
 #include "Platform/Physics/PhysicsWorld.h"
 
+REGISTER_COMPONENT(CharacterController);
+
 namespace {
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
@@ -68,48 +70,61 @@ int CharacterController::Move(Vector3 motion) {
         pos += deepest.normal * (deepest.depth + skin * 0.5f);
     }
 
-    Vector3 horizontal(motion.x, 0, motion.z);
-    float stepped = 0;
-    if (stepOffset > 0 && horizontal.sqrMagnitude() > 1e-12f) {
-        float before = pos.y;
-        if (advance(Vector3(0, stepOffset, 0))) flags |= CollisionFlags::Above;
-        stepped = pos.y - before;
-    }
-    if (motion.y > 0 && advance(Vector3(0, motion.y, 0))) flags |= CollisionFlags::Above;
-
-    // Collide and slide: what is left of the motion follows the surface it met; slopes steeper than the
-    // limit count as walls.
-    Vector3 remaining = horizontal;
-    for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-12f; ++i) {
-        Vector3 target = pos + remaining;
-        auto hit = advance(remaining);
-        if (!hit) break;
-        Vector3 n = hit->normal;
-        if (n.y < cosLimit) {
-            flags |= CollisionFlags::Sides;
-            n.y = 0;
-            if (n.sqrMagnitude() < 1e-10f) break;
-            n.Normalize();
+    const Vector3 freed = pos;
+    const Vector3 horizontal(motion.x, 0, motion.z);
+    // One try at the move: up by the step, along, then down again. A step that lands on something too
+    // steep to stand on (the edge of a block higher than the step, a steep ramp) is not a step: the move
+    // is tried again without it, so the controller never ratchets up a wall.
+    auto attempt = [&](bool step) {
+        pos = freed;
+        flags = CollisionFlags::None;
+        grounded = false;
+        float stepped = 0;
+        if (step) {
+            float before = pos.y;
+            if (advance(Vector3(0, stepOffset, 0))) flags |= CollisionFlags::Above;
+            stepped = pos.y - before;
         }
-        remaining = Vector3::ProjectOnPlane(target - pos, n);
-        if (Vector3::Dot(remaining, horizontal) <= 0) break;  // never bounce back
-    }
+        if (motion.y > 0 && advance(Vector3(0, motion.y, 0))) flags |= CollisionFlags::Above;
 
-    // Down again: the step we took up, the motion's fall, and a little probe to know whether we stand.
-    const float down = stepped + std::max(0.0f, -motion.y);
-    const float probe = down + skin * 2;
-    if (auto hit = sweep(pos, pos - Vector3(0, probe, 0))) {
-        float distance = hit->fraction * probe;
-        pos.y -= std::min(down, std::max(0.0f, distance - skin));
-        if (hit->normal.y >= cosLimit) {
-            grounded = true;
-            flags |= CollisionFlags::Below;
+        // Collide and slide: what is left of the motion follows the surface it met; slopes steeper than the
+        // limit count as walls.
+        Vector3 remaining = horizontal;
+        for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-12f; ++i) {
+            Vector3 target = pos + remaining;
+            auto hit = advance(remaining);
+            if (!hit) break;
+            Vector3 n = hit->normal;
+            if (n.y < cosLimit) {
+                flags |= CollisionFlags::Sides;
+                n.y = 0;
+                if (n.sqrMagnitude() < 1e-10f) break;
+                n.Normalize();
+            }
+            remaining = Vector3::ProjectOnPlane(target - pos, n);
+            if (Vector3::Dot(remaining, horizontal) <= 0) break;  // never bounce back
+        }
+
+        // Down again: the step we took up, the motion's fall, and a little probe to know whether we stand.
+        const float down = stepped + std::max(0.0f, -motion.y);
+        const float probe = down + skin * 2;
+        if (auto hit = sweep(pos, pos - Vector3(0, probe, 0))) {
+            float distance = hit->fraction * probe;
+            pos.y -= std::min(down, std::max(0.0f, distance - skin));
+            if (hit->normal.y >= cosLimit) {
+                grounded = true;
+                flags |= CollisionFlags::Below;
+            } else {
+                flags |= CollisionFlags::Sides;
+                if (stepped > 0) return false;
+            }
         } else {
-            flags |= CollisionFlags::Sides;
+            pos.y -= down;
         }
-    } else {
-        pos.y -= down;
-    }
+        return true;
+    };
+    const bool canStep = stepOffset > 0 && horizontal.sqrMagnitude() > 1e-12f;
+    if (!canStep || !attempt(true)) attempt(false);
 
     Vector3 delta = pos - start;
     if (delta.magnitude() >= minMoveDistance) transform().SetPosition(transform().position() + delta);

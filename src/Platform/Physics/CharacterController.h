@@ -28,6 +28,12 @@ public:
     int collisionFlags() const { return flags_; }
     Vector3 velocity() const { return velocity_; }
 
+    static void Reflect(Fields<CharacterController>& f) {
+        f("radius", &CharacterController::radius)("height", &CharacterController::height);
+        f("slopeLimit", &CharacterController::slopeLimit)("stepOffset", &CharacterController::stepOffset);
+        f("skinWidth", &CharacterController::skinWidth)("minMoveDistance", &CharacterController::minMoveDistance);
+    }
+
 private:
     bool grounded_ = false;
     int flags_ = CollisionFlags::None;

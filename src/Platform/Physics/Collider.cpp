@@ -57,9 +57,14 @@ ColliderShape CapsuleCollider::shape() const {
     s.center = center;
     s.radius = radius;
     s.height = height;
-    s.axis = axis;
+    s.axis = direction;
     return s;
 }
 
 GameObject& Collision::gameObject() const { return collider->gameObject(); }
 Transform& Collision::transform() const { return collider->transform(); }
+
+REGISTER_COMPONENT(Collider);
+REGISTER_COMPONENT(BoxCollider);
+REGISTER_COMPONENT(SphereCollider);
+REGISTER_COMPONENT(CapsuleCollider);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Physics/Bounds.h"
 
 class PhysicsWorld;
@@ -46,6 +47,8 @@ public:
     // Closest point of the shape to p (p itself when inside); used for explosion falloff.
     Vector3 ClosestPoint(Vector3 p) const;
 
+    static void Reflect(Fields<Collider>& f) { f("isTrigger", &Collider::isTrigger)("center", &Collider::center); }
+
 private:
     friend class PhysicsWorld;
     ColliderEntry* entry_ = nullptr;  // owned by the physics world while registered
@@ -55,18 +58,26 @@ class BoxCollider : public Collider {
 public:
     Vector3 size{1, 1, 1};
     ColliderShape shape() const override;
+
+    static void Reflect(Fields<BoxCollider>& f) { f("size", &BoxCollider::size); }
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     ColliderShape shape() const override;
+
+    static void Reflect(Fields<SphereCollider>& f) { f("radius", &SphereCollider::radius); }
 };
 
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;
-    int axis = 1;  // 0 x, 1 y, 2 z
+    int direction = 1;  // the axis the capsule lies along: 0 x, 1 y, 2 z
     ColliderShape shape() const override;
+
+    static void Reflect(Fields<CapsuleCollider>& f) {
+        f("radius", &CapsuleCollider::radius)("height", &CapsuleCollider::height)("direction", &CapsuleCollider::direction);
+    }
 };

@@ -54,7 +54,7 @@ WorldShape WorldShapeOf(const ColliderShape& s, const Transform& t) {
         }
         case ColliderShape::Kind::Capsule: {
             if (s.axis < 0 || s.axis > 2) {
-                w.problem = fmt::format("its axis {} is not 0, 1 or 2", s.axis);
+                w.problem = fmt::format("its direction {} is not 0 (x), 1 (y) or 2 (z)", s.axis);
                 break;
             }
             float along = scale[s.axis];

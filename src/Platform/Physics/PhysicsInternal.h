@@ -54,6 +54,7 @@ struct Proxy {
     ColliderEntry* collider = nullptr;       // followers: the collider
     BodyEntry* owner = nullptr;              // dynamic bodies: their rigid body
     std::vector<ColliderEntry*> children;    // dynamic bodies: compound child index → collider
+    bool compound = false;                   // dynamic bodies: false when the one child is the shape itself
     std::vector<glm::mat4> childOffsets;     // dynamic bodies: child transform relative to the body
     const GameObject* root = nullptr;        // colliders with the same root never pair
     bool trigger = false;
@@ -68,6 +69,7 @@ struct Proxy {
     size_t index = 0;  // in Impl::proxies
 
     ColliderEntry* ChildAt(int i) const {
+        if (!compound) return children.empty() ? nullptr : children[0];
         return i >= 0 && size_t(i) < children.size() ? children[size_t(i)] : nullptr;
     }
 };

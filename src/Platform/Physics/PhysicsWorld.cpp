@@ -460,13 +460,25 @@ struct PhysicsWorld::Impl {
         }
         p.com = ToBt(com);
         btVector3 inertia(0, 0, 0);
+        // One collider lined up with the body is the body's shape itself: Bullet drops a compound child's
+        // contact as soon as the boxes part by a hair, which would break a pushed body's contact every
+        // few steps; a plain shape keeps its contact points while they stay within reach.
+        const bool single =
+            children.size() == 1 && Quaternion::Angle(local[0].second, Quaternion::identity()) < 1e-3f;
         if (children.empty()) {
             // A body without solid colliders still falls; it just meets nothing.
             inertia = btVector3(1, 1, 1) * (rb.mass * 0.1f);
+            p.shape = std::move(compound);
+            p.compound = true;
+        } else if (single) {
+            p.shape = std::move(p.childShapes[0]);
+            p.childShapes.clear();
+            p.shape->calculateLocalInertia(rb.mass, inertia);
         } else {
             compound->calculateLocalInertia(rb.mass, inertia);
+            p.shape = std::move(compound);
+            p.compound = true;
         }
-        p.shape = std::move(compound);
         btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, p.shape.get(), inertia);
         p.body = std::make_unique<btRigidBody>(info);
         p.body->setUserPointer(&p);

@@ -60,6 +60,7 @@ public:
 
 private:
     friend class Rigidbody;
-    std::unique_ptr<Impl> impl_;
+    // Before impl_: the Bullet world reads it when it is made.
     Vector3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<Impl> impl_;
 };

@@ -7,6 +7,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Physics/PhysicsInternal.h"
 
+REGISTER_COMPONENT(Rigidbody);
+
 namespace {
 bool FiniteQ(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 

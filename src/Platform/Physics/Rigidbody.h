@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 
 struct BodyEntry;
@@ -35,7 +36,13 @@ public:
     bool isKinematic = false;
     bool useGravity = true;
     bool freezeRotation = false;
-    int constraints = RigidbodyConstraints::None;
+    int constraints = RigidbodyConstraints::None;  // RigidbodyConstraints bits
+
+    static void Reflect(Fields<Rigidbody>& f) {
+        f("mass", &Rigidbody::mass)("drag", &Rigidbody::drag)("angularDrag", &Rigidbody::angularDrag);
+        f("isKinematic", &Rigidbody::isKinematic)("useGravity", &Rigidbody::useGravity);
+        f("freezeRotation", &Rigidbody::freezeRotation)("constraints", &Rigidbody::constraints);
+    }
 
     ~Rigidbody() override;
     void OnEnable() override;

@@ -5,6 +5,8 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Transform.h"
 
+REGISTER_COMPONENT(Camera);
+
 Camera* Camera::main() {
     Camera* best = nullptr;
     for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))

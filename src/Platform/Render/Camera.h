@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 #include "Platform/Math/Ray.h"
 
@@ -31,4 +32,9 @@ public:
     Ray ScreenPointToRay(Vector2 screenPoint) const { return ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0)); }
     // x, y in pixels from the bottom left; z the distance in front of the camera (negative behind).
     Vector3 WorldToScreenPoint(Vector3 world) const;
+
+    static void Reflect(Fields<Camera>& f) {
+        f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane);
+        f("farClipPlane", &Camera::farClipPlane)("backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);
+    }
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+REGISTER_COMPONENT(Light);
+REGISTER_COMPONENT(SceneLighting);
+
 namespace {
 std::vector<Light*>& Lights() {
     static std::vector<Light*> lights;
@@ -24,4 +27,14 @@ void RenderSettings::Reset() {
     fogColor = Color(0.70f, 0.82f, 0.92f, 1);
     fogStartDistance = 30;
     fogEndDistance = 140;
+}
+
+void SceneLighting::OnEnable() {
+    RenderSettings::ambientSkyColor = ambientSkyColor;
+    RenderSettings::ambientGroundColor = ambientGroundColor;
+    RenderSettings::ambientIntensity = ambientIntensity;
+    RenderSettings::fog = fog;
+    RenderSettings::fogColor = fogColor;
+    RenderSettings::fogStartDistance = fogStartDistance;
+    RenderSettings::fogEndDistance = fogEndDistance;
 }

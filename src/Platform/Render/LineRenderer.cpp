@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Transform.h"
 
+REGISTER_COMPONENT(LineRenderer);
+
 void LineRenderer::SetPosition(int index, Vector3 p) {
     if (index < 0) return;
     if (size_t(index) >= positions.size()) positions.resize(size_t(index) + 1);

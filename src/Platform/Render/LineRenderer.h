@@ -21,4 +21,10 @@ public:
     void SetPosition(int index, Vector3 p);
     Vector3 WorldPosition(int index) const;
     Bounds bounds() const override;
+
+    static void Reflect(Fields<LineRenderer>& f) {
+        f("positions", &LineRenderer::positions)("useWorldSpace", &LineRenderer::useWorldSpace);
+        f("startWidth", &LineRenderer::startWidth)("endWidth", &LineRenderer::endWidth);
+        f("startColor", &LineRenderer::startColor)("endColor", &LineRenderer::endColor);
+    }
 };

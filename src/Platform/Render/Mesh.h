@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 #include "Platform/Render/Bounds.h"
 
@@ -13,6 +14,13 @@ enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 // "box", "sphere", … for data files; false when the name is unknown.
 bool PrimitiveTypeFromName(std::string_view name, PrimitiveType& out);
 const char* PrimitiveTypeName(PrimitiveType type);
+
+// Data names: "box" (or "cube"), "sphere", "capsule", "cylinder", "cone", "plane", "quad".
+inline const EnumTable& OutbreakEnumTable(PrimitiveType*) {
+    static const EnumTable table =
+        MakeEnumTable("box, sphere, capsule, cylinder, cone, plane, quad, cube", {0, 1, 2, 3, 4, 5, 6, 0});
+    return table;
+}
 
 class Mesh {
 public:

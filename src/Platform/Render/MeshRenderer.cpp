@@ -2,7 +2,6 @@
 
 #include "Platform/Core/Transform.h"
 
-Bounds MeshRenderer::bounds() const {
-    if (!mesh) return Bounds(transform().position(), Vector3::zero());
-    return mesh->bounds().Transformed(transform().localToWorldMatrix());
-}
+REGISTER_COMPONENT(MeshRenderer);
+
+Bounds MeshRenderer::bounds() const { return TransformBounds(drawMesh().bounds(), transform().localToWorldMatrix()); }

@@ -207,7 +207,7 @@ struct FlatVertex {
 };
 
 struct Batch {
-    Mesh* mesh = nullptr;
+    const Mesh* mesh = nullptr;
     Material* material = nullptr;
     std::vector<Instance> visible;
     std::vector<Instance> casters;
@@ -249,11 +249,6 @@ void SetInstance(Instance& in, const glm::mat4& m, const Material& mat, bool rec
     in.emission[3] = receive && !mat.unlit ? 1.0f : 0.0f;
 }
 
-Material& DefaultMaterial() {
-    static Material m(Color(0.8f, 0.8f, 0.8f, 1));
-    return m;
-}
-
 }  // namespace
 
 class GpuScene {
@@ -265,7 +260,13 @@ public:
     size_t instanceCapacity = 0;
     unsigned shadowFbo = 0, shadowTex = 0;
     unsigned flatVao = 0, flatVbo = 0;
-    std::unordered_map<uint64_t, Batch> batches;  // reused frame to frame
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& k) const noexcept {
+            return std::hash<uint64_t>()(k.first * 0x9e3779b97f4a7c15ull ^ k.second);
+        }
+    };
+    // By mesh and material id; reused frame to frame.
+    std::unordered_map<std::pair<uint64_t, uint64_t>, Batch, PairHash> batches;
     std::vector<FlatVertex> flatVerts;
 
     GpuScene() {
@@ -325,7 +326,7 @@ public:
         glDeleteBuffers(1, &m.ibo);
     }
 
-    GpuMesh& Upload(Mesh& mesh) {
+    GpuMesh& Upload(const Mesh& mesh) {
         GpuMesh& g = meshes[mesh.id()];
         if (g.vao && g.version == mesh.version()) return g;
         if (!g.vao) {
@@ -369,7 +370,7 @@ public:
     }
 
     // Draws instances of one mesh; the instance attributes point into the shared stream buffer.
-    void DrawInstanced(Mesh& mesh, const std::vector<Instance>& instances) {
+    void DrawInstanced(const Mesh& mesh, const std::vector<Instance>& instances) {
         if (instances.empty()) return;
         GpuMesh& g = Upload(mesh);
         glBindVertexArray(g.vao);
@@ -475,7 +476,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     }
     struct Transparent {
         float distance;
-        Mesh* mesh;
+        const Mesh* mesh;
         Material* material;
         Instance instance;
     };
@@ -483,9 +484,9 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     std::vector<SpriteRenderer*> sprites;
     std::vector<LineRenderer*> lines;
 
-    auto submit = [&](Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
+    auto submit = [&](const Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
         if (!mesh || mesh->indices.empty()) return false;
-        Bounds wb = mesh->bounds().Transformed(m);
+        Bounds wb = TransformBounds(mesh->bounds(), m);
         glm::vec3 c = wb.center.glm();
         float radius = wb.extents.magnitude();
         bool visible = SphereVisible(planes, c, radius);
@@ -498,7 +499,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             if (visible) transparent.push_back({Vector3::Distance(wb.center, camPos), mesh, mat, in});
             return visible;
         }
-        Batch& b = batches[(mesh->id() << 20) ^ mat->id()];
+        Batch& b = batches[{mesh->id(), mat->id()}];
         b.mesh = mesh;
         b.material = mat;
         if (visible) b.visible.push_back(in);
@@ -507,13 +508,13 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     };
 
     for (Renderer* r : renderers) {
-        Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : &DefaultMaterial();
+        Material* mat = &r->drawMaterial();
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            if (submit(mr->mesh.get(), mat, mr->transform().localToWorldMatrix(), *mr)) stats.objects++;
+            if (submit(&mr->drawMesh(), mat, mr->transform().localToWorldMatrix(), *mr)) stats.objects++;
         } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
             bool any = false;
             for (const auto& part : sk->parts)
-                any |= submit(part.mesh.get(), part.material ? part.material.get() : mat, sk->PartMatrix(part), *sk);
+                any |= submit(&part.drawMesh(), &sk->PartMaterial(part), sk->PartMatrix(part), *sk);
             if (any) stats.objects++;
         } else if (auto* sp = dynamic_cast<SpriteRenderer*>(r)) {
             sprites.push_back(sp);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Render/Bounds.h"
 #include "Platform/Render/Material.h"
 
@@ -13,6 +14,9 @@ class Renderer : public Behaviour {
 public:
     static constexpr const char* TypeName = "Renderer";
 
+    // The look scene data gives ("material"); becomes sharedMaterial when the renderer is enabled
+    // and none was set in code.
+    MaterialDesc materialDesc;
     std::shared_ptr<Material> sharedMaterial;
     bool castShadows = true;
     bool receiveShadows = true;
@@ -21,15 +25,22 @@ public:
     // leaves other renderers alone.
     Material& material();
     void SetColor(Color c) { material().color = c; }
+    // The material drawn with: sharedMaterial, or the one of materialDesc.
+    Material& drawMaterial();
 
     virtual Bounds bounds() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
 
+    static void Reflect(Fields<Renderer>& f) {
+        f("material", &Renderer::materialDesc)("castShadows", &Renderer::castShadows);
+        f("receiveShadows", &Renderer::receiveShadows);
+    }
+
 private:
     friend class RenderSystem;
     RenderSystem* system_ = nullptr;
     int slot_ = -1;
-    bool ownMaterial_ = false;
+    const Material* own_ = nullptr;  // the copy material() made, while it is still the one in use
 };

@@ -242,6 +242,15 @@ bool SpriteShapeFromName(std::string_view name, SpriteShape& out) {
 
 const char* SpriteShapeName(SpriteShape shape) { return kNames[size_t(shape)]; }
 
+const EnumTable& OutbreakEnumTable(SpriteShape*) {
+    static const EnumTable table = [] {
+        EnumTable t;
+        for (size_t i = 0; i < kNames.size(); ++i) t.entries.emplace_back((long long)i, kNames[i]);
+        return t;
+    }();
+    return table;
+}
+
 Texture2D& SpriteImages::Get(SpriteShape shape) {
     static std::array<std::unique_ptr<Texture2D>, kNames.size()> images;
     auto& slot = images[size_t(shape)];

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 
 class Texture2D;
@@ -33,12 +34,17 @@ enum class SpriteShape {
 bool SpriteShapeFromName(std::string_view name, SpriteShape& out);
 const char* SpriteShapeName(SpriteShape shape);
 
+// Data names in lower camel case: "roundedRect", "zombieHead", "soundOff", "arrowLeft", …
+const EnumTable& OutbreakEnumTable(SpriteShape*);
+
 struct Sprite {
     SpriteShape shape = SpriteShape::Square;
     Vector2 size = {1, 1};  // local units for world sprites (a health bar's strip is 1 wide)
     float width() const { return size.x; }
     float height() const { return size.y; }
     bool nineSliced() const { return shape == SpriteShape::RoundedRect || shape == SpriteShape::SoftShadow; }
+    bool operator==(const Sprite&) const = default;
+    static void Reflect(Fields<Sprite>& f) { f("shape", &Sprite::shape)("size", &Sprite::size); }
 };
 
 namespace SpriteImages {

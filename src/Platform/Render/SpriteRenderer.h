@@ -14,4 +14,8 @@ public:
 
     glm::mat4 QuadMatrix() const;
     Bounds bounds() const override;
+
+    static void Reflect(Fields<SpriteRenderer>& f) {
+        f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("sortingOrder", &SpriteRenderer::sortingOrder);
+    }
 };

@@ -2,6 +2,8 @@
 
 #include "Platform/UI/Graphic.h"
 
+REGISTER_COMPONENT(Button);
+
 void ClickEvent::Invoke() const {
     auto copy = listeners;
     for (auto& f : copy)
@@ -27,4 +29,17 @@ Color Button::tint() const {
 Graphic* Button::target() const {
     if (Graphic* g = targetGraphic.get()) return g;
     return GetComponent<Graphic>();
+}
+
+void Button::Click() {
+    // A binding may destroy or disable this button; the rest of the click still happens.
+    auto bindings = onClickBindings;
+    ClickEvent listeners = onClick;
+    for (const EventBinding& b : bindings) b.Invoke();
+    listeners.Invoke();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    hovered_ = false;
 }

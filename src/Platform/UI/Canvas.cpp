@@ -7,6 +7,8 @@
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/UISystem.h"
 
+REGISTER_COMPONENT(Canvas);
+
 float Canvas::scaleFactor() const {
     float w = float(Screen::width()) / std::max(1.0f, referenceResolution.x);
     float h = float(Screen::height()) / std::max(1.0f, referenceResolution.y);

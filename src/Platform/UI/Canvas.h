@@ -2,6 +2,7 @@
 // The root of a screen-space UI. Its scaler fits the reference resolution to the screen by blending
 // the width and height ratios (match 0.5: the geometric mean of both).
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 
 class Canvas : public Behaviour {
@@ -20,4 +21,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    static void Reflect(Fields<Canvas>& f) {
+        f("sortingOrder", &Canvas::sortingOrder)("referenceResolution", &Canvas::referenceResolution);
+        f("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    }
 };

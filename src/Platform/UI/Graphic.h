@@ -2,6 +2,7 @@
 // Base of the visible UI elements. A graphic that is a raycast target takes the pointer: it makes
 // the pointer "over the interface" and is where button presses land.
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 #include "Platform/UI/RectTransform.h"
 
@@ -19,6 +20,8 @@ public:
     // Draws into the screen batch; `pixels` is the element's screen rectangle (origin top left,
     // y down) and tint the button state's colour.
     virtual void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) = 0;
+
+    static void Reflect(Fields<Graphic>& f) { f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget); }
 };
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

@@ -48,8 +48,10 @@ std::vector<Piece> Pieces(const Sprite& sprite, const Rect& r, float cornerPixel
 
 }  // namespace
 
+REGISTER_COMPONENT(Image);
+
 void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
-    Texture2D& tex = SpriteImages::Get(sprite.shape);
+    Texture2D& tex = SpriteImages::Get(sprite);
     Color c = color * tint;
     if (c.a <= 0) return;
     Rect r = pixels;
@@ -80,7 +82,7 @@ void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
         batch.Fan(tex, fan);
         return;
     }
-    for (Piece p : Pieces(sprite, r, cornerRadius * scale, tex.width())) {
+    for (Piece p : Pieces(Sprite{sprite}, r, cornerRadius * scale, tex.width())) {
         if (type == Type::Filled && fill < 1) {
             // Horizontal fills grow from the left, vertical ones from the bottom (y runs down here).
             bool ok = fillMethod == FillMethod::Horizontal ? Clip(p, true, r.x, r.x + r.width * fill)

@@ -11,7 +11,7 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    Sprite sprite{SpriteShape::Square};
+    SpriteShape sprite = SpriteShape::Square;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;         // 0..1
@@ -19,7 +19,14 @@ public:
     bool preserveAspect = false;  // fit square icons inside the rectangle
 
     void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) override;
+
+    static void Reflect(Fields<Image>& f) {
+        f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod);
+        f("fillAmount", &Image::fillAmount)("cornerRadius", &Image::cornerRadius)("preserveAspect", &Image::preserveAspect);
+    }
 };
+REFLECT_ENUM(Image::Type, Simple, Filled);
+REFLECT_ENUM(Image::FillMethod, Horizontal, Vertical, Radial360);
 
 // A whole sprite in a pixel rectangle (origin top left); nine-sliced shapes keep corners of
 // cornerPixels.

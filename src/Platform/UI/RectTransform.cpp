@@ -4,6 +4,8 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/UI/Canvas.h"
 
+REGISTER_COMPONENT(RectTransform);
+
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
 float RectTransform::scaleFactor() const {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Platform/Core/Component.h"
+#include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
 
 struct Rect {
@@ -46,4 +47,9 @@ public:
 
     Canvas* canvas() const;
     float scaleFactor() const;
+
+    static void Reflect(Fields<RectTransform>& f) {
+        f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)("pivot", &RectTransform::pivot);
+        f("anchoredPosition", &RectTransform::anchoredPosition)("sizeDelta", &RectTransform::sizeDelta);
+    }
 };

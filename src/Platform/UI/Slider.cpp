@@ -2,17 +2,41 @@
 
 #include "Platform/UI/RectTransform.h"
 
-void Slider::SetValue(float v) {
+REGISTER_COMPONENT(Slider);
+
+namespace {
+bool TakesFloat(const EventBinding& b) {
+    const TypeInfo* type = Reflection::FindType(b.component);
+    const DataMethod* m = type ? Reflection::FindMethod(*type, b.method) : nullptr;
+    return m && m->arg == ArgKind::Float;
+}
+}  // namespace
+
+float Slider::Clamped(float v) const {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = Mathf::Clamp(std::isfinite(v) ? v : lo, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::Awake() {
+    value_ = Clamped(value_);
+    Apply();
+}
+
+void Slider::SetValue(float v) {
+    v = Clamped(v);
     bool changed = v != value_;
     value_ = v;
     Apply();
-    if (changed) {
-        auto copy = onValueChanged;
-        for (auto& f : copy)
-            if (f) f(v);
+    if (!changed) return;
+    auto bindings = onValueChangedBindings;
+    auto listeners = onValueChanged;
+    for (EventBinding b : bindings) {
+        if (TakesFloat(b)) b.argument = v;
+        b.Invoke();
     }
+    for (auto& f : listeners)
+        if (f) f(v);
 }
 
 float Slider::normalizedValue() const {
@@ -30,4 +54,13 @@ void Slider::Apply() {
         h->anchorMin = {t, h->anchorMin.y};
         h->anchorMax = {t, h->anchorMax.y};
     }
+}
+
+void Slider::Follow(Vector2 screen) {
+    if (!interactable || !isActiveAndEnabled()) return;
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->screenRect();
+    if (r.width <= 0) return;
+    SetNormalizedValue(Mathf::Clamp01((screen.x - r.x) / r.width));
 }

@@ -3,6 +3,8 @@
 #include "Platform/Render/Batch2D.h"
 #include "Platform/Render/Texture.h"
 
+REGISTER_COMPONENT(Text);
+
 TextStyle Text::StyleAt(float scale, const Rect& pixels) const {
     TextStyle s;
     s.text = text;

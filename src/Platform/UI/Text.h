@@ -9,6 +9,8 @@
 #include "Platform/UI/TextRasterizer.h"
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+REFLECT_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+             LowerCenter, LowerRight);
 
 class Text : public Graphic {
 public:
@@ -30,6 +32,12 @@ public:
 
     // The style the label draws with at a canvas scale (tests and layout).
     TextStyle StyleAt(float scale, const Rect& pixels) const;
+
+    static void Reflect(Fields<Text>& f) {
+        f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("wrap", &Text::wrap);
+        f("lineSpacing", &Text::lineSpacing)("outline", &Text::outline)("outlineColor", &Text::outlineColor);
+        f("outlineWidth", &Text::outlineWidth);
+    }
 
 private:
     TextStyle last_;

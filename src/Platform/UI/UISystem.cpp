@@ -124,7 +124,7 @@ void UISystem::Release(Vector2 p) {
     Component* handler = nullptr;
     FindTargets(hit->gameObject(), button, handler);
     if (button == pressed && button->IsInteractable()) {
-        world_.Invoke(*button, "onClick", [&] { button->onClick.Invoke(); });
+        world_.Invoke(*button, "onClick", [&] { button->Click(); });
     }
 }
 
@@ -156,7 +156,13 @@ void UISystem::GUI() {
     const auto& actions = Input::pointerActions();
     if (actions.empty()) return;
     const float h = float(Screen::height());
-    bool held = false;
+    // Held before this frame's first press or release: the opposite of that action.
+    bool held = Input::GetMouseButton(0);
+    for (const PointerAction& a : actions)
+        if (a.button == 0 && a.kind != PointerAction::Kind::Move) {
+            held = a.kind == PointerAction::Kind::Up;
+            break;
+        }
     for (const PointerAction& a : actions) {
         if (a.button != 0) continue;
         GuiEvent e;
@@ -169,8 +175,8 @@ void UISystem::GUI() {
             e.type = GuiEventType::MouseUp;
             held = false;
         } else {
-            // Moves count as drags while the button is down (pressed earlier or in this frame).
-            if (!held && !Input::GetMouseButton(0)) continue;
+            // Moves count as drags while the button is down.
+            if (!held) continue;
             e.type = GuiEventType::MouseDrag;
         }
         const auto& list = world_.guiBehaviours();

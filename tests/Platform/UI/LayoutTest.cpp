@@ -1,0 +1,107 @@
+// Where anchors, pivots and the canvas scaler put elements on screens of three sizes.
+#include <gtest/gtest.h>
+
+#include "UITestWorld.h"
+
+namespace {
+
+struct Placement {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, position, size;
+    bool inCentredParent;  // child of a centred 200×100 panel
+};
+
+struct LayoutCase {
+    int width, height;
+    const Placement* placement;
+    Rect expected;  // screen pixels, origin bottom left
+};
+
+const Placement kCentred{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, false};
+const Placement kTopLeft{"topLeft", {0, 1}, {0, 1}, {0, 1}, {24, -24}, {200, 54}, false};
+const Placement kStretched{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, false};
+const Placement kBottomRight{"bottomRight", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {76, 76}, false};
+const Placement kParentCorner{"parentCorner", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 20}, true};
+
+const LayoutCase kCases[] = {
+    {1280, 720, &kCentred, {540, 310, 200, 100}},
+    {1280, 720, &kTopLeft, {24, 642, 200, 54}},
+    {1280, 720, &kStretched, {20, 20, 1240, 680}},
+    {1280, 720, &kBottomRight, {1194, 10, 76, 76}},
+    {1280, 720, &kParentCorner, {730, 400, 20, 20}},
+    // 1.5 times the reference on both sides: everything 1.5 times as large.
+    {1920, 1080, &kCentred, {810, 465, 300, 150}},
+    {1920, 1080, &kTopLeft, {36, 963, 300, 81}},
+    {1920, 1080, &kStretched, {30, 30, 1860, 1020}},
+    {1920, 1080, &kBottomRight, {1791, 15, 114, 114}},
+    {1920, 1080, &kParentCorner, {1095, 600, 30, 30}},
+    // 4:3: the scale is the geometric mean of 0.625 and 0.833 (0.7217); margins shrink with it.
+    {800, 600, &kCentred, {327.831f, 263.916f, 144.338f, 72.169f}},
+    {800, 600, &kTopLeft, {17.321f, 543.708f, 144.338f, 38.971f}},
+    {800, 600, &kStretched, {14.434f, 14.434f, 771.132f, 571.132f}},
+    {800, 600, &kBottomRight, {737.935f, 7.217f, 54.848f, 54.848f}},
+    {800, 600, &kParentCorner, {464.952f, 328.868f, 14.434f, 14.434f}},
+};
+
+class Layout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, ElementsLandWhereTheirAnchorsSay) {
+    const LayoutCase& c = GetParam();
+    UITestWorld world(c.width, c.height);
+    GameObject& canvas = world.MakeCanvas();
+    Transform* parent = &canvas.transform();
+    if (c.placement->inCentredParent) {
+        GameObject& panel = GameObject::Create("panel", parent);
+        Place(panel, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f});
+        parent = &panel.transform();
+    }
+    GameObject& g = GameObject::Create("element", parent);
+    auto& rt = g.AddComponent<RectTransform>();
+    rt.anchorMin = c.placement->anchorMin;
+    rt.anchorMax = c.placement->anchorMax;
+    rt.pivot = c.placement->pivot;
+    rt.anchoredPosition = c.placement->position;
+    rt.sizeDelta = c.placement->size;
+    Rect r = rt.screenRect();
+    EXPECT_NEAR(r.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+    EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+    EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+    // rect() is the same size around the pivot, in canvas units.
+    float s = canvas.GetComponent<Canvas>()->scaleFactor();
+    EXPECT_NEAR(rt.rect().width * s, c.expected.width, 0.01f);
+    EXPECT_NEAR(rt.rect().x, -c.placement->pivot.x * rt.rect().width, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.placement->name) + "_" + std::to_string(info.param.width) + "x" +
+           std::to_string(info.param.height);
+});
+
+TEST(LayoutRules, SizeWithCurrentAnchorsKeepsStretchedElementsStretched) {
+    UITestWorld world;
+    GameObject& canvas = world.MakeCanvas();
+    GameObject& bar = GameObject::Create("bar", &canvas.transform());
+    auto& rt = Place(bar, {0, 0.5f}, {0, 0}, {0, 20}, {0, 0.5f});
+    rt.anchorMax = {0.5f, 0.5f};  // spans the left half
+    rt.SetSizeWithCurrentAnchors({300, 20});
+    EXPECT_NEAR(rt.rect().width, 300, 1e-3);
+    EXPECT_NEAR(rt.sizeDelta.x, 300 - 640, 1e-3);
+    // The screen grows: the bar still spans half of it, plus the same offset in canvas units.
+    Screen::SetSize(1920, 1080);
+    EXPECT_NEAR(rt.screenRect().width, (640 + 300 - 640) * 1.5f, 1e-2);
+}
+
+TEST(LayoutRules, ResizingTheScreenReplacesElementsWithoutAnyCall) {
+    UITestWorld world;
+    GameObject& canvas = world.MakeCanvas();
+    GameObject& corner = GameObject::Create("corner", &canvas.transform());
+    auto& rt = Place(corner, {1, 1}, {-10, -10}, {50, 50}, {1, 1});
+    EXPECT_NEAR(rt.screenRect().max().x, 1270, 1e-3);
+    Screen::SetSize(1000, 1000);
+    world.Step();
+    EXPECT_NEAR(rt.screenRect().max().x, 1000 - 10 * rt.scaleFactor(), 1e-3);
+    EXPECT_NEAR(rt.screenRect().max().y, 1000 - 10 * rt.scaleFactor(), 1e-3);
+}
+
+}  // namespace
