@@ -66,14 +66,14 @@ float Speed(const J& j) {
 
 template <class S>
 void GiveClip(S& source, AudioClip* clip) {
-    if constexpr (std::is_pointer_v<decltype(source.clip)>) source.clip = clip;
-    else source.clip = decltype(source.clip)(clip);
+    if constexpr (requires { source.SetClip(clip); }) source.SetClip(clip);
+    else source.clip = clip;
 }
 
 template <class S>
-AudioClip* ClipOf(const S& source) {
-    if constexpr (std::is_pointer_v<decltype(source.clip)>) return source.clip;
-    else return source.clip.get();
+AudioClip* ClipOf(S& source) {
+    if constexpr (requires { source.clip(); }) return source.clip();
+    else return source.clip;
 }
 
 }  // namespace
@@ -104,6 +104,6 @@ void Play(AudioSource& source, AudioClip* clip) {
     if (onPlay) onPlay(source, clip);
 }
 
-AudioClip* SourceClip(const AudioSource& source) { return ClipOf(source); }
+AudioClip* SourceClip(AudioSource& source) { return ClipOf(source); }
 
 }  // namespace EngineParts

@@ -104,6 +104,6 @@ float MoveSpeed(GameObject* obj);
 
 // Gives the source the clip and plays it from the start.
 void Play(AudioSource& source, AudioClip* clip);
-AudioClip* SourceClip(const AudioSource& source);
+AudioClip* SourceClip(AudioSource& source);
 
 }  // namespace EngineParts

@@ -40,7 +40,7 @@ TEST_F(SmallBehaviours, SoundPlaysThroughOneSourceOnItsObject) {
     EngineParts::onPlay = [&](const AudioSource& src, const AudioClip* c) {
         ++plays;
         EXPECT_EQ(&src.gameObject(), &g);
-        EXPECT_EQ(EngineParts::SourceClip(src), c);
+        EXPECT_EQ(EngineParts::SourceClip(const_cast<AudioSource&>(src)), c);
     };
     s.play("Corpse_atk");
     s.play("Corpse_atk");
