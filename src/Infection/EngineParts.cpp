@@ -6,12 +6,15 @@
 
 #ifndef OUTBREAK_HAS_ANIMATOR
 REGISTER_COMPONENT(Animator);
-#endif
-#ifndef OUTBREAK_HAS_AUDIO
-REGISTER_COMPONENT(AudioSource);
+void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+bool Animator::GetBool(const std::string& name) const { return bools_.contains(name) && bools_.at(name); }
+void Animator::SetInteger(const std::string& name, int value) { ints_[name] = value; }
+int Animator::GetInteger(const std::string& name) const { return ints_.contains(name) ? ints_.at(name) : 0; }
+void Animator::SetTrigger(const std::string& name) { ++triggers_[name]; }
 #endif
 #ifndef OUTBREAK_HAS_JOYSTICK
 REGISTER_COMPONENT(VirtualJoystick);
+void VirtualJoystick::Update() {}  // the stand-in drives nothing
 #endif
 
 namespace EngineParts {
