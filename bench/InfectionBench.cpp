@@ -183,7 +183,7 @@ void BM_InfectionStressDay(benchmark::State& state) {
     const auto previousAssets = Application::assetsPath();
     Application::SetAssetsPath(BenchAssets());
     Application::SetHeadless(true);
-    double frames = 0, maxZombies = 0, dayFrames = 0, left = 0;
+    double frames = 0, maxZombies = 0, dayFrames = 0, left = 0, meanMs = 0, p95Ms = 0;
     for (auto _ : state) {
         Data::ForgetTemplatePlans();
         World world;
@@ -206,13 +206,19 @@ void BM_InfectionStressDay(benchmark::State& state) {
         if (auto* manager = GameObject::FindWithTag("GameManage")->GetComponent<gameManage>())
             left = manager->peopleLeft();
         frames += dayFrames;
-        std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+        double sum = 0;
+        for (double t : times) sum += t;
+        meanMs = 1000 * sum / double(times.size());
+        std::sort(times.begin(), times.end());
+        p95Ms = 1000 * times[times.size() * 95 / 100];
         state.SetIterationTime(times[times.size() / 2]);
         world.DestroyAll(false);
     }
     state.counters["day_frames"] = dayFrames;
     state.counters["zombies_peak"] = maxZombies;
     state.counters["people_left"] = left;
+    state.counters["frame_mean_ms"] = meanMs;
+    state.counters["frame_p95_ms"] = p95Ms;
     Application::SetAssetsPath(previousAssets);
     Data::ForgetTemplatePlans();
     Log::SetConsole(true);
