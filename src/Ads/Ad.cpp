@@ -8,6 +8,8 @@
 #include "Ads/AdsForVideoSdk.h"
 #include "Platform/Core/Log.h"
 
+REGISTER_COMPONENT(Ad);
+
 void Ad::Awake() {
     if (Inst) return;  // a later Ad stays inert; the first keeps serving
     Inst = this;

@@ -7,6 +7,7 @@
 
 #include "Ads/IAd.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 
 // The game's one entry to advertising: the first provider with an advert ready serves, and
 // interstitials asked for through ShowAd are throttled.
@@ -37,6 +38,8 @@ public:
 
     // The platform's date-and-time text, YYYY-MM-DD HH:MM:SS in local time.
     static std::string FormatTime(WallClock::time_point t);
+
+    static void Reflect(Fields<Ad>& f) { f("PauseCount", &Ad::PauseCount)("AdsTime", &Ad::AdsTime); }
 
 protected:
     std::vector<std::unique_ptr<IAd>> _adList;

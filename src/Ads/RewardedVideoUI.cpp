@@ -3,11 +3,14 @@
 #include "Ads/Ad.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/Text.h"
+
+REGISTER_COMPONENT(RewardedVideoUI);
 
 void RewardedVideoUI::Start() {
-    for (const Ref<RewardButton>& button : BtnRewardAds)
-        if (button && RewardButtonUi::AddClickListener)
-            RewardButtonUi::AddClickListener(*button, [self = Ref<RewardedVideoUI>(this)] {
+    for (const Ref<Button>& button : BtnRewardAds)
+        if (button)
+            button->onClick.AddListener([self = Ref<RewardedVideoUI>(this)] {
                 if (self) self->OnClick();
             });
     UpdateText();
@@ -17,35 +20,39 @@ void RewardedVideoUI::Start() {
 
 void RewardedVideoUI::UpdateText() {
     if (ChangeCoinText.empty()) return;
-    for (const Ref<RewardButton>& button : BtnRewardAds) {
+    for (const Ref<Button>& button : BtnRewardAds) {
         if (!button) continue;
         Transform* child = button->transform().Find(ChangeCoinText);
         if (!child) {
             Log::Warning("激励按钮没有txtCoin");
             continue;
         }
-        if (RewardButtonUi::SetText) RewardButtonUi::SetText(child->gameObject(), "+" + std::to_string(AddCoin));
+        if (Text* label = child->gameObject().GetComponent<Text>())
+            label->text = "+" + std::to_string(AddCoin);
     }
 }
 
 void RewardedVideoUI::UpdateButton() {
     bool ready = Ad::Inst->IsReward();
-    for (const Ref<RewardButton>& button : BtnRewardAds) {
+    for (const Ref<Button>& button : BtnRewardAds) {
         if (!button) continue;
         Log::Info("UpdateButton " + button->gameObject().name);
         button->gameObject().SetActive(ready);
-        if (RewardButtonUi::SetInteractable) RewardButtonUi::SetInteractable(*button, ready);
+        button->interactable = ready;
     }
 }
 
 Routine RewardedVideoUI::CheckAds() {
     co_await WaitForSeconds(3);
     StartRoutine(CheckAds());
-    if (Ad::Inst->IsReward()) UpdateButton();
-    else Ad::Inst->Request();
+    if (Ad::Inst->IsReward())
+        UpdateButton();
+    else
+        Ad::Inst->Request();
 }
 
 void RewardedVideoUI::OnClick() {
     // Pays whatever the video's end says: watched, skipped or failed.
-    Ad::Inst->ShowReward([addCoin = AddCoin](bool) { PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin", 0) + addCoin); });
+    Ad::Inst->ShowReward(
+        [addCoin = AddCoin](bool) { PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin", 0) + addCoin); });
 }

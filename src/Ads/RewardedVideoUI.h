@@ -2,14 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "Ads/RewardButtonUi.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
+#include "Platform/UI/Button.h"
 
 // Buttons that pay coins for a rewarded video: labelled with the reward, shown once a video is
 // ready, paying into "coin" when it closes. While none is ready it asks for adverts every 3 s.
 class RewardedVideoUI : public Behaviour {
 public:
-    std::vector<Ref<RewardButton>> BtnRewardAds;
+    std::vector<Ref<Button>> BtnRewardAds;
     // The child of each button whose label shows the reward; empty leaves the labels alone.
     std::string ChangeCoinText;
     int AddCoin = 200;
@@ -20,4 +21,10 @@ public:
     void UpdateButton();
     Routine CheckAds();
     void OnClick();
+
+    static void Reflect(Fields<RewardedVideoUI>& f) {
+        f("BtnRewardAds", &RewardedVideoUI::BtnRewardAds)("ChangeCoinText", &RewardedVideoUI::ChangeCoinText);
+        f("AddCoin", &RewardedVideoUI::AddCoin);
+        f.Method("OnClick", &RewardedVideoUI::OnClick);
+    }
 };

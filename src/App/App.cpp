@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "App/Autoplay.h"
 #include "App/CommandLine.h"
 #include "App/SceneDump.h"
 #include "App/WindowLoop.h"
@@ -112,6 +113,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
     const Options& o = parsed.options;
+    if (o.screenshot && o.headless) {
+        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        return 2;
+    }
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
@@ -143,6 +148,7 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetAssetsPath(fs::absolute(assets));
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
+    Autoplay::Enable(o.autoplay);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
 

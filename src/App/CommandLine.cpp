@@ -52,6 +52,7 @@ Options:
   --check-assets           load every scene and template, list every problem, exit 0 or 1
   --debug-draw             draw colliders and the navigation mesh
   --dev                    build developer aids into the scenes
+  --autoplay               let a bot play through the player's input (demos, soak runs)
   --help                   show this text
 )";
 }
@@ -63,7 +64,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--dump-prefs", &o.dumpPrefs}, {"--dump-scene", &o.dumpScene},
         {"--check-assets", &o.checkAssets}, {"--debug-draw", &o.debugDraw}, {"--dev", &o.dev},
-        {"--help", &o.help}, {"-h", &o.help},
+        {"--autoplay", &o.autoplay}, {"--help", &o.help}, {"-h", &o.help},
     };
     auto text = [](std::optional<std::string>& dst) {
         return Setter([&dst](const std::string& v) { return !v.empty() && (dst = v, true); });

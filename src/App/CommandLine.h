@@ -22,6 +22,7 @@ struct Options {
     bool checkAssets = false;
     bool debugDraw = false;
     bool dev = false;
+    bool autoplay = false;
     bool help = false;
 };
 

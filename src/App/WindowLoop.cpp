@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Platform/Ads/AdOverlay.h"
+#include "Platform/Ads/AdOverlayView.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/World.h"
@@ -21,6 +22,7 @@ constexpr double kShotFrame = 1.0 / 60.0;
 void ReleaseGpu(World& world) {
     if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
     if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
+    if (auto* ad = world.GetSubsystem<AdOverlayView>()) ad->ReleaseGpu();
     Texture2D::ReleaseAllGpu();
 }
 }  // namespace

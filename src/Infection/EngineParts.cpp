@@ -35,7 +35,7 @@ void SetInteger(Animator* ani, const std::string& name, int value) {
 
 namespace {
 
-// The joystick and the audio source are reached through whichever shape the engine gives them.
+// The joystick is reached through whichever shape the engine gives it.
 template <class J>
 void Activate(J& j, bool on) {
     if constexpr (requires { j.Activate(); j.Deactivate(); }) {
@@ -67,18 +67,6 @@ float Speed(const J& j) {
     else return j.MoveSpeed;
 }
 
-template <class S>
-void GiveClip(S& source, AudioClip* clip) {
-    if constexpr (requires { source.SetClip(clip); }) source.SetClip(clip);
-    else source.clip = clip;
-}
-
-template <class S>
-AudioClip* ClipOf(S& source) {
-    if constexpr (requires { source.clip(); }) return source.clip();
-    else return source.clip;
-}
-
 }  // namespace
 
 VirtualJoystick* Joystick(GameObject* obj) { return obj ? obj->GetComponent<VirtualJoystick>() : nullptr; }
@@ -102,11 +90,11 @@ float MoveSpeed(GameObject* obj) {
 }
 
 void Play(AudioSource& source, AudioClip* clip) {
-    GiveClip(source, clip);
+    source.SetClip(clip);
     source.Play();
     if (onPlay) onPlay(source, clip);
 }
 
-AudioClip* SourceClip(AudioSource& source) { return ClipOf(source); }
+AudioClip* SourceClip(AudioSource& source) { return source.clip(); }
 
 }  // namespace EngineParts

@@ -40,6 +40,7 @@ private:
 #include "Platform/Audio/AudioSource.h"
 
 #if __has_include("Platform/Input/VirtualJoystick.h")
+#include "Platform/Physics/CharacterController.h"  // the joystick's registered target needs the whole class
 #include "Platform/Input/VirtualJoystick.h"
 #define OUTBREAK_HAS_JOYSTICK 1
 #elif __has_include("Platform/UI/VirtualJoystick.h")

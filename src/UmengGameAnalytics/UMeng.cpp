@@ -3,6 +3,9 @@
 #include "Platform/Ads/SdkSettings.h"
 #include "Platform/Analytics/Analytics.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Data/Reflect.h"
+
+REGISTER_COMPONENT(UMeng);
 
 void UMeng::Start() {
     if (IsInit) return;

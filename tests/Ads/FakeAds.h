@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the game's ad tests: providers whose readiness a test sets, a facade built on
-// them, a wall clock the test moves, and buttons and labels behind the reward button's UI seam.
+// them, a wall clock the test moves, and reward buttons with their labels.
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "Ads/Ad.h"
-#include "Ads/RewardButtonUi.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Text.h"
 
 struct FakeProvider : IAd {
     bool interstitialReady = false;
@@ -92,48 +93,17 @@ struct FakeWallClock {
     void At(int secondsAfterStart) { now = start + std::chrono::seconds(secondsAfterStart); }
 };
 
-class FakeButton : public Behaviour {
-public:
-    std::vector<std::function<void()>> onClick;
-    bool interactable = true;
-    void Click() {
-        auto listeners = onClick;
-        for (auto& f : listeners) f();
-    }
-};
-
-class FakeText : public Component {
-public:
-    std::string text;
-};
-
-// Points the reward button's UI seam at the stand-ins for the test's lifetime.
-struct FakeUi {
-    FakeUi() {
-        RewardButtonUi::AddClickListener = [](RewardButton& b, std::function<void()> f) {
-            dynamic_cast<FakeButton&>(b).onClick.push_back(std::move(f));
-        };
-        RewardButtonUi::SetInteractable = [](RewardButton& b, bool on) { dynamic_cast<FakeButton&>(b).interactable = on; };
-        RewardButtonUi::SetText = [](GameObject& obj, const std::string& text) {
-            FakeText* label = obj.GetComponent<FakeText>();
-            if (label) label->text = text;
-            return label != nullptr;
-        };
-    }
-    ~FakeUi() {
-        RewardButtonUi::AddClickListener = nullptr;
-        RewardButtonUi::SetInteractable = nullptr;
-        RewardButtonUi::SetText = nullptr;
-    }
-};
-
 // A reward button "btn" + optional child label, as the main menu has them.
-inline FakeButton& MakeRewardButton(const std::string& name, const char* labelChild = "txtCoin", bool withText = true) {
+inline Button& MakeRewardButton(const std::string& name, const char* labelChild = "txtCoin",
+                                bool withText = true) {
     GameObject& obj = GameObject::Create(name);
-    FakeButton& button = obj.AddComponent<FakeButton>();
+    Button& button = obj.AddComponent<Button>();
     if (labelChild) {
         GameObject& child = GameObject::Create(labelChild, &obj.transform());
-        if (withText) child.AddComponent<FakeText>().text = "label";
+        if (withText) child.AddComponent<Text>().text = "label";
     }
     return button;
 }
+
+// What a click delivers to the button's listeners.
+inline void Click(Button& button) { button.onClick.Invoke(); }

@@ -1,11 +1,11 @@
 // The whole program, headless, on a "main" made of the ads' behaviours and a stand-in button: the
 // reward button appears, a bot presses it, the advert plays to its end and closes by itself, and
-// --dump-prefs shows the coins.
+// --dump-prefs shows the coins. The game clock stands while the advert is up.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "Ads/Ad.h"
@@ -27,22 +27,26 @@ namespace {
 // Presses the button as soon as it shows, as a player would.
 class PressWhenShown : public Behaviour {
 public:
-    Ref<FakeButton> button;
+    Ref<Button> button;
     bool pressed = false;
     static inline float pressedAt = -1;
+    static inline float lastGameClock = -1;
     void Update() override {
+        lastGameClock = Time::time();
         if (!pressed && button && button->gameObject().activeInHierarchy()) {
             pressed = true;
             pressedAt = Time::time();
-            button->Click();
+            Click(*button);
         }
     }
 };
 
 TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     std::random_device random;
-    fs::path root = fs::temp_directory_path() / ("outbreak-reward-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    fs::path root = fs::temp_directory_path() /
+                    ("outbreak-reward-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     fs::create_directories(root / "assets");
+    std::ofstream(root / "assets" / "build.json") << R"({ "scenes": ["main"] })";
     const fs::path previous = Application::dataPath();
     SdkSettings always = SdkSettings::Instant(true);
     always.adLoadDelay = 1.0;
@@ -50,15 +54,14 @@ TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     SdkSettings::SetCurrent(always);
     AdNetwork::Get().Reset();
     UMeng::IsInit = false;
-    FakeUi ui;
     SceneManager::Register("main", [] {
         GameObject& ads = GameObject::Create("Ads");
         ads.AddComponent<Ad>();
         ads.AddComponent<UMeng>();
-        FakeButton& button = MakeRewardButton("btnReward");
+        Button& button = MakeRewardButton("btnReward");
         GameObject& menu = GameObject::Create("Menu");
         RewardedVideoUI& reward = menu.AddComponent<RewardedVideoUI>();
-        reward.BtnRewardAds = {Ref<RewardButton>(&button)};
+        reward.BtnRewardAds = {Ref<Button>(&button)};
         reward.ChangeCoinText = "txtCoin";
         menu.AddComponent<PressWhenShown>().button = &button;
     });
@@ -74,8 +77,12 @@ TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
     nlohmann::json prefs = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(prefs.is_object()) << out;
     EXPECT_EQ(prefs.value("coin", -1), 200);
-    EXPECT_NEAR(PressWhenShown::pressedAt, 3.0, 0.05) << "the first check after the video loaded shows the button";
-    EXPECT_TRUE(Log::Contains(Log::Level::Info, "HandleRewardBasedVideoRewarded event received for 10 coins"));
+    EXPECT_NEAR(PressWhenShown::pressedAt, 3.0, 0.05)
+        << "the first check after the video loaded shows the button";
+    EXPECT_NEAR(PressWhenShown::lastGameClock, 10.0 - AdOverlay::kLength, 0.05)
+        << "the program's loop stops the game clock for the five seconds the advert covers the screen";
+    EXPECT_TRUE(
+        Log::Contains(Log::Level::Info, "HandleRewardBasedVideoRewarded event received for 10 coins"));
     EXPECT_TRUE(fs::exists(root / "data" / "analytics" / "events.jsonl"));
     std::error_code ec;
     fs::remove_all(root, ec);

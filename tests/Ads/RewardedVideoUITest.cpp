@@ -1,9 +1,8 @@
-#include "Ads/RewardedVideoUI.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "Ads/RewardedVideoUI.h"
 #include "FakeAds.h"
 #include "Platform/Ads/AdTestWorld.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -15,7 +14,7 @@ int Warnings(const std::string& text) {
     return int(std::count(lines.begin(), lines.end(), Log::Line{Log::Level::Warning, text}));
 }
 
-RewardedVideoUI& MakeRewardUI(std::vector<Ref<RewardButton>> buttons, std::string changeCoinText = "txtCoin") {
+RewardedVideoUI& MakeRewardUI(std::vector<Ref<Button>> buttons, std::string changeCoinText = "txtCoin") {
     GameObject& obj = GameObject::Create("RewardUI");
     obj.SetActive(false);
     RewardedVideoUI& ui = obj.AddComponent<RewardedVideoUI>();
@@ -37,14 +36,13 @@ class RewardedVideoPays : public ::testing::TestWithParam<PayCase> {};
 TEST_P(RewardedVideoPays, TheRewardWhateverTheVideosEnd) {
     const PayCase& c = GetParam();
     AdTestWorld world(SdkSettings::Instant(c.filled));
-    FakeUi ui;
     MakeAd<Ad>();
-    FakeButton& button = MakeRewardButton("btnReward");
-    MakeRewardUI({Ref<RewardButton>(&button)});
+    Button& button = MakeRewardButton("btnReward");
+    MakeRewardUI({Ref<Button>(&button)});
     PlayerPrefs::SetInt("coin", 1000);
     world.StepSeconds(3.0);
     EXPECT_EQ(button.gameObject().activeSelf(), c.filled);
-    button.Click();
+    Click(button);
     EXPECT_EQ(AdOverlay::covering(), c.filled);
     world.StepSeconds(c.closeAt);
     AdOverlay::Close();
@@ -53,23 +51,23 @@ TEST_P(RewardedVideoPays, TheRewardWhateverTheVideosEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardedVideoPays,
-                         ::testing::Values(PayCase{"Watched", true, 5.0, 1200}, PayCase{"Skipped", true, 1.0, 1200},
+                         ::testing::Values(PayCase{"Watched", true, 5.0, 1200},
+                                           PayCase{"Skipped", true, 1.0, 1200},
                                            PayCase{"NothingReady", false, 1.0, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewardedVideoUI, ButtonsAppearWithinThreeSecondsOfAVideoBecomingReady) {
     AdTestWorld world;
-    FakeUi ui;
     FakeProvidersAd::providers = 1;
     FakeProvider& provider = MakeAd().fake(0);
-    FakeButton& a = MakeRewardButton("btnRewardA");
-    FakeButton& b = MakeRewardButton("btnRewardB");
-    MakeRewardUI({Ref<RewardButton>(&a), nullptr, Ref<RewardButton>(&b)});
+    Button& a = MakeRewardButton("btnRewardA");
+    Button& b = MakeRewardButton("btnRewardB");
+    MakeRewardUI({Ref<Button>(&a), nullptr, Ref<Button>(&b)});
     world.Step();
-    for (FakeButton* btn : {&a, &b}) {
+    for (Button* btn : {&a, &b}) {
         EXPECT_FALSE(btn->gameObject().activeSelf());
         EXPECT_FALSE(btn->interactable);
-        EXPECT_EQ(btn->onClick.size(), 1u);
+        EXPECT_EQ(btn->onClick.listeners.size(), 1u);
     }
     EXPECT_TRUE(Log::Contains(Log::Level::Info, "UpdateButton btnRewardA"));
 
@@ -83,7 +81,7 @@ TEST(RewardedVideoUI, ButtonsAppearWithinThreeSecondsOfAVideoBecomingReady) {
     provider.rewardReady = true;
     world.StepSeconds(2.5);
     EXPECT_EQ(provider.requests, 2);
-    for (FakeButton* btn : {&a, &b}) {
+    for (Button* btn : {&a, &b}) {
         EXPECT_TRUE(btn->gameObject().activeSelf());
         EXPECT_TRUE(btn->interactable);
     }
@@ -92,7 +90,7 @@ TEST(RewardedVideoUI, ButtonsAppearWithinThreeSecondsOfAVideoBecomingReady) {
     EXPECT_EQ(provider.requests, 3);
     EXPECT_TRUE(a.gameObject().activeSelf()) << "a check finding nothing ready leaves the buttons shown";
 
-    a.Click();
+    Click(a);
     EXPECT_EQ(provider.rewardsShown, 0) << "a press while nothing is ready does nothing";
 }
 
@@ -106,16 +104,14 @@ TEST(RewardedVideoUI, LabelsTheButtonsAndWarnsOncePerButtonWithoutTheRewardChild
     for (const Case& c : cases) {
         SCOPED_TRACE(c.changeCoinText);
         AdTestWorld world;
-        FakeUi ui;
         MakeAd();
-        FakeButton& labelled = MakeRewardButton("labelled");
-        FakeButton& bare = MakeRewardButton("bare", nullptr);
-        FakeButton& textless = MakeRewardButton("textless", "txtCoin", false);
-        MakeRewardUI({Ref<RewardButton>(&labelled), Ref<RewardButton>(&bare), Ref<RewardButton>(&textless)},
-                     c.changeCoinText);
+        Button& labelled = MakeRewardButton("labelled");
+        Button& bare = MakeRewardButton("bare", nullptr);
+        Button& textless = MakeRewardButton("textless", "txtCoin", false);
+        MakeRewardUI({Ref<Button>(&labelled), Ref<Button>(&bare), Ref<Button>(&textless)}, c.changeCoinText);
         world.Step(2);
         EXPECT_EQ(Warnings("激励按钮没有txtCoin"), c.warnings);
-        EXPECT_EQ(labelled.transform().Find("txtCoin")->gameObject().GetComponent<FakeText>()->text, c.label);
+        EXPECT_EQ(labelled.transform().Find("txtCoin")->gameObject().GetComponent<Text>()->text, c.label);
     }
 }
 

@@ -1,26 +1,224 @@
 #include "Platform/Navigation/NavMeshAgent.h"
 
+#include <DetourCrowd.h>
+#include <fmt/format.h>
+
 #include <limits>
 
-// Placeholder until the Detour crowd lands: the interface links, agents stand still.
-bool NavMeshAgent::SetDestination(Vector3) { return false; }
-Vector3 NavMeshAgent::destination() const { return transform().position(); }
-bool NavMeshAgent::Warp(Vector3 position) {
-    transform().SetPosition(position);
-    return false;
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Navigation/NavigationSystem.h"
+#include "Platform/Physics/PhysicsWorld.h"
+
+REGISTER_COMPONENT(NavMeshAgent);
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Slower than this the agent keeps its heading.
+constexpr float kTurnSpeed = 0.05f;
+
+Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+
+NavigationSystem* System() { return NavigationSystem::Current(); }
+
+}  // namespace
+
+void NavMeshAgent::OnEnable() {
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->MoversChanged(gameObject());
+    if (NavigationSystem* nav = System()) {
+        nav->Enabled(*this);
+    } else {
+        Log::Error(fmt::format("NavMeshAgent on {}: this world has no navigation; the agent stays inert",
+                               transform().Path()));
+    }
 }
-void NavMeshAgent::ResetPath() {}
-bool NavMeshAgent::isStopped() const { return false; }
-void NavMeshAgent::SetIsStopped(bool) {}
-Vector3 NavMeshAgent::velocity() const { return {}; }
-void NavMeshAgent::SetVelocity(Vector3) {}
-Vector3 NavMeshAgent::desiredVelocity() const { return {}; }
-bool NavMeshAgent::isOnNavMesh() const { return false; }
-bool NavMeshAgent::hasPath() const { return false; }
-bool NavMeshAgent::pathPending() const { return false; }
-float NavMeshAgent::remainingDistance() const { return std::numeric_limits<float>::infinity(); }
-bool NavMeshAgent::isOnOffMeshLink() const { return false; }
-NavMeshAgent::OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const { return {}; }
-void NavMeshAgent::CompleteOffMeshLink() {}
-Vector3 NavMeshAgent::nextPosition() const { return transform().position(); }
-void NavMeshAgent::SetNextPosition(Vector3) {}
+
+void NavMeshAgent::OnDisable() {
+    if (NavigationSystem* nav = System()) nav->Disabled(*this);
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->MoversChanged(gameObject());
+}
+
+Vector3 NavMeshAgent::surfacePosition() const {
+    float offset = std::isfinite(baseOffset) ? baseOffset : 0.0f;
+    return transform().position() - Vector3::up() * offset;
+}
+
+void NavMeshAgent::WriteTransform(Vector3 surfacePoint, float dt, Vector3 v) {
+    float offset = std::isfinite(baseOffset) ? baseOffset : 0.0f;
+    Transform& t = transform();
+    t.SetPosition(surfacePoint + Vector3::up() * offset);
+    Vector3 flat(v.x, 0, v.z);
+    if (updateRotation && dt > 0 && flat.magnitude() > kTurnSpeed && std::isfinite(angularSpeed)) {
+        Quaternion want = Quaternion::LookRotation(flat);
+        t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, std::max(0.0f, angularSpeed) * dt));
+    }
+    written_ = t.position();
+    hasWritten_ = true;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    if (!target.isFinite()) {
+        Log::Error(fmt::format("NavMeshAgent on {}: destination {} is not a finite number; ignored", transform().Path(),
+                               ToString(target)));
+        return false;
+    }
+    destination_ = target;
+    hasDestination_ = true;
+    arrived_ = false;
+    NavigationSystem* nav = System();
+    if (!nav || crowdIndex_ < 0) return false;
+    return nav->RequestDestination(*this);
+}
+
+Vector3 NavMeshAgent::destination() const { return hasDestination_ ? destination_ : transform().position(); }
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    if (!position.isFinite()) {
+        Log::Error(fmt::format("NavMeshAgent on {}: Warp to {} is not a finite position; ignored", transform().Path(),
+                               ToString(position)));
+        return false;
+    }
+    NavigationSystem* nav = System();
+    hasDestination_ = arrived_ = false;
+    if (!nav || !isActiveAndEnabled()) {
+        transform().SetPosition(position);
+        return false;
+    }
+    if (crowdIndex_ >= 0) {
+        if (nav->Place(*this, position, false)) return true;
+        transform().SetPosition(position + Vector3::up() * baseOffset);
+        return false;
+    }
+    transform().SetPosition(position + Vector3::up() * baseOffset);
+    if (!nav->mesh()) return false;  // said so when it was enabled
+    reported_ = false;
+    nav->Enabled(*this);
+    return crowdIndex_ >= 0;
+}
+
+void NavMeshAgent::ResetPath() {
+    hasDestination_ = arrived_ = false;
+    NavigationSystem* nav = System();
+    if (nav && nav->crowd() && crowdIndex_ >= 0) nav->crowd()->resetMoveTarget(crowdIndex_);
+}
+
+bool NavMeshAgent::isStopped() const { return stopped_; }
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+    if (stopped_ == stopped) return;
+    stopped_ = stopped;
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || crowdIndex_ < 0) return;
+    if (stopped) {
+        const float zero[3] = {0, 0, 0};
+        nav->crowd()->requestMoveVelocity(crowdIndex_, zero);
+    } else if (hasDestination_ && !arrived_) {
+        nav->RequestDestination(*this);
+    }
+}
+
+Vector3 NavMeshAgent::velocity() const {
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || crowdIndex_ < 0) return {};
+    return V(nav->crowd()->getAgent(crowdIndex_)->vel);
+}
+
+void NavMeshAgent::SetVelocity(Vector3 v) {
+    if (!v.isFinite()) {
+        Log::Error(fmt::format("NavMeshAgent on {}: velocity {} is not a finite number; ignored", transform().Path(),
+                               ToString(v)));
+        return;
+    }
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || crowdIndex_ < 0) return;
+    dtCrowdAgent* ag = nav->crowd()->getEditableAgent(crowdIndex_);
+    ag->vel[0] = ag->nvel[0] = v.x;
+    ag->vel[1] = ag->nvel[1] = v.y;
+    ag->vel[2] = ag->nvel[2] = v.z;
+}
+
+Vector3 NavMeshAgent::desiredVelocity() const {
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || crowdIndex_ < 0) return {};
+    return V(nav->crowd()->getAgent(crowdIndex_)->nvel);
+}
+
+bool NavMeshAgent::isOnNavMesh() const { return crowdIndex_ >= 0; }
+
+bool NavMeshAgent::hasPath() const {
+    if (crowdIndex_ < 0 || !hasDestination_) return false;
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd()) return false;
+    const dtCrowdAgent* ag = nav->crowd()->getAgent(crowdIndex_);
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || arrived_ || stopped_ || linkPhase_ != LinkPhase::None;
+}
+
+bool NavMeshAgent::pathPending() const {
+    if (crowdIndex_ < 0) return false;
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd()) return false;
+    unsigned char s = nav->crowd()->getAgent(crowdIndex_)->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || !nav->mesh() || crowdIndex_ < 0) return kInfinity;
+    if (!hasDestination_) return 0;
+    if (pathPending()) return kInfinity;
+    const dtCrowdAgent* ag = nav->crowd()->getAgent(crowdIndex_);
+    if (linkPhase_ != LinkPhase::None) return Vector3::Distance(V(ag->npos), link_.endPos) +
+                                              Vector3::Distance(link_.endPos, destination_);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Vector3::Distance(V(ag->npos), destination_);
+    return nav->mesh()->PathLength(ag->corridor.getPath(), ag->corridor.getPathCount(), V(ag->npos),
+                                   V(ag->corridor.getTarget()));
+}
+
+bool NavMeshAgent::isOnOffMeshLink() const { return linkPhase_ == LinkPhase::Auto || linkPhase_ == LinkPhase::Held; }
+
+NavMeshAgent::OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const {
+    return isOnOffMeshLink() ? link_ : OffMeshLinkData{};
+}
+
+void NavMeshAgent::CompleteOffMeshLink() {
+    if (linkPhase_ != LinkPhase::Held) return;
+    NavigationSystem* nav = System();
+    WriteTransform(link_.endPos, 0, {});
+    if (!nav || !nav->crowd() || crowdIndex_ < 0) {
+        linkPhase_ = LinkPhase::None;
+        return;
+    }
+    if (nav->crowd()->getAgent(crowdIndex_)->state == DT_CROWDAGENT_STATE_OFFMESH) {
+        linkPhase_ = LinkPhase::Landing;
+        return;
+    }
+    linkPhase_ = LinkPhase::None;
+    link_.valid = false;
+    if (hasDestination_ && !arrived_) nav->RequestDestination(*this);
+}
+
+Vector3 NavMeshAgent::nextPosition() const {
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || crowdIndex_ < 0) return transform().position();
+    return V(nav->crowd()->getAgent(crowdIndex_)->npos) + Vector3::up() * baseOffset;
+}
+
+void NavMeshAgent::SetNextPosition(Vector3 p) {
+    if (!p.isFinite()) {
+        Log::Error(fmt::format("NavMeshAgent on {}: next position {} is not a finite number; ignored",
+                               transform().Path(), ToString(p)));
+        return;
+    }
+    NavigationSystem* nav = System();
+    if (!nav || !nav->crowd() || !nav->mesh() || crowdIndex_ < 0) return;
+    dtCrowdAgent* ag = nav->crowd()->getEditableAgent(crowdIndex_);
+    Vector3 target = p - Vector3::up() * baseOffset;
+    ag->corridor.movePosition(&target.x, nav->mesh()->query(), &nav->mesh()->filter());
+    const float* at = ag->corridor.getPos();
+    ag->npos[0] = at[0];
+    ag->npos[1] = at[1];
+    ag->npos[2] = at[2];
+}

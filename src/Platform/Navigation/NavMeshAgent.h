@@ -1,10 +1,14 @@
 #pragma once
 // An agent walking the scene's navigation mesh (one Detour crowd per scene). The agent moves its
 // object's transform and turns it towards its velocity; the body sits baseOffset above the surface.
-#include "Platform/Core/Behaviour.h"
-#include "Platform/Math/Math.h"
+#include <cstdint>
 
-class NavMeshAgent : public Behaviour {
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
+#include "Platform/Math/Math.h"
+#include "Platform/Physics/Collider.h"
+
+class NavMeshAgent : public Behaviour, public ColliderMover {
 public:
     static constexpr const char* TypeName = "NavMeshAgent";
 
@@ -46,4 +50,45 @@ public:
     void CompleteOffMeshLink();  // puts the agent at the link's end and hands it back to the crowd
     Vector3 nextPosition() const;
     void SetNextPosition(Vector3 p);
+
+    // Engine side: joins the scene's crowd when enabled (snapping onto the mesh below or around it),
+    // leaves it when disabled.
+    void OnEnable() override;
+    void OnDisable() override;
+    bool movesColliders() const override { return isActiveAndEnabled(); }
+
+    static void Reflect(Fields<NavMeshAgent>& f) {
+        f("speed", &NavMeshAgent::speed)("acceleration", &NavMeshAgent::acceleration)(
+            "angularSpeed", &NavMeshAgent::angularSpeed)("stoppingDistance", &NavMeshAgent::stoppingDistance)(
+            "radius", &NavMeshAgent::radius)("height", &NavMeshAgent::height)("baseOffset", &NavMeshAgent::baseOffset)(
+            "autoTraverseOffMeshLink", &NavMeshAgent::autoTraverseOffMeshLink)(
+            "updatePosition", &NavMeshAgent::updatePosition)("updateRotation", &NavMeshAgent::updateRotation);
+    }
+
+private:
+    friend class NavigationSystem;
+    enum class LinkPhase : uint8_t {
+        None,
+        Auto,     // the crowd carries it
+        Held,     // waits at the link for CompleteOffMeshLink
+        Landing,  // completed while the crowd still finishes the link; stays at the end meanwhile
+    };
+    int crowdIndex_ = -1;  // in the scene's crowd; -1 when not on the mesh
+    bool reported_ = false;  // the reason it is off the mesh has been logged
+    bool hasDestination_ = false;
+    bool stopped_ = false;
+    bool arrived_ = false;  // came within the stopping distance; waits there
+    Vector3 destination_;
+    Vector3 written_;  // where the agent put its transform last
+    bool hasWritten_ = false;
+    LinkPhase linkPhase_ = LinkPhase::None;
+    bool linkFrozen_ = false;
+    OffMeshLinkData link_;
+    unsigned int linkRef_ = 0;  // the link the path turns onto next, seen before the crowd step
+    Vector3 linkCorner_;
+    Vector3 beforeStep_;
+    float appliedParams_[4] = {};  // radius, height, speed, acceleration as the crowd has them
+
+    Vector3 surfacePosition() const;  // transform position less baseOffset
+    void WriteTransform(Vector3 surfacePoint, float dt, Vector3 velocity);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "Platform/Core/Transform.h"
 
@@ -23,7 +24,134 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
     return a + ab * t;
 }
 
+// Squared distance between the segments p1-q1 and p2-q2 (the closest points of both, clamped to the ends).
+float SegmentSegmentDistanceSq(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
+    const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = Vector3::Dot(d1, d1), e = Vector3::Dot(d2, d2), f = Vector3::Dot(d2, r);
+    constexpr float kEps = 1e-12f;
+    float s = 0, t = 0;
+    if (a <= kEps && e <= kEps) return r.sqrMagnitude();
+    if (a <= kEps) {
+        t = Mathf::Clamp01(f / e);
+    } else {
+        const float c = Vector3::Dot(d1, r);
+        if (e <= kEps) {
+            s = Mathf::Clamp01(-c / a);
+        } else {
+            const float b = Vector3::Dot(d1, d2), denom = a * e - b * b;
+            s = denom > kEps ? Mathf::Clamp01((b * f - c * e) / denom) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = Mathf::Clamp01(-c / a);
+            } else if (t > 1) {
+                t = 1;
+                s = Mathf::Clamp01((b - c) / a);
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
+}
+
+float PointBoxDistanceSq(Vector3 p, Vector3 half) {
+    float d = 0;
+    for (int i = 0; i < 3; ++i) {
+        float excess = std::fabs(p[i]) - half[i];
+        if (excess > 0) d += excess * excess;
+    }
+    return d;
+}
+
+// Squared distance from the segment a-b to a box centred at the origin (both in the box's frame). The
+// distance to a convex set is convex along a line, so a golden-section search finds its minimum.
+float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 half) {
+    const Vector3 d = b - a;
+    auto at = [&](float t) { return PointBoxDistanceSq(a + d * t, half); };
+    if (d.sqrMagnitude() < 1e-12f) return at(0);
+    constexpr float kGolden = 0.6180339887f;
+    float lo = 0, hi = 1;
+    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    float f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 40 && hi - lo > 1e-6f; ++i) {
+        if (f1 == 0 || f2 == 0) return 0;
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = at(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = at(x2);
+        }
+    }
+    return std::min({f1, f2, at(0), at(1)});
+}
+
+// Separating-axis test of two oriented boxes: the faces of each and the nine edge cross products.
+bool BoxesOverlap(const WorldShape& A, const WorldShape& B) {
+    const glm::mat3 ma = glm::mat3_cast(A.rotation.glm()), mb = glm::mat3_cast(B.rotation.glm());
+    const Vector3 ua[3] = {Vector3(ma[0]), Vector3(ma[1]), Vector3(ma[2])};
+    const Vector3 ub[3] = {Vector3(mb[0]), Vector3(mb[1]), Vector3(mb[2])};
+    const Vector3 ea = A.halfExtents, eb = B.halfExtents;
+    float R[3][3], AbsR[3][3];
+    // The small term keeps near-parallel edges, whose cross products vanish, from giving false separations.
+    constexpr float kEps = 1e-6f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = Vector3::Dot(ua[i], ub[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + kEps;
+        }
+    const Vector3 d = B.position - A.position;
+    const float t[3] = {Vector3::Dot(d, ua[0]), Vector3::Dot(d, ua[1]), Vector3::Dot(d, ua[2])};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
+        if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// The core segment of a sphere (a point) or a capsule.
+void CoreSegment(const WorldShape& s, Vector3& a, Vector3& b) {
+    if (s.kind == ColliderShape::Kind::Capsule) {
+        Vector3 half = s.axisDirection() * s.halfSegment;
+        a = s.position - half;
+        b = s.position + half;
+    } else {
+        a = b = s.position;
+    }
+}
+
 }  // namespace
+
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+    using Kind = ColliderShape::Kind;
+    if (a.kind == Kind::Box && b.kind == Kind::Box) return BoxesOverlap(a, b);
+    if (a.kind == Kind::Box || b.kind == Kind::Box) {
+        const WorldShape& box = a.kind == Kind::Box ? a : b;
+        const WorldShape& round = a.kind == Kind::Box ? b : a;
+        Vector3 p, q;
+        CoreSegment(round, p, q);
+        const Quaternion inv = Quaternion::Inverse(box.rotation);
+        float d2 = SegmentBoxDistanceSq(inv * (p - box.position), inv * (q - box.position), box.halfExtents);
+        return d2 <= round.radius * round.radius;
+    }
+    Vector3 p1, q1, p2, q2;
+    CoreSegment(a, p1, q1);
+    CoreSegment(b, p2, q2);
+    const float r = a.radius + b.radius;
+    return SegmentSegmentDistanceSq(p1, q1, p2, q2) <= r * r;
+}
 
 Vector3 WorldShape::axisDirection() const { return rotation * AxisVector(axis); }
 

@@ -26,4 +26,7 @@ struct WorldShape {
 };
 
 WorldShape WorldShapeOf(const ColliderShape& shape, const Transform& t);
+// Whether two valid shapes overlap; touching counts. Exact for every pair of kinds (spheres are
+// capsules without a segment), so trigger pairs need no contact points.
+bool Overlaps(const WorldShape& a, const WorldShape& b);
 WorldShape WorldShapeOf(const Collider& c);

@@ -29,6 +29,8 @@ struct ColliderEntry {
     std::string reported;  // the last problem logged, so each is logged once
     bool nanReported = false;
     Proxy* proxy = nullptr;     // its own Bullet object (everything but parts of dynamic bodies)
+    WorldShape worldShape;      // where it was after the step numbered shapeStep
+    uint64_t shapeStep = 0;
     BodyEntry* body = nullptr;  // part of this dynamic body's compound shape
 };
 

@@ -20,9 +20,8 @@ constexpr int kMoving = 1 << 0;
 constexpr int kFixed = 1 << 1;
 constexpr int kAllGroups = -1;
 
-// A trigger pair overlaps once the shapes touch; a contact counts within a small offset, so that a body
-// resting on another does not flicker in and out.
-constexpr float kTriggerOverlap = 0.0f;
+// A contact counts within a small offset, so that a body resting on another does not flicker in and out.
+// (Trigger pairs overlap once their shapes touch.)
 constexpr float kContactOffset = 0.02f;
 // A move longer than this in one step is a teleport, not a velocity.
 constexpr float kTeleportDistance = 5.0f;
@@ -154,6 +153,16 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+Proxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
+
+// Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
+// would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    Proxy* a = ProxyOf(pair.m_pProxy0);
+    Proxy* b = ProxyOf(pair.m_pProxy1);
+    if (a && b && (a->trigger || b->trigger)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 }  // namespace
 
@@ -171,6 +180,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Proxy>> proxies;
     uint32_t nextSerial = 1;
     uint32_t nextGeneration = 1;
+    uint64_t stepCount = 0;
     bool anyDirty = false;
     float stepDt = TimeState::fixedDeltaTime;
 
@@ -202,6 +212,7 @@ struct PhysicsWorld::Impl {
         world.setGravity(ToBt(o.gravity_));
         // Sleeping fixed colliders keep their boxes; the ones that move get them updated one by one.
         world.setForceUpdateAllAabbs(false);
+        dispatcher.setNearCallback(&NearCallback);
     }
     ~Impl() {
         for (auto& p : proxies)
@@ -379,6 +390,7 @@ struct PhysicsWorld::Impl {
         p.syncedMatrix = c.transform().localToWorldMatrix();
         p.synced = true;
         e.proxy = &p;
+        e.worldShape = ws;
         if (Finite(p.syncedMatrix)) {
             AddToWorld(p);
             if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
@@ -541,7 +553,8 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void SyncProxy(Proxy& p) {
+    // beforeStep: the step that follows updates the boxes of active objects itself.
+    void SyncProxy(Proxy& p, bool beforeStep) {
         if (p.owner) {
             Rigidbody& rb = *p.owner->rb;
             const glm::mat4& m = rb.transform().localToWorldMatrix();
@@ -584,7 +597,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         e.nanReported = false;
-        WorldShape ws = WorldShapeOf(*e.collider);
+        e.worldShape = WorldShapeOf(*e.collider);
+        const WorldShape& ws = e.worldShape;
         btTransform pose = Pose(ws.position, ws.rotation);
         btVector3 previous = p.body->getWorldTransform().getOrigin();
         p.body->setWorldTransform(pose);
@@ -597,15 +611,15 @@ struct PhysicsWorld::Impl {
             AddToWorld(p);
             if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
         }
-        world.updateSingleAabb(p.body.get());
+        if (!beforeStep || !p.body->isActive() || p.body->isStaticObject()) world.updateSingleAabb(p.body.get());
     }
 
-    void SyncProxies() {
-        for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
+    void SyncProxies(bool beforeStep) {
+        for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i], beforeStep);
     }
     void SyncAll() {
         Refresh();
-        SyncProxies();
+        SyncProxies(false);
     }
 
     void ApplyForces() {
@@ -653,9 +667,56 @@ struct PhysicsWorld::Impl {
 
     static Vector3 VelocityOf(const Proxy& p) { return FromBt(p.body->getLinearVelocity()); }
 
+    // The collider's shape in the world after this step, made once per step.
+    const WorldShape& ShapeNow(ColliderEntry& e) {
+        // Colliders with a Bullet object of their own do not move in the step: their shape is the one made
+        // when they were synced. Parts of dynamic bodies moved with the body.
+        if (e.proxy) return e.worldShape;
+        if (e.shapeStep != stepCount) {
+            e.worldShape = WorldShapeOf(*e.collider);
+            e.shapeStep = stepCount;
+        }
+        return e.worldShape;
+    }
+
+    // Calls fn for each collider a Bullet object stands for.
+    template <class F>
+    static void ForEachColliderOf(Proxy& p, F&& fn) {
+        if (!p.owner) {
+            if (p.collider) fn(*p.collider);
+            return;
+        }
+        for (ColliderEntry* e : p.children)
+            if (e) fn(*e);
+    }
+
+    void CollectTriggers() {
+        btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            Proxy* pa = ProxyOf(pairs[i].m_pProxy0);
+            Proxy* pb = ProxyOf(pairs[i].m_pProxy1);
+            if (!pa || !pb || !(pa->trigger || pb->trigger) || !pa->inWorld || !pb->inWorld) continue;
+            ForEachColliderOf(*pa, [&](ColliderEntry& ea) {
+                ForEachColliderOf(*pb, [&](ColliderEntry& eb) {
+                    if (&ea == &eb) return;
+                    const WorldShape& sa = ShapeNow(ea);
+                    const WorldShape& sb = ShapeNow(eb);
+                    if (!sa.valid() || !sb.valid() || !Overlaps(sa, sb)) return;
+                    ColliderEntry* ca = &ea;
+                    ColliderEntry* cb = &eb;
+                    if (ca->serial > cb->serial) std::swap(ca, cb);
+                    rawTriggers.push_back(
+                        {PairKey(ca->serial, cb->serial), ca->collider, ca->generation, cb->collider, cb->generation});
+                });
+            });
+        }
+    }
+
     void CollectPairs() {
         rawTriggers.clear();
         rawContacts.clear();
+        ++stepCount;
+        CollectTriggers();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -663,9 +724,8 @@ struct PhysicsWorld::Impl {
             if (n == 0) continue;
             Proxy* pa = ProxyOf(m->getBody0());
             Proxy* pb = ProxyOf(m->getBody1());
-            if (!pa || !pb) continue;
-            const bool trigger = pa->trigger || pb->trigger;
-            if (!trigger && !pa->owner && !pb->owner) continue;
+            if (!pa || !pb || pa->trigger || pb->trigger) continue;
+            if (!pa->owner && !pb->owner) continue;
             for (int j = 0; j < n; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 ColliderEntry* ca = pa->owner ? pa->ChildAt(pt.m_index0) : pa->collider;
@@ -673,12 +733,6 @@ struct PhysicsWorld::Impl {
                 if (!ca || !cb || ca == cb) continue;
                 const float d = pt.getDistance();
                 const uint64_t key = PairKey(ca->serial, cb->serial);
-                if (trigger) {
-                    if (d > kTriggerOverlap) continue;
-                    if (ca->serial > cb->serial) std::swap(ca, cb);
-                    rawTriggers.push_back({key, ca->collider, ca->generation, cb->collider, cb->generation});
-                    break;  // one point is enough for an overlap
-                }
                 if (d > kContactOffset) continue;
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b's side towards a's
                 Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
@@ -879,7 +933,7 @@ void PhysicsWorld::FixedStep(float dt) {
     m.stepDt = dt;
     m.Refresh();
     m.ApplyRequestedMoves(dt);
-    m.SyncProxies();
+    m.SyncProxies(true);
     m.ApplyForces();
     m.world.stepSimulation(dt, 0, dt);
     m.WriteBack();

@@ -10,8 +10,7 @@
 #include "Platform/Data/EventBinding.h"
 #include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
-
-class Graphic;
+#include "Platform/UI/Graphic.h"  // the registered target graphic needs the whole class
 
 struct ClickEvent {
     std::vector<std::function<void()>> listeners;

@@ -2,6 +2,8 @@
 
 #include "Scripts/Common/Timers.h"
 
+REGISTER_COMPONENT(ExistTime);
+
 void ExistTime::Start() { BeginLifetime(); }
 
 void ExistTime::OnEnable() { BeginLifetime(); }

@@ -4,11 +4,14 @@
 #include <any>
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 
 class ExistTime : public Behaviour {
 public:
     bool IsDestroy = true;
     float Time = 10;
+
+    static void Reflect(Fields<ExistTime>& f) { f("IsDestroy", &ExistTime::IsDestroy)("Time", &ExistTime::Time); }
 
     void Start() override;
     void OnEnable() override;

@@ -9,6 +9,8 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Scripts/Common/StringExtensions.h"
 
+REGISTER_COMPONENT(Language);
+
 namespace {
 
 constexpr std::string_view kLanguageKey = "language";

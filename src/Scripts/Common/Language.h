@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Scripts/Common/Delegate.h"
 
 class Language : public Behaviour {
@@ -63,6 +64,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    static void Reflect(Fields<Language>& f) {
+        f("AllMatch", &Language::AllMatch);
+        f.Method("ChangeLanguage", &Language::ChangeLanguage);
+    }
 
     // The number of labels waiting for language changes, for tests and the scene dump.
     static size_t RegisteredLabels();

@@ -26,6 +26,8 @@ struct WalkCase {
     bool grounded;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.label; }
+
 class ControllerWalk : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(ControllerWalk, EndsWhereTheGeometryLetsIt) {
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"walks into the wall and stops at it", {0, 1.02f, 0}, {0.1f, -0.05f, 0}, 40, {1.98f, 1.02f, 0}, true},
         WalkCase{"slides along the wall at an angle", {1.98f, 1.02f, 0}, {0.1f, -0.05f, 0.1f}, 10, {1.98f, 1.02f, 1.0f},
                  true},
-        WalkCase{"in the air it is not grounded", {0, 5, 0}, {0, 0, 0}, 3, {0, 5, 0}, false}));
+        WalkCase{"in the air it is not grounded", {0, 5, 0}, {0, 0, 0}, 3, {0, 5, 0}, false}),
+    ByLabel());
 
 struct StepCase {
     const char* label;
@@ -64,6 +67,8 @@ struct StepCase {
     float slopeDegrees;    // tilt about z: a ramp rising towards +x
     bool climbs;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.label; }
 
 class ControllerClimb : public testing::TestWithParam<StepCase> {};
 
@@ -95,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Physics, ControllerClimb,
                          testing::Values(StepCase{"a kerb below the step offset", {2, 0.2f, 4}, 0, true},
                                          StepCase{"a block above the step offset", {2, 0.6f, 4}, 0, false},
                                          StepCase{"a gentle ramp", {1, 1, 1}, 25, true},
-                                         StepCase{"a ramp steeper than the limit", {1, 1, 1}, 65, false}));
+                                         StepCase{"a ramp steeper than the limit", {1, 1, 1}, 65, false}),
+                         ByLabel());
 
 TEST(PhysicsController, ADisabledControllerNeitherMovesNorBlocks) {
     PhysicsTestWorld world;

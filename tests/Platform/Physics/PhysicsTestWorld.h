@@ -1,6 +1,9 @@
 #pragma once
 // A test world with the engine modules installed, one fixed step per frame, and builders for the
 // objects physics tests are made of.
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,3 +65,26 @@ inline bool LoggedErrorContaining(std::string_view text) {
         if (l.level == Log::Level::Error && l.text.find(text) != std::string::npos) return true;
     return false;
 }
+
+// "a kinematic box moved through a trigger" → "AKinematicBoxMovedThroughATrigger", for TEST_P case names.
+inline std::string CaseName(std::string_view label) {
+    std::string out;
+    bool upper = true;
+    for (char ch : label) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+            upper = true;
+            continue;
+        }
+        out += upper ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
+        upper = false;
+    }
+    return out;
+}
+
+// Names TEST_P cases after the label field of their parameter.
+struct ByLabel {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& info) const {
+        return CaseName(info.param.label);
+    }
+};

@@ -34,9 +34,12 @@ TEST(PhysicsBodies, GravityIsReadableAndDropsABoxOntoTheGround) {
 }
 
 struct ForceCase {
+    const char* label;
     ForceMode mode;
     float expectedSpeed;  // after one 0.02 s step, mass 2, push of 10 along x
 };
+
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.label; }
 
 class ForceModes : public testing::TestWithParam<ForceCase> {};
 
@@ -50,15 +53,19 @@ TEST_P(ForceModes, OneStepChangesTheVelocityAsTheModeSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, ForceModes,
-                         testing::Values(ForceCase{ForceMode::Force, 0.1f}, ForceCase{ForceMode::Acceleration, 0.2f},
-                                         ForceCase{ForceMode::Impulse, 5.0f},
-                                         ForceCase{ForceMode::VelocityChange, 10.0f}));
+                         testing::Values(ForceCase{"Force", ForceMode::Force, 0.1f},
+                                         ForceCase{"Acceleration", ForceMode::Acceleration, 0.2f},
+                                         ForceCase{"Impulse", ForceMode::Impulse, 5.0f},
+                                         ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+                         ByLabel());
 
 struct ExplosionCase {
     const char* label;
     Vector3 body;
     Vector3 expectedVelocity;  // impulse of 100, radius 5, centred at the origin, unit mass
 };
+
+void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.label; }
 
 class ExplosionForce : public testing::TestWithParam<ExplosionCase> {};
 
@@ -79,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExplosionCase{"on the far side, 1.5 from the blast", {-2, 0, 0}, {-70, 0, 0}},
         ExplosionCase{"diagonal, 4 from the blast", {0, 4.5f, 0}, {0, 20, 0}},
         ExplosionCase{"beyond the radius", {0, 0, 6}, {0, 0, 0}},
-        ExplosionCase{"touching the blast", {0.5f, 0, 0}, {100, 0, 0}}));
+        ExplosionCase{"touching the blast", {0.5f, 0, 0}, {100, 0, 0}}),
+    ByLabel());
 
 TEST(PhysicsBodies, ExplosionAsAContinuousForceActsOverOneStep) {
     // The train's push: strength 300, radius 1, one unit beside a zombie of radius 0.5.

@@ -46,6 +46,8 @@ struct TraceCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.label; }
+
 class TriggerTrace : public testing::TestWithParam<TraceCase> {};
 
 TEST_P(TriggerTrace, CallbacksArriveOnceEachInStepOrder) {
@@ -120,6 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   3,
                   {"T1 enter K@1", "T1 exit K@1"}},
+        TraceCase{"a callback that disables the visitor's collider cuts every later callback of it",
+                  [] {
+                      Recorder& t1 = Listen(StaticBox("T1", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(StaticBox("T2", {0.5f, 0, 0}, {2, 2, 2}, true));
+                      Listen(Mover("K", {0.25f, 0, 0}, {0, 0, 0}, 0));
+                      t1.onEnter = [](Collider& other) { other.SetEnabled(false); };
+                  },
+                  3,
+                  {"T1 enter K@1", "T1 exit K@1"}},
+        TraceCase{"a trigger that switches itself off on entry: the visitor, not yet told, hears no exit",
+                  [] {
+                      Recorder& t1 = Listen(StaticBox("T1", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(StaticBox("T2", {0.5f, 0, 0}, {2, 2, 2}, true));
+                      Listen(Mover("K", {0.25f, 0, 0}, {0, 0, 0}, 0));
+                      t1.onEnter = [&t1](Collider&) { t1.gameObject().SetActive(false); };
+                  },
+                  3,
+                  {"T1 enter K@1", "T2 enter K@1", "K enter T2@1"}},
         TraceCase{"a controller walking into a trigger",
                   [] {
                       Listen(StaticBox("T", {2, 1, 0}, {1, 2, 1}, true));
@@ -137,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Listen(StaticBox("S", {0, 0, 0}, {1, 1, 1}));
                   },
                   3, {}}),
-    [](const testing::TestParamInfo<TraceCase>& info) { return "Case" + std::to_string(info.index); });
+    ByLabel());
 
 // Steps at which each side heard OnCollisionStay.
 struct StayFrames {
@@ -147,7 +167,11 @@ struct StayFrames {
 class StayRecorder : public Behaviour {
 public:
     std::vector<int>* frames = nullptr;
-    void OnCollisionStay(Collision&) override { frames->push_back(Time::frameCount()); }
+    std::function<void()> onStay;
+    void OnCollisionStay(Collision&) override {
+        frames->push_back(Time::frameCount());
+        if (onStay) onStay();
+    }
 };
 
 TEST(PhysicsContacts, PressingReportsEveryStepAndNothingAfterParting) {
@@ -176,6 +200,71 @@ TEST(PhysicsContacts, PressingReportsEveryStepAndNothingAfterParting) {
     for (int f = first; f <= 20; ++f) everyStep.push_back(f);
     EXPECT_EQ(seen.dynamicSide, everyStep);
     EXPECT_GT(d.transform().position().x, 0.5f) << "the dynamic box was pushed along";
+}
+
+TEST(PhysicsContacts, ACallbackThatDisablesTheOtherColliderCutsItsCallbacks) {
+    // A dynamic box resting on a kinematic slab; at step 5 the box's callback (which runs first: the box
+    // was made first) switches the slab's collider off. The slab hears nothing from that step on, the box
+    // nothing after it, and the box falls.
+    PhysicsTestWorld world;
+    StayFrames seen;
+    GameObject& box = At("Box", {0, 0.5f, 0});
+    AddBox(box, {1, 1, 1});
+    AddBody(box, false);
+    auto& onBox = box.AddComponent<StayRecorder>();
+    onBox.frames = &seen.dynamicSide;
+    GameObject& slab = At("Slab", {0, -0.5f, 0});
+    AddBox(slab, {10, 1, 10});
+    AddBody(slab, true);
+    slab.AddComponent<StayRecorder>().frames = &seen.kinematicSide;
+    onBox.onStay = [&slab] {
+        if (Time::frameCount() == 5) slab.GetComponent<BoxCollider>()->SetEnabled(false);
+    };
+    world.Step(10);
+    ASSERT_FALSE(seen.dynamicSide.empty());
+    ASSERT_FALSE(seen.kinematicSide.empty());
+    EXPECT_EQ(seen.dynamicSide.back(), 5);
+    EXPECT_EQ(seen.kinematicSide.back(), 4);
+    EXPECT_LT(box.transform().position().y, 0.45f) << "with the slab gone, the box falls";
+}
+
+class CollisionKeeper : public Behaviour {
+public:
+    Collision last;
+    int heard = 0;
+    void OnCollisionStay(Collision& c) override {
+        last = c;
+        ++heard;
+    }
+};
+
+TEST(PhysicsContacts, EachSideLearnsTheOtherColliderAndTheContactSeenFromItself) {
+    PhysicsTestWorld world;
+    GameObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto& groundHears = ground.AddComponent<CollisionKeeper>();
+    GameObject& box = At("Box", {0, 0.5f, 0});
+    AddBox(box, {1, 1, 1});
+    Rigidbody& rb = AddBody(box, false);
+    auto& boxHears = box.AddComponent<CollisionKeeper>();
+    world.Step(30);
+
+    ASSERT_GT(boxHears.heard, 20);
+    EXPECT_EQ(groundHears.heard, boxHears.heard) << "the ground has no body, yet it hears the box";
+    EXPECT_EQ(boxHears.last.collider, ground.GetComponent<BoxCollider>());
+    EXPECT_EQ(boxHears.last.rigidbody, nullptr);
+    EXPECT_EQ(groundHears.last.collider, box.GetComponent<BoxCollider>());
+    EXPECT_EQ(groundHears.last.rigidbody, &rb);
+    EXPECT_EQ(&groundHears.last.gameObject(), &box);
+    ASSERT_FALSE(boxHears.last.contacts.empty());
+    for (const ContactPoint& p : boxHears.last.contacts) {
+        EXPECT_NEAR(p.point.y, 0, 0.03f);
+        EXPECT_NEAR(p.normal.y, 1, 1e-3f) << "points from the ground towards the box";
+        EXPECT_LE(p.separation, 0.02f);
+    }
+    for (const ContactPoint& p : groundHears.last.contacts) EXPECT_NEAR(p.normal.y, -1, 1e-3f);
+    // Resting: the ground carries the box's weight, m g dt per step, upwards on the box.
+    EXPECT_NEAR(boxHears.last.impulse.y, 9.81f * 0.02f, 0.02f);
+    EXPECT_NEAR(groundHears.last.impulse.y, -9.81f * 0.02f, 0.02f);
 }
 
 TEST(PhysicsContacts, OnlyPairsWithADynamicBodyReport) {

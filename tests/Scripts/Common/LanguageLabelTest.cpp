@@ -24,6 +24,7 @@ protected:
         savedDevice_ = Application::systemLanguage();
         Application::SetSystemLanguage(10);
         baseline_ = Language::RegisteredLabels();
+        savedAccess_ = Language::LabelText();
         Language::LabelText() = {
             [](GameObject& g) -> std::optional<std::string> {
                 if (auto* t = g.GetComponent<FakeText>()) return t->text;
@@ -39,7 +40,7 @@ protected:
     void TearDown() override {
         world_.reset();
         EXPECT_EQ(Language::RegisteredLabels(), baseline_) << "a destroyed label stayed registered";
-        Language::LabelText() = {};
+        Language::LabelText() = savedAccess_;
         Application::SetSystemLanguage(savedDevice_);
     }
 
@@ -60,6 +61,7 @@ protected:
 private:
     int savedDevice_ = 10;
     size_t baseline_ = 0;
+    Language::LabelTextAccess savedAccess_;  // the game's own, through the UI's Text
 };
 
 TEST_F(LanguageLabels, FollowLanguageChangesWhileEnabled) {

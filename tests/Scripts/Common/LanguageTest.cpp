@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -75,6 +77,8 @@ struct GetStrCase {
     std::string expected;
 };
 
+void PrintTo(const GetStrCase& c, std::ostream* os) { *os << c.label; }
+
 class LanguageGetStr : public DeviceLanguage, public testing::WithParamInterface<GetStrCase> {};
 
 TEST_P(LanguageGetStr, TranslatesAsTheTableSays) {
@@ -113,7 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
         GetStrCase{"device 40 has no slot", kNone, 40, "Start", false, "Start"},
         GetStrCase{"a language without a slot", 14, 10, "Start", false, "Start"},
         GetStrCase{"indices count characters", 10, 6, "★开始游戏★", false, "★Start★"}),
-    [](const testing::TestParamInfo<GetStrCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<GetStrCase>& info) {
+        // "first match wins: Unlock before Lock" -> FirstMatchWinsUnlockBeforeLock
+        std::string name;
+        bool upper = true;
+        for (const char* p = info.param.label; *p; ++p) {
+            const char c = *p;
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                name += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+                upper = false;
+            } else {
+                upper = true;
+            }
+        }
+        return name;
+    });
 
 TEST_F(DeviceLanguage, StoredLanguageChoice) {
     struct Case {

@@ -66,6 +66,8 @@ struct TimerCase {
     std::vector<std::string> log = {};
 };
 
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.label; }
+
 class TimerCases : public testing::TestWithParam<TimerCase> {};
 
 TEST_P(TimerCases, FireWhenDue) {

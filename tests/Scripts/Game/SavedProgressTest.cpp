@@ -32,6 +32,8 @@ struct ProgressCase {
     bool refreshesRoster = false;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.label; }
+
 class SavedProgress : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(SavedProgress, AccessorsActOnTheStoreAlone) {

@@ -1,0 +1,63 @@
+#pragma once
+// --autoplay: a bot that plays the game through the player's own input. In the main menu it opens
+// the Infection panel and presses play; in a level it pushes the gamepad stick toward the nearest
+// person, keeps out of police lines of fire and presses the panels' buttons (next, restart, resume).
+// It reads where tagged objects stand and which panels show, and never writes game state.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/Core/World.h"
+#include "Platform/Input/InputScript.h"
+
+namespace Autoplay {
+
+// Worlds made after this install the bot (the program sets it from the command line).
+void Enable(bool on);
+bool Enabled();
+
+// Paths of the level panels the bot answers, and the button it presses on each.
+struct PanelButton {
+    const char* panel;
+    const char* button;
+    double wait;  // seconds the panel shows before the press, so a watcher sees it
+};
+inline constexpr PanelButton kLevelPanels[] = {
+    {"/Canvas/GameOver", "/Canvas/GameOver/Card/btnRestart", 1.5},
+    {"/Canvas/DayWon", "/Canvas/DayWon/Card/btnNext", 1.0},
+    {"/Canvas/PausePanel", "/Canvas/PausePanel/Card/btnResume", 1.0},
+};
+
+class Bot : public Subsystem {
+public:
+    explicit Bot(World& world) : world_(world) {}
+    void BeginFrame() override;
+    void SceneLoaded() override;
+
+private:
+    void PlayLevel(double now);
+    void PlayMenu(double now);
+    void Click(const std::string& path, double now);
+    void Stick(Vector2 v);
+
+    World& world_;
+    std::optional<InputScript> click_;
+    double nextClick_ = 0;
+    std::string panel_;  // the panel last seen open, and since when
+    double panelSince_ = 0;
+    // unsticking: when the player has not moved for a while, walk sideways a moment
+    Vector3 checkPos_;
+    double checkAt_ = 0;
+    double detourUntil_ = 0;
+    float detourTurn_ = 1;
+    bool stickDown_ = false;
+    // a person the bot has not come closer to for a while is left alone for a moment
+    uint64_t chased_ = 0;  // creation index of the object, 0 for none
+    float chasedBest_ = 0;
+    double chasedSince_ = 0;
+    std::vector<std::pair<uint64_t, double>> avoided_;  // creation index, until when
+};
+
+}  // namespace Autoplay

@@ -1,0 +1,3 @@
+#include "Platform/Navigation/NavMeshStatic.h"
+
+REGISTER_COMPONENT(NavMeshStatic);

@@ -1,0 +1,448 @@
+#include "Platform/Navigation/NavigationSystem.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Navigation/NavMeshAgent.h"
+#include "Platform/Navigation/NavMeshSettings.h"
+#include "Platform/Navigation/NavMeshStatic.h"
+#include "Platform/Navigation/OffMeshLink.h"
+#include "Platform/Physics/ColliderGeometry.h"
+
+namespace {
+
+const bool registered = [] {
+    EngineModules::Register({"navigation", 120, [](World& w) { w.AddSubsystem<NavigationSystem>(); }});
+    return true;
+}();
+
+constexpr int kInitialCapacity = 128;
+// A move of the transform larger than this, not made by the agent, places the agent anew.
+constexpr float kMovedByOthers = 1e-3f;
+
+std::string Where(const Component& c) { return c.transform().Path(); }
+
+template <class T>
+T* FirstEnabled(const GameObject& g) {
+    for (const auto& c : g.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
+    return nullptr;
+}
+
+// The NavMeshStatic that decides for colliders on g: g's own, else the nearest above that takes children.
+const NavMeshStatic* StaticFor(const GameObject& g) {
+    if (auto* s = FirstEnabled<NavMeshStatic>(g)) return s;
+    for (const Transform* t = g.transform().parent(); t; t = t->parent())
+        if (auto* s = FirstEnabled<NavMeshStatic>(t->gameObject())) return s->includeChildren ? s : nullptr;
+    return nullptr;
+}
+
+void AddCollider(NavInputGeometry& geometry, const Collider& c, bool walkable) {
+    WorldShape ws = WorldShapeOf(c);
+    if (!ws.valid()) {
+        Log::Error(fmt::format("Navigation mesh: the {} on {} is left out: {}", c.type().name, Where(c), ws.problem));
+        return;
+    }
+    if (ws.kind == ColliderShape::Kind::Box) {
+        geometry.AddBox(ws.position, ws.rotation, ws.halfExtents, walkable);
+        return;
+    }
+    Bounds b = ws.bounds();
+    geometry.AddBox(b.center, Quaternion::identity(), b.extents, walkable);
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+// The agent's fields as crowd parameters; faulty values are logged once and replaced by defaults.
+dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
+    const NavMeshAgent defaults;
+    auto pick = [&](const char* name, float value, float fallback, bool zeroAllowed) {
+        if (Finite(value) && (zeroAllowed ? value >= 0 : value > 0)) return value;
+        if (report)
+            Log::Error(fmt::format("NavMeshAgent on {}: {} {} is not a valid value; using {}", Where(a), name, value,
+                                   fallback));
+        return fallback;
+    };
+    dtCrowdAgentParams p{};
+    p.radius = pick("radius", a.radius, defaults.radius, false);
+    p.height = pick("height", a.height, defaults.height, false);
+    p.maxSpeed = pick("speed", a.speed, defaults.speed, true);
+    p.maxAcceleration = pick("acceleration", a.acceleration, defaults.acceleration, true);
+    p.collisionQueryRange = p.radius * 6.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = &a;
+    return p;
+}
+
+Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+void Set(float* dst, Vector3 v) {
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem() = default;
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+    dtFreeCrowd(crowd_);
+}
+
+NavigationSystem* NavigationSystem::Current() {
+    World* w = World::CurrentOrNull();
+    return w ? Of(*w) : nullptr;
+}
+
+void NavigationSystem::SceneUnloading() {
+    Clear();
+    loaded_ = false;
+}
+
+void NavigationSystem::SceneLoaded() { Rebuild(); }
+
+void NavigationSystem::Clear() {
+    for (NavMeshAgent* a : agents_) {
+        a->crowdIndex_ = -1;
+        a->linkPhase_ = NavMeshAgent::LinkPhase::None;
+        pending_.push_back(a);
+    }
+    agents_.clear();
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    crowdCapacity_ = 0;
+    mesh_.reset();
+}
+
+bool NavigationSystem::Rebuild() {
+    Clear();
+    loaded_ = true;
+    World* world = World::CurrentOrNull();
+    if (!world) return false;
+    auto started = std::chrono::steady_clock::now();
+
+    NavInputGeometry geometry;
+    NavBuildSettings settings;
+    bool haveSettings = false;
+    std::vector<NavLinkInput> links;
+    for (const auto& obj : world->objects()) {
+        GameObject& g = *obj;
+        if (g.destroyPending() || !g.activeInHierarchy()) continue;
+        if (!haveSettings)
+            if (auto* s = FirstEnabled<NavMeshSettings>(g)) {
+                settings = s->Checked();
+                haveSettings = true;
+            }
+        for (const auto& c : g.components()) {
+            if (auto* link = dynamic_cast<OffMeshLink*>(c.get()); link && link->enabled())
+                links.push_back({link->startPosition(), link->endPosition(), link->bidirectional, Where(*link)});
+        }
+        const NavMeshStatic* marked = StaticFor(g);
+        if (!marked) continue;
+        for (const auto& c : g.components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled() && !col->isTrigger)
+                AddCollider(geometry, *col, marked->area == NavMeshArea::Walkable);
+    }
+
+    // A scene that asks for no mesh (a menu: nothing marked, no settings, no links) simply has none;
+    // agents placed in it report that themselves.
+    if (geometry.triangleCount() == 0 && !haveSettings && links.empty()) return false;
+
+    std::vector<std::string> errors;
+    mesh_ = NavMesh::Build(geometry, settings, links, errors);
+    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
+    for (const std::string& e : errors) Log::Error(fmt::format("Navigation mesh of scene {}: {}", scene, e));
+    if (!mesh_) return false;
+
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Bounds b = mesh_->bounds();
+    Log::Info(fmt::format("Navigation mesh of scene {}: {} polygons, {} links, bounds {} to {}, built in {:.1f} ms",
+                          scene, mesh_->polygonCount(), mesh_->links().size(), ToString(b.min()), ToString(b.max()),
+                          ms));
+
+    crowdCapacity_ = std::max<int>(kInitialCapacity, static_cast<int>(pending_.size()) * 2);
+    crowd_ = dtAllocCrowd();
+    if (!crowd_ || !crowd_->init(crowdCapacity_, std::max(settings.agentRadius, 1.0f), mesh_->detour())) {
+        Log::Error("Navigation: the agent crowd could not be set up");
+        dtFreeCrowd(crowd_);
+        crowd_ = nullptr;
+        mesh_.reset();
+        return false;
+    }
+    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(0, &avoid);
+
+    std::vector<NavMeshAgent*> waiting;
+    waiting.swap(pending_);
+    for (NavMeshAgent* a : waiting) {
+        a->reported_ = false;
+        if (!Attach(*a, true)) pending_.push_back(a);
+    }
+    return true;
+}
+
+std::vector<Vector3> NavigationSystem::DebugTriangles() const { return mesh_ ? mesh_->Triangles() : std::vector<Vector3>{}; }
+
+void NavigationSystem::Enabled(NavMeshAgent& agent) {
+    agent.reported_ = false;
+    agent.hasWritten_ = false;
+    if (mesh_ && Attach(agent, true)) return;
+    if (std::find(pending_.begin(), pending_.end(), &agent) == pending_.end()) pending_.push_back(&agent);
+}
+
+void NavigationSystem::Disabled(NavMeshAgent& agent) {
+    Detach(agent);
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), &agent), pending_.end());
+    agent.hasDestination_ = agent.arrived_ = false;
+    agent.hasWritten_ = false;
+}
+
+bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
+    if (!mesh_ || !crowd_) return false;
+    auto fail = [&](const std::string& why) {
+        if (report && !agent.reported_) Log::Error(fmt::format("NavMeshAgent on {}: {}", Where(agent), why));
+        agent.reported_ = true;
+        agent.beforeStep_ = agent.transform().position();
+        return false;
+    };
+    Vector3 p = agent.surfacePosition();
+    if (!p.isFinite())
+        return fail(fmt::format("its position {} is not a finite number; the agent stays inert", ToString(p)));
+    float h = std::max(kPlaceHorizontal, agent.radius);
+    auto sample = mesh_->SamplePosition(p, {h, kPlaceVertical, h});
+    if (!sample)
+        return fail(fmt::format("no navigation mesh within {} units of {}; the agent stays inert", kPlaceVertical,
+                                ToString(p)));
+
+    dtCrowdAgentParams params = ParamsOf(agent, report && !agent.reported_);
+    int idx = crowd_->addAgent(&sample->point.x, &params);
+    if (idx < 0 && GrowCrowd()) idx = crowd_->addAgent(&sample->point.x, &params);
+    if (idx < 0) return fail("the crowd is full");
+    agent.crowdIndex_ = idx;
+    agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
+    agent.appliedParams_[0] = agent.radius;
+    agent.appliedParams_[1] = agent.height;
+    agent.appliedParams_[2] = agent.speed;
+    agent.appliedParams_[3] = agent.acceleration;
+    agents_.push_back(&agent);
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), &agent), pending_.end());
+    agent.reported_ = false;
+    agent.WriteTransform(sample->point, 0, {});
+    if (agent.hasDestination_ && !agent.arrived_) RequestDestination(agent);
+    return true;
+}
+
+void NavigationSystem::Detach(NavMeshAgent& agent) {
+    if (agent.crowdIndex_ < 0) return;
+    if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+    agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+bool NavigationSystem::GrowCrowd() {
+    dtCrowd* bigger = dtAllocCrowd();
+    int capacity = crowdCapacity_ * 2;
+    if (!bigger || !bigger->init(capacity, std::max(mesh_->settings().agentRadius, 1.0f), mesh_->detour())) {
+        dtFreeCrowd(bigger);
+        return false;
+    }
+    bigger->setObstacleAvoidanceParams(0, crowd_->getObstacleAvoidanceParams(0));
+    // Agents move over with their place and settings; their paths are asked for anew.
+    for (NavMeshAgent* a : agents_) {
+        const dtCrowdAgent* old = crowd_->getAgent(a->crowdIndex_);
+        a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
+        if (a->linkPhase_ == NavMeshAgent::LinkPhase::Auto || a->linkPhase_ == NavMeshAgent::LinkPhase::Landing)
+            a->linkPhase_ = NavMeshAgent::LinkPhase::None;
+    }
+    dtFreeCrowd(crowd_);
+    crowd_ = bigger;
+    crowdCapacity_ = capacity;
+    for (NavMeshAgent* a : agents_) {
+        if (a->linkPhase_ == NavMeshAgent::LinkPhase::Held) {
+            const float zero[3] = {0, 0, 0};
+            crowd_->requestMoveVelocity(a->crowdIndex_, zero);
+            a->linkFrozen_ = true;
+        } else if (a->hasDestination_ && !a->arrived_) {
+            RequestDestination(*a);
+        }
+    }
+    return true;
+}
+
+bool NavigationSystem::Place(NavMeshAgent& agent, Vector3 surfacePoint, bool keepDestination) {
+    if (!mesh_ || agent.crowdIndex_ < 0) return false;
+    float h = std::max(kPlaceHorizontal, agent.radius);
+    auto sample = mesh_->SamplePosition(surfacePoint, {h, kPlaceVertical, h});
+    if (!sample) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    ag->corridor.reset(sample->ref, &sample->point.x);
+    ag->boundary.reset();
+    Set(ag->npos, sample->point);
+    Set(ag->vel, {});
+    Set(ag->dvel, {});
+    Set(ag->nvel, {});
+    ag->ncorners = 0;
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+    agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
+    agent.WriteTransform(sample->point, 0, {});
+    if (keepDestination && agent.hasDestination_ && !agent.arrived_)
+        RequestDestination(agent);
+    else
+        agent.hasDestination_ = agent.arrived_ = false;
+    return true;
+}
+
+bool NavigationSystem::RequestDestination(NavMeshAgent& agent) {
+    if (!mesh_ || agent.crowdIndex_ < 0) return false;
+    float h = std::max(kPlaceHorizontal, agent.radius);
+    auto sample = mesh_->SamplePosition(agent.destination_, {h, kPlaceVertical, h});
+    if (!sample) return false;
+    agent.destination_ = sample->point;
+    if (agent.stopped_) return true;
+    return crowd_->requestMoveTarget(agent.crowdIndex_, sample->ref, &sample->point.x);
+}
+
+void NavigationSystem::ResolvePending() {
+    if (pending_.empty()) return;
+    std::vector<NavMeshAgent*> waiting = pending_;
+    for (NavMeshAgent* a : waiting) {
+        if (!mesh_) {
+            if (!a->reported_)
+                Log::Error(fmt::format("NavMeshAgent on {}: there is no navigation mesh in this scene; the agent "
+                                       "stays inert",
+                                       Where(*a)));
+            a->reported_ = true;
+            continue;
+        }
+        // Off the mesh: try again once something has moved it.
+        if (!a->reported_ || a->transform().position() != a->beforeStep_) Attach(*a, true);
+    }
+}
+
+void NavigationSystem::BeforeCrowd(NavMeshAgent& a) {
+    using LP = NavMeshAgent::LinkPhase;
+    if (a.updatePosition && a.linkPhase_ != LP::Held && a.linkPhase_ != LP::Landing && a.hasWritten_) {
+        Vector3 now = a.transform().position();
+        if (!now.isFinite() || (now - a.written_).sqrMagnitude() > kMovedByOthers * kMovedByOthers) {
+            if (!now.isFinite() || !Place(a, a.surfacePosition(), true)) {
+                Log::Error(fmt::format("NavMeshAgent on {}: moved to {}, away from the navigation mesh; the agent "
+                                       "stays inert until it is placed on the mesh again",
+                                       Where(a), ToString(now)));
+                Detach(a);
+                a.reported_ = true;
+                a.beforeStep_ = now;
+                pending_.push_back(&a);
+                return;
+            }
+        }
+    }
+    const float now[4] = {a.radius, a.height, a.speed, a.acceleration};
+    if (std::memcmp(now, a.appliedParams_, sizeof(now)) != 0) {  // bitwise, so a NaN is seen once
+        dtCrowdAgentParams p = ParamsOf(a, true);
+        crowd_->updateAgentParameters(a.crowdIndex_, &p);
+        std::copy(now, now + 4, a.appliedParams_);
+    }
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    a.beforeStep_ = V(ag->npos);
+    a.linkRef_ = 0;
+    if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
+        a.linkRef_ = ag->cornerPolys[ag->ncorners - 1];
+        a.linkCorner_ = V(&ag->cornerVerts[(ag->ncorners - 1) * 3]);
+    }
+}
+
+void NavigationSystem::AfterCrowd(NavMeshAgent& a, float dt) {
+    using LP = NavMeshAgent::LinkPhase;
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    const bool offMesh = ag->state == DT_CROWDAGENT_STATE_OFFMESH;
+
+    if (offMesh && a.linkPhase_ == LP::None) {
+        // Which link, and which way: the one the path turned onto, entered at the end nearest the agent.
+        Vector3 near = a.linkRef_ ? a.linkCorner_ : a.beforeStep_;
+        Vector3 s = a.beforeStep_, e = V(ag->npos);
+        const dtOffMeshConnection* con = a.linkRef_ ? mesh_->detour()->getOffMeshConnectionByRef(a.linkRef_) : nullptr;
+        if (con) {
+            s = V(&con->pos[0]);
+            e = V(&con->pos[3]);
+        } else {
+            float best = 1e30f;
+            for (const NavLink& l : mesh_->links())
+                for (bool fwd : {true, false}) {
+                    float d = (near - (fwd ? l.start : l.end)).sqrMagnitude();
+                    if (d < best) {
+                        best = d;
+                        s = fwd ? l.start : l.end;
+                        e = fwd ? l.end : l.start;
+                    }
+                }
+        }
+        if ((near - e).sqrMagnitude() < (near - s).sqrMagnitude()) std::swap(s, e);
+        a.link_ = {true, s, e};
+        a.linkPhase_ = a.autoTraverseOffMeshLink ? LP::Auto : LP::Held;
+        a.linkFrozen_ = false;
+    } else if (a.linkPhase_ == LP::Auto && !offMesh) {
+        a.linkPhase_ = LP::None;
+        a.link_.valid = false;
+    } else if (a.linkPhase_ == LP::Held && !offMesh && !a.linkFrozen_) {
+        // The crowd has finished the link on its own; keep the agent there until it is carried across.
+        const float zero[3] = {0, 0, 0};
+        crowd_->requestMoveVelocity(a.crowdIndex_, zero);
+        a.linkFrozen_ = true;
+    } else if (a.linkPhase_ == LP::Landing && !offMesh) {
+        a.linkPhase_ = LP::None;
+        a.link_.valid = false;
+    }
+
+    if (a.linkPhase_ == LP::None && a.hasDestination_ && !a.arrived_ && a.stoppingDistance > 0 &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        float left = 0;
+        Vector3 prev = V(ag->npos);
+        for (int i = 0; i < ag->ncorners; ++i) {
+            Vector3 c = V(&ag->cornerVerts[i * 3]);
+            left += Vector3::Distance(prev, c);
+            prev = c;
+        }
+        if (left <= a.stoppingDistance) {
+            const float zero[3] = {0, 0, 0};
+            crowd_->requestMoveVelocity(a.crowdIndex_, zero);
+            a.arrived_ = true;
+        }
+    }
+
+    if (a.updatePosition && (a.linkPhase_ == LP::None || a.linkPhase_ == LP::Auto))
+        a.WriteTransform(V(ag->npos), dt, V(ag->vel));
+}
+
+void NavigationSystem::AfterRoutines(float dt) {
+    ResolvePending();
+    if (!crowd_ || agents_.empty()) return;
+    // Index loops: an agent moved off the mesh leaves the list.
+    for (size_t i = 0; i < agents_.size();) {
+        NavMeshAgent* a = agents_[i];
+        BeforeCrowd(*a);
+        if (i < agents_.size() && agents_[i] == a) ++i;
+    }
+    if (dt > 0) crowd_->update(dt, nullptr);
+    for (NavMeshAgent* a : agents_) AfterCrowd(*a, dt);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The world's navigation: the mesh of the running scene (built when the scene has loaded, from the
+// objects marked NavMeshStatic, the scene's NavMeshSettings and its OffMeshLinks) and one Detour crowd
+// that moves every enabled NavMeshAgent in step 7 of the frame, by the frame's deltaTime.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Core/World.h"
+#include "Platform/Navigation/NavMesh.h"
+
+class NavMeshAgent;
+class dtCrowd;
+
+class NavigationSystem : public Subsystem {
+public:
+    NavigationSystem();
+    ~NavigationSystem() override;
+
+    static NavigationSystem* Of(const World& world) { return world.GetSubsystem<NavigationSystem>(); }
+    static NavigationSystem* Current();
+
+    void SceneUnloading() override;
+    void SceneLoaded() override;
+    void AfterRoutines(float dt) override;
+
+    // Builds the mesh from the world's objects now (the scene-load hook calls it); agents that are
+    // enabled join the new crowd where they stand. False, with an error line, when no mesh comes out.
+    bool Rebuild();
+    void Clear();
+
+    const NavMesh* mesh() const { return mesh_.get(); }
+    // The walkable surface as a triangle list, for the debug view; empty without a mesh.
+    std::vector<Vector3> DebugTriangles() const;
+    size_t agentCount() const { return agents_.size(); }
+
+    // How far from an agent's position the mesh is searched when it is placed.
+    static constexpr float kPlaceVertical = 5.0f;
+    static constexpr float kPlaceHorizontal = 3.0f;
+
+    // Bookkeeping, called by the agents.
+    void Enabled(NavMeshAgent& agent);
+    void Disabled(NavMeshAgent& agent);
+    bool Place(NavMeshAgent& agent, Vector3 surfacePoint, bool keepDestination);
+    bool RequestDestination(NavMeshAgent& agent);
+    dtCrowd* crowd() const { return crowd_; }
+
+private:
+    bool Attach(NavMeshAgent& agent, bool report);
+    void Detach(NavMeshAgent& agent);
+    bool GrowCrowd();
+    void ResolvePending();
+    void BeforeCrowd(NavMeshAgent& agent);
+    void AfterCrowd(NavMeshAgent& agent, float dt);
+
+    std::unique_ptr<NavMesh> mesh_;
+    dtCrowd* crowd_ = nullptr;
+    int crowdCapacity_ = 0;
+    std::vector<NavMeshAgent*> agents_;   // attached to the crowd
+    std::vector<NavMeshAgent*> pending_;  // enabled, waiting for a mesh or a place on it
+    bool loaded_ = false;  // a mesh build has been tried since the last unload
+};

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "App/AutoplayBrain.h"
+
+using namespace Autoplay;
+
+namespace {
+
+Person Civilian(float x, float z) { return {{x, 0, z}, false, {0, 0, 1}}; }
+Person Officer(float x, float z, Vector3 facing) { return {{x, 0, z}, true, facing}; }
+
+TEST(AutoplayBrain, GoesForTheNearestPersonPoliceIncluded) {
+    LevelView v;
+    v.player = {0, 0, 0};
+    v.people = {Civilian(10, 0), Officer(0, 4, {1, 0, 0}), Civilian(-6, 0)};
+    EXPECT_EQ(ChooseTarget(v), 1u);
+    v.people.clear();
+    EXPECT_FALSE(ChooseTarget(v));
+    EXPECT_EQ(SteerDirection(v), Vector3()) << "nobody left: the stick rests";
+}
+
+struct LaneCase {
+    const char* name;
+    Vector3 point;
+    bool inLine;
+};
+
+class LineOfFire : public testing::TestWithParam<LaneCase> {};
+
+TEST_P(LineOfFire, OnlyAheadOfTheMuzzleAndCloseToItsLine) {
+    Person officer = Officer(0, 0, {0, 0, 1});
+    EXPECT_EQ(InLineOfFire(officer, GetParam().point), GetParam().inLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, LineOfFire,
+    testing::Values(LaneCase{"straight_ahead", {0, 0, 8}, true}, LaneCase{"just_inside_the_lane", {1.3f, 0, 8}, true},
+                    LaneCase{"just_outside_the_lane", {1.5f, 0, 8}, false}, LaneCase{"behind", {0, 0, -5}, false},
+                    LaneCase{"beyond_range", {0, 0, kFireRange + 1}, false},
+                    LaneCase{"height_does_not_matter", {0.5f, 3, 8}, true}),
+    [](const testing::TestParamInfo<LaneCase>& i) { return std::string(i.param.name); });
+
+TEST(AutoplayBrain, StepsOutOfAnOfficersLineOnTheSideItStands) {
+    LevelView v;
+    v.player = {0.5f, 0, 6};
+    // the target lies straight along the lane, an officer behind aims up the lane at the player
+    v.people = {Civilian(0.5f, 16), Officer(0, -8, {0, 0, 1})};
+    Vector3 d = SteerDirection(v);
+    EXPECT_GT(d.x, 0.5f) << "sideways, away from the line";
+    EXPECT_GT(d.z, 0.0f) << "still making some way to the target";
+    EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 1.0f, 1e-4f);
+}
+
+TEST(AutoplayBrain, WalksStraightAtAnOfficerItIsGoingToBite) {
+    LevelView v;
+    v.player = {0, 0, 5};
+    v.people = {Officer(0, 0, {0, 0, 1}), Civilian(15, 15)};
+    Vector3 d = SteerDirection(v);
+    EXPECT_NEAR(d.z, -1.0f, 1e-4f);
+    EXPECT_NEAR(d.x, 0.0f, 1e-4f);
+}
+
+struct StickCase {
+    const char* name;
+    Vector3 direction, screenUp;
+    Vector2 stick;
+};
+
+class Stick : public testing::TestWithParam<StickCase> {};
+
+TEST_P(Stick, FollowsTheCameraOnTheGround) {
+    Vector2 s = ToStick(GetParam().direction, GetParam().screenUp);
+    EXPECT_NEAR(s.x, GetParam().stick.x, 1e-4f);
+    EXPECT_NEAR(s.y, GetParam().stick.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, Stick,
+    testing::Values(StickCase{"north_is_up", {0, 0, 1}, {0, -0.77f, 0.64f}, {0, 1}},
+                    StickCase{"east_is_right", {1, 0, 0}, {0, -0.77f, 0.64f}, {1, 0}},
+                    StickCase{"camera_turned_to_the_east", {1, 0, 0}, {1, 0, 0}, {0, 1}},
+                    StickCase{"camera_straight_down_falls_back_to_north", {0, 0, -1}, {0, -1, 0}, {0, -1}},
+                    StickCase{"no_direction", {0, 0, 0}, {0, 0, 1}, {0, 0}}),
+    [](const testing::TestParamInfo<StickCase>& i) { return std::string(i.param.name); });
+
+struct MenuCase {
+    const char* name;
+    std::vector<ButtonView> buttons;
+    std::optional<std::string> press;
+};
+
+class MenuButtons : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuButtons, PlayFirstThenTheInfectionCardThenTheCarousel) {
+    EXPECT_EQ(ChooseMenuButton(GetParam().buttons), GetParam().press);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, MenuButtons,
+    testing::Values(
+        MenuCase{"play_when_the_panel_is_open",
+                 {{"/Canvas/Modes/Infection/btnOpen", "btnOpen"}, {"/Canvas/InfectionPanel/btnPlay", "btnPlay"}},
+                 "/Canvas/InfectionPanel/btnPlay"},
+        MenuCase{"open_the_infection_card",
+                 {{"/Canvas/Modes/btnRight", "btnRight"}, {"/Canvas/Modes/Infection/btnOpen", "btnOpen"}},
+                 "/Canvas/Modes/Infection/btnOpen"},
+        MenuCase{"never_a_close_button", {{"/Canvas/InfectionPanel/noMoney/btnClose", "btnClose"}}, std::nullopt},
+        MenuCase{"turn_the_carousel", {{"/Canvas/Modes/btnLeft", "btnLeft"}, {"/Canvas/Modes/btnRight", "btnRight"}},
+                 "/Canvas/Modes/btnRight"},
+        MenuCase{"nothing_to_press", {}, std::nullopt}),
+    [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(AutoplayBrain, LeavesAnAvoidedPersonForTheNextNearest) {
+    LevelView v;
+    v.player = {0, 0, 0};
+    v.people = {Civilian(2, 0), Civilian(9, 0)};
+    v.people[0].avoided = true;
+    EXPECT_EQ(ChooseTarget(v), 1u);
+    v.people[1].avoided = true;
+    EXPECT_EQ(ChooseTarget(v), 0u) << "when everyone is avoided, the nearest again";
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "App/Autoplay.h"
+#include "LevelData.h"
+
+using nlohmann::json;
+using namespace LevelData;
+
+namespace {
+
+// The spawner drops people at whole coordinates from -19 to 18 on both axes.
+constexpr double kSpawnMin = -19, kSpawnMax = 18;
+
+struct Box {
+    double minX, maxX, minY, maxY, minZ, maxZ;
+    bool Contains(double x, double z, double margin = 0) const {
+        return x > minX - margin && x < maxX + margin && z > minZ - margin && z < maxZ + margin;
+    }
+};
+
+// World boxes of the solid colliders that are navigation obstacles, and of the walkable ground.
+struct Geometry {
+    std::vector<Box> obstacles;
+    std::vector<Box> ground;
+    std::vector<std::string> obstacleNames;
+};
+
+Geometry Collect(const json& roots) {
+    Geometry g;
+    for (const Placed& p : All(roots)) {
+        const json* nav = Comp(*p.obj, "NavMeshStatic");
+        const json* box = Comp(*p.obj, "BoxCollider");
+        if (!nav || !box) continue;
+        double sx = (*box)["size"][0], sy = (*box)["size"][1], sz = (*box)["size"][2];
+        double cx = (*box)["center"][0], cy = (*box)["center"][1], cz = (*box)["center"][2];
+        int quarter = int(std::lround(p.yaw / 90.0)) & 3;
+        if (quarter % 2 == 1) {
+            std::swap(sx, sz);
+            std::swap(cx, cz);
+        }
+        Box b{p.x + cx - sx / 2, p.x + cx + sx / 2, p.y + cy - sy / 2, p.y + cy + sy / 2,
+              p.z + cz - sz / 2, p.z + cz + sz / 2};
+        if (nav->value("area", "Walkable") == "Walkable") g.ground.push_back(b);
+        else {
+            g.obstacles.push_back(b);
+            g.obstacleNames.push_back(p.obj->value("name", ""));
+        }
+    }
+    return g;
+}
+
+std::string Ref(const json& v) { return v.is_string() ? v.get<std::string>() : ""; }
+
+class LevelScene : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        scene = Read("Scenes/" + GetParam() + ".json");
+        roots = scene["objects"];
+    }
+    const json& Manager() {
+        const json* gm = Find(roots, "/GameManage");
+        EXPECT_NE(gm, nullptr);
+        return *Comp(*gm, "gameManage");
+    }
+    json scene, roots;
+};
+
+TEST_P(LevelScene, TheDayManagerIsTaggedAndEveryReferenceLandsOnAnObject) {
+    const json* host = Find(roots, "/GameManage");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->value("tag", ""), "GameManage");
+    ASSERT_NE(Comp(*host, "soundResources"), nullptr) << "the day manager plays its sound through it";
+    const json& gm = Manager();
+    for (const char* field : {"gameOverUI", "hpSlider", "hpText", "coinText", "gameWinUI", "dayText", "dayText_over",
+                              "gethitUI", "createS"}) {
+        SCOPED_TRACE(field);
+        ASSERT_TRUE(gm.contains(field));
+        EXPECT_NE(Find(roots, Ref(gm[field])), nullptr) << Ref(gm[field]);
+    }
+    EXPECT_GT(gm["atkCount"].get<int>(), 0);
+    EXPECT_GT(gm["coinGL"].get<double>(), 0);
+    // the win and game-over panels start hidden: the win panel's active flag guards the win sequence
+    for (const char* field : {"gameWinUI", "gameOverUI", "gethitUI"})
+        EXPECT_FALSE(Find(roots, Ref(gm[field]))->value("active", true)) << field;
+    EXPECT_EQ(Comp(*Find(roots, Ref(gm["hpSlider"])), "Slider") != nullptr, true);
+    EXPECT_NE(Comp(*Find(roots, Ref(gm["hpText"])), "Text"), nullptr);
+    EXPECT_NE(Comp(*Find(roots, Ref(gm["dayText_over"])), "Text"), nullptr);
+}
+
+TEST_P(LevelScene, StartPointsAreSeveralFreeSpotsOnTheGround) {
+    const json& points = Manager()["playerPoint"];
+    ASSERT_GE(points.size(), 3u);
+    Geometry g = Collect(roots);
+    for (const auto& p : points) {
+        SCOPED_TRACE(Ref(p));
+        const json* obj = Find(roots, Ref(p));
+        ASSERT_NE(obj, nullptr);
+        double x = (*obj)["position"][0], z = (*obj)["position"][2];
+        EXPECT_GE(x, kSpawnMin);
+        EXPECT_LE(x, kSpawnMax);
+        EXPECT_GE(z, kSpawnMin);
+        EXPECT_LE(z, kSpawnMax);
+        for (size_t i = 0; i < g.obstacles.size(); ++i)
+            EXPECT_FALSE(g.obstacles[i].Contains(x, z, 0.6)) << "inside " << g.obstacleNames[i];
+    }
+}
+
+TEST_P(LevelScene, WalkableGroundCoversTheSpawnSquareAndWallsCloseIt) {
+    Geometry g = Collect(roots);
+    ASSERT_FALSE(g.ground.empty());
+    bool covered = false;
+    for (const Box& b : g.ground)
+        covered |= b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1 && b.minZ <= kSpawnMin - 1 &&
+                   b.maxZ >= kSpawnMax + 1 && std::abs(b.maxY) < 0.05;
+    EXPECT_TRUE(covered) << "one walkable box with its top at height 0 over the whole square";
+
+    // a wall on each side, out of the spawn square, across the whole edge and higher than a shot
+    auto closes = [&](auto&& sideTest) {
+        for (const Box& b : g.obstacles)
+            if (sideTest(b) && b.maxY >= 2.0) return true;
+        return false;
+    };
+    EXPECT_TRUE(closes([](const Box& b) { return b.minX < kSpawnMin && b.maxX <= kSpawnMin && b.maxX > kSpawnMin - 2 && b.minZ <= kSpawnMin - 1 && b.maxZ >= kSpawnMax + 1; }));
+    EXPECT_TRUE(closes([](const Box& b) { return b.minX >= kSpawnMax && b.minX < kSpawnMax + 2 && b.minZ <= kSpawnMin - 1 && b.maxZ >= kSpawnMax + 1; }));
+    EXPECT_TRUE(closes([](const Box& b) { return b.maxZ <= kSpawnMin && b.maxZ > kSpawnMin - 2 && b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1; }));
+    EXPECT_TRUE(closes([](const Box& b) { return b.minZ >= kSpawnMax && b.minZ < kSpawnMax + 2 && b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1; }));
+}
+
+TEST_P(LevelScene, BuildingsLeaveMostOfTheSquareOpen) {
+    // people dropped on a roof stand too high and are not counted; keep that rare
+    Geometry g = Collect(roots);
+    int open = 0, total = 0;
+    for (int x = int(kSpawnMin); x <= int(kSpawnMax); ++x)
+        for (int z = int(kSpawnMin); z <= int(kSpawnMax); ++z) {
+            ++total;
+            bool blocked = false;
+            for (const Box& b : g.obstacles) blocked |= b.Contains(x, z);
+            open += blocked ? 0 : 1;
+        }
+    EXPECT_GT(double(open) / total, 0.75) << open << " of " << total << " spawn spots are open";
+    EXPECT_GE(g.obstacles.size(), 20u) << "a city has things in it";
+}
+
+TEST_P(LevelScene, PopulationRisesDayByDayWithPoliceFromTheSecondOrThirdDay) {
+    const json* spawner = Find(roots, "/Spawner");
+    ASSERT_NE(spawner, nullptr);
+    const json& create = *Comp(*spawner, "create");
+    std::vector<int> people = create["peopleCount"], police = create["policeCount"];
+    ASSERT_GE(people.size(), 11u) << "ten days and the unused entry 0";
+    ASSERT_GE(police.size(), people.size());
+    EXPECT_EQ(police[1], 0) << "the first day has no police";
+    EXPECT_GT(police[2] + police[3], 0) << "police come by the third day";
+    EXPECT_GT(people[1], 0);
+    for (size_t d = 2; d < people.size(); ++d) {
+        EXPECT_GE(people[d], people[d - 1]) << "day " << d;
+        EXPECT_GE(police[d], police[d - 1]) << "day " << d;
+        EXPECT_GT(people[d] + police[d], people[d - 1] + police[d - 1]) << "day " << d;
+    }
+    ASSERT_GE(create["people"].size(), 4u);
+    for (const auto& t : create["people"]) {
+        std::string path = Ref(t);
+        ASSERT_EQ(path.rfind("@", 0), 0u) << path;
+        json civilian = Read(path.substr(1) + ".json");
+        EXPECT_EQ(civilian.value("tag", ""), "people") << path;
+        EXPECT_NE(Comp(civilian, "people"), nullptr) << path;
+    }
+}
+
+TEST_P(LevelScene, ThePlayersZombieCarriesWhatTheDayManagerLooksUp) {
+    const json* player = Find(roots, "/Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->value("tag", ""), "Player");
+    ASSERT_NE(Find((*player)["children"], "Characters/Body"), nullptr);
+    EXPECT_NE(Comp(*Find((*player)["children"], "Characters/Body"), "SkinnedMeshRenderer"), nullptr);
+    EXPECT_NE(Comp(*Find((*player)["children"], "Characters"), "Animator"), nullptr);
+    const json* arrow = Find((*player)["children"], "jiantou");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->value("active", true)) << "the arrow shows while the stick is touched";
+    EXPECT_NE(Comp(*player, "playerControl"), nullptr);
+    // its first collider is the bite trigger (the character controller is a collider too)
+    const json& comps = (*player)["components"];
+    std::vector<std::string> colliders;
+    for (const auto& c : comps) {
+        std::string t = c["type"];
+        if (t.find("Collider") != std::string::npos || t == "CharacterController") colliders.push_back(t);
+    }
+    ASSERT_GE(colliders.size(), 2u);
+    EXPECT_NE(colliders[0], "CharacterController");
+    EXPECT_TRUE((*Comp(*player, colliders[0]))["isTrigger"].get<bool>());
+    EXPECT_NE(Comp(*player, "CharacterController"), nullptr);
+}
+
+TEST_P(LevelScene, TheJoystickDrivesTheDayManagersHandlers) {
+    const json* stick = nullptr;
+    for (const Placed& p : All(roots))
+        if (p.obj->value("tag", "") == "Joystick") stick = p.obj;
+    ASSERT_NE(stick, nullptr);
+    const json* vj = Comp(*stick, "VirtualJoystick");
+    ASSERT_NE(vj, nullptr);
+    const std::pair<const char*, const char*> wiring[] = {
+        {"onMoveStart", "run"}, {"onMoveEnd", "stand"}, {"onTouchStart", "jiantouShow"}, {"onTouchRelease", "jiantouUnShow"}};
+    for (auto [event, method] : wiring) {
+        SCOPED_TRACE(event);
+        ASSERT_EQ((*vj)[event].size(), 1u);
+        const json& b = (*vj)[event][0];
+        EXPECT_EQ(b["target"], "/GameManage");
+        EXPECT_EQ(b["component"], "gameManage");
+        EXPECT_EQ(b["method"], method);
+    }
+}
+
+struct Press {
+    std::string button;
+    std::vector<std::string> methods;  // component.method, in order
+};
+
+std::vector<std::string> Calls(const json& button) {
+    std::vector<std::string> out;
+    for (const auto& b : (*Comp(button, "Button"))["onClick"])
+        out.push_back(b["component"].get<std::string>() + "." + b["method"].get<std::string>());
+    return out;
+}
+
+TEST_P(LevelScene, PanelButtonsCallTheDayManager) {
+    const Press presses[] = {
+        {"/Canvas/HUD/btnPause", {"gameManage.btnPause", "ObjectSwitch.Show"}},
+        {"/Canvas/PausePanel/Card/btnResume", {"gameManage.btnResume", "ObjectSwitch.Hide"}},
+        {"/Canvas/PausePanel/Card/btnRestart", {"gameManage.btnRestart"}},
+        {"/Canvas/PausePanel/Card/btnMenu", {"gameManage.btnMain"}},
+        {"/Canvas/GameOver/Card/btnRestart", {"gameManage.btnRestart"}},
+        {"/Canvas/GameOver/Card/btnMenu", {"gameManage.btnMain"}},
+        {"/Canvas/DayWon/Card/btnNext", {"gameManage.btnRestart"}},
+        {"/Canvas/Tip/btnClose", {"ObjectSwitch.Hide"}},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.button);
+        const json* b = Find(roots, p.button);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(Calls(*b), p.methods);
+        for (const auto& binding : (*Comp(*b, "Button"))["onClick"]) {
+            const json* target = Find(roots, Ref(binding["target"]));
+            ASSERT_NE(target, nullptr) << binding["target"];
+            EXPECT_NE(Comp(*target, binding["component"]), nullptr) << binding["component"];
+        }
+    }
+}
+
+TEST_P(LevelScene, TheBotFindsEveryPanelAndItsButton) {
+    for (const auto& p : Autoplay::kLevelPanels) {
+        EXPECT_NE(Find(roots, p.panel), nullptr) << p.panel;
+        const json* b = Find(roots, p.button);
+        ASSERT_NE(b, nullptr) << p.button;
+        EXPECT_NE(Comp(*b, "Button"), nullptr) << p.button;
+    }
+}
+
+TEST_P(LevelScene, TheHitFlashHidesItselfAndTheDevKeysAreDevOnly) {
+    const json* flash = Find(roots, Ref(Manager()["gethitUI"]));
+    const json* fade = Comp(*flash, "ExistTime");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FALSE((*fade)["IsDestroy"].get<bool>()) << "hidden, not destroyed: every hit shows it again";
+    EXPECT_LT((*fade)["Time"].get<double>(), 1.0);
+    for (const Placed& p : All(roots)) {
+        if (!Comp(*p.obj, "addMoneyInput")) continue;
+        EXPECT_TRUE(p.obj->value("devOnly", false)) << "Delete wipes every save";
+    }
+}
+
+TEST(LevelScenes, EachCityHasItsOwnLayout) {
+    std::set<std::string> signatures;
+    for (int i = 0; i < 4; ++i) {
+        json roots = Read("Scenes/game" + std::to_string(i) + ".json")["objects"];
+        std::string sig;
+        for (const auto& o : Find(roots, "/Level")->at("children")) sig += o.value("name", "") + ";";
+        signatures.insert(sig);
+    }
+    EXPECT_EQ(signatures.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, testing::Values("game0", "game1", "game2", "game3"),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Runs the program on the gallery scene in a window (the display of the test run, or one Xvfb makes)
+// and reads its screenshot: planted colours where they were planted, Chinese and English glyphs
+// where the title's labels stand, and the sky where a hidden renderer would have drawn.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "App/GalleryScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Found(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Shot {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> image{nullptr, SDL_FreeSurface};
+    int code = -1;
+    std::string log;
+};
+
+// The program's exit code and its screenshot (as RGB24), or why there is none.
+Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& dir) {
+    Shot s;
+    const std::string run = std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
+                            " --screenshot " + png.string() + " " + extra + " >" + (dir / "log.txt").string() +
+                            " 2>&1";
+    const char* display = std::getenv("DISPLAY");
+    const std::string command =
+        display && *display ? run : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
+    int status = std::system(command.c_str());
+    s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(dir / "log.txt");
+    s.log.assign(std::istreambuf_iterator<char>(in), {});
+    if (SDL_Surface* raw = IMG_Load(png.string().c_str())) {
+        s.image.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0));
+        SDL_FreeSurface(raw);
+    }
+    return s;
+}
+
+struct RGB {
+    int r, g, b;
+};
+
+RGB At(const SDL_Surface& s, int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(s.pixels) + size_t(y) * s.pitch + size_t(x) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+int Distance(RGB a, RGB b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// Share of the rectangle's pixels within `tolerance` of the colour.
+double Share(const SDL_Surface& s, Gallery::PixelRect r, RGB c, int tolerance) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) n += Distance(At(s, x, y), c) <= tolerance;
+    return double(n) / double(r.w * r.h);
+}
+
+class GalleryRender : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (!(display && *display) && !Found("xvfb-run")) return;
+        dir_ = fs::temp_directory_path() / ("outbreak-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        shot_ = new Shot(Screenshot("--at 1", dir_ / "gallery.png", dir_));
+    }
+    static void TearDownTestSuite() {
+        delete shot_;
+        shot_ = nullptr;
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    void SetUp() override {
+        if (!shot_) GTEST_SKIP() << "no display and no Xvfb (install xvfb): the render test is skipped";
+        ASSERT_EQ(shot_->code, 0) << shot_->log;
+        ASSERT_TRUE(shot_->image) << "no screenshot: " << shot_->log;
+        ASSERT_EQ(shot_->image->w, 1280);
+        ASSERT_EQ(shot_->image->h, 720);
+    }
+    const SDL_Surface& image() const { return *shot_->image; }
+    static inline Shot* shot_ = nullptr;
+    static inline fs::path dir_;
+};
+
+TEST_F(GalleryRender, PlantedColoursAreWhereTheyWerePlanted) {
+    struct Case {
+        const char* what;
+        Gallery::PixelRect rect;
+        RGB colour;
+    };
+    const Case cases[] = {
+        {"red swatch", Gallery::kSwatchRed, {255, 0, 0}},
+        {"green swatch", Gallery::kSwatchGreen, {0, 255, 0}},
+        {"blue swatch", Gallery::kSwatchBlue, {0, 0, 255}},
+        {"unlit red sign in the 3D scene", Gallery::kStopSign, {255, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_GT(Share(image(), c.rect, c.colour, 12), 0.95) << c.what;
+}
+
+TEST_F(GalleryRender, AHiddenRendererLeavesTheSkyShowing) {
+    const RGB sky{135, 184, 219};  // the camera's background colour
+    EXPECT_GT(Share(image(), Gallery::kHiddenBox, sky, 24), 0.9);
+    EXPECT_EQ(Share(image(), Gallery::kHiddenBox, {255, 0, 255}, 120), 0.0);
+}
+
+TEST_F(GalleryRender, ChineseAndEnglishLabelsPutGlyphsWhereTheyStand) {
+    const RGB panel = At(image(), Gallery::kTitleBlank.x + 2, Gallery::kTitleBlank.y + 2);
+    EXPECT_GT(Share(image(), Gallery::kTitleBlank, panel, 6), 0.99) << "the panel right of the text is blank";
+    // Glyph pixels stand out from the panel; both labels have a good share of them.
+    for (auto rect : {Gallery::kChineseLabel, Gallery::kEnglishLabel}) {
+        double ink = 1.0 - Share(image(), rect, panel, 60);
+        EXPECT_GT(ink, 0.08) << rect.x;
+        EXPECT_LT(ink, 0.6) << rect.x;
+    }
+}
+
+TEST(GalleryRenderCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Shot s = Screenshot("--at 0.1", dir / "missing-folder" / "x.png", dir);
+    EXPECT_EQ(s.code, 1) << s.log;
+    EXPECT_NE(s.log.find("x.png"), std::string::npos) << s.log;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GalleryRenderCommandLine, AHeadlessRunRefusesToTakeAScreenshot) {
+    fs::path dir = fs::temp_directory_path() / ("outbreak-headless-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string command = std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
+                          " --screenshot " + (dir / "x.png").string() + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    fs::remove_all(dir);
+}
+
+TEST(GalleryRenderCommandLine, F3ShowsTheFrameStatistics) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-stats-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "f3.json") << R"({"steps": [{"at": 0.1, "key": "F3"}]})";
+    Shot with = Screenshot("--at 0.6 --script " + (dir / "f3.json").string(), dir / "with.png", dir);
+    ASSERT_EQ(with.code, 0) << with.log;
+    ASSERT_TRUE(with.image);
+    // The overlay's pale green text in the top left corner; the gallery has none of that colour there.
+    EXPECT_GT(Share(*with.image, {14, 14, 200, 110}, {230, 255, 230}, 30), 0.02);
+    Shot without = Screenshot("--at 0.6", dir / "without.png", dir);
+    ASSERT_TRUE(without.image);
+    EXPECT_LT(Share(*without.image, {14, 14, 200, 110}, {230, 255, 230}, 30), 0.005);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Screenshots of the real menu in both languages (under a display, Xvfb in `make test`): every
+// label checked is drawn in its box in its own colour, and what a label reads changes with the
+// language while the rest of the card stays as it was.
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "Platform/Core/Application.h"
+#include "Platform/Data/SceneData.h"
+#include "Platform/Data/SceneFiles.h"
+#include "Platform/UI/Graphic.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/UITestWorld.h"
+#include "Scripts/Menu/MenuRun.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // rows from the top
+    Color At(int x, int y) const {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return Color(rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f, 1);
+    }
+};
+
+Picture Read(const std::string& file) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return p;
+    p.width = s->w;
+    p.height = s->h;
+    p.rgb.resize(size_t(s->w) * size_t(s->h) * 3);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&p.rgb[size_t(y) * size_t(s->w) * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 3);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+// A label's box in picture pixels (rows from the top) and the colour it draws in.
+struct Box {
+    int x0, y0, x1, y1;
+    Color ink;
+};
+
+float Distance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The share of the box's pixels drawn in (nearly) the label's colour.
+float InkShare(const Picture& p, const Box& b) {
+    int ink = 0, all = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x, ++all) ink += Distance(p.At(x, y), b.ink) < 0.2f;
+    return all ? float(ink) / float(all) : 0;
+}
+
+// Mean colour difference of two pictures over a box.
+float Difference(const Picture& a, const Picture& b, const Box& box) {
+    double sum = 0;
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x, ++n) sum += Distance(a.At(x, y), b.At(x, y));
+    return n ? float(sum / n) : 0;
+}
+
+class MenuScreenshots : public MenuRun {
+protected:
+    void SetUp() override {
+        MenuRun::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (make test runs these under Xvfb)";
+        Boxes();
+    }
+
+    // Where the labels sit at 1280×720, from the scene file itself.
+    void Boxes() {
+        const auto previous = Application::assetsPath();
+        Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+        Data::ForgetTemplatePlans();
+        {
+            UITestWorld world(1280, 720);
+            std::vector<std::string> errors;
+            auto text = Data::ReadFile(SceneFiles::PathOf("main"), nullptr);
+            ASSERT_TRUE(text && SceneFiles::LoadText(*text, "main.json", errors));
+            for (const char* path : {"/Menu/Pattern/Cards/Infection/Title", "/Menu/Pattern/Cards/Infection/Subtitle",
+                                     "/Menu/Pattern/Cards/Infection/btnStart/Label", "/Menu/TopBar/btnSetup/Label",
+                                     "/Menu/TopBar/btnAbout/Label", "/Menu/Setup/Box/Header/Title",
+                                     "/Menu/Setup/btnSoundOn/Label", "/Menu/Pattern/Cards/Infection/Band/Icon"}) {
+                // Hidden panels too: found from the canvas down.
+                Transform* t = GameObject::Find("Menu")->transform().Find(std::string(path).substr(6));
+                ASSERT_NE(t, nullptr) << path;
+                GameObject* g = &t->gameObject();
+                const Rect r = g->GetComponent<RectTransform>()->screenRect();
+                const Graphic* graphic = g->GetComponent<Graphic>();
+                boxes_[path] = Box{int(r.x), int(720 - r.y - r.height), int(r.x + r.width), int(720 - r.y), graphic->color};
+            }
+        }
+        Data::ForgetTemplatePlans();
+        Application::SetAssetsPath(previous);
+    }
+
+    Picture Shot(int language, const std::vector<std::string>& clicks) {
+        const auto file = root_ / ("menu-" + std::to_string(language) + "-" + std::to_string(shots_++) + ".png");
+        std::error_code ec;
+        std::filesystem::remove_all(root_ / "data", ec);  // a fresh install each time
+        Output run = Run("--device-language " + std::to_string(language) + " --screenshot " + file.string() +
+                         " --at 1.5 --seconds 2" + (clicks.empty() ? "" : " --script " + Script(clicks)));
+        EXPECT_EQ(run.code, 0) << run.log;
+        Picture p = Read(file.string());
+        EXPECT_EQ(p.width, 1280) << file;
+        EXPECT_EQ(p.height, 720) << file;
+        return p;
+    }
+
+    std::map<std::string, Box> boxes_;
+    int shots_ = 0;
+};
+
+TEST_F(MenuScreenshots, CardAndTopBarLabelsAreDrawnInEachLanguage) {
+    const Picture english = Shot(10, {});
+    const Picture chinese = Shot(6, {});
+    ASSERT_FALSE(english.rgb.empty());
+    ASSERT_FALSE(chinese.rgb.empty());
+    for (const char* path : {"/Menu/Pattern/Cards/Infection/Title", "/Menu/Pattern/Cards/Infection/Subtitle",
+                             "/Menu/Pattern/Cards/Infection/btnStart/Label", "/Menu/TopBar/btnSetup/Label",
+                             "/Menu/TopBar/btnAbout/Label"}) {
+        const Box& b = boxes_[path];
+        EXPECT_GT(InkShare(english, b), 0.012f) << path << " in English";
+        EXPECT_GT(InkShare(chinese, b), 0.012f) << path << " in Chinese";
+        EXPECT_GT(Difference(english, chinese, b), 0.02f) << path << " reads the same in both languages";
+    }
+    // The card's picture has no words: it is the same in both.
+    EXPECT_LT(Difference(english, chinese, boxes_["/Menu/Pattern/Cards/Infection/Band/Icon"]), 0.01f);
+}
+
+TEST_F(MenuScreenshots, SettingsPanelIsDrawnInEachLanguage) {
+    const Picture english = Shot(10, {"/Menu/TopBar/btnSetup"});
+    const Picture chinese = Shot(6, {"/Menu/TopBar/btnSetup"});
+    ASSERT_FALSE(english.rgb.empty());
+    ASSERT_FALSE(chinese.rgb.empty());
+    for (const char* path : {"/Menu/Setup/Box/Header/Title", "/Menu/Setup/btnSoundOn/Label"}) {
+        const Box& b = boxes_[path];
+        EXPECT_GT(InkShare(english, b), 0.012f) << path << " in English";
+        EXPECT_GT(InkShare(chinese, b), 0.012f) << path << " in Chinese";
+        EXPECT_GT(Difference(english, chinese, b), 0.02f) << path;
+    }
+}
+
+}  // namespace
