@@ -14,7 +14,7 @@ namespace {
 
 // The main menu's Infection panel with its free-coin offer on the same object, over a facade
 // whose one provider the test makes ready or not.
-class InfectionPanel : public InfectionTest {
+class UpgradePanel : public InfectionTest {
 protected:
     void SetUp() override {
         InfectionTest::SetUp();
@@ -59,7 +59,7 @@ struct Purchase {
     std::string feedback;
 };
 
-TEST_F(InfectionPanel, PricesRiseWithEachPurchaseAndTheLastEntryRepeats) {
+TEST_F(UpgradePanel, PricesRiseWithEachPurchaseAndTheLastEntryRepeats) {
     PlayerPrefs::SetInt("coin", 1000);
     gameManage_main& p = Panel({10, 20, 30}, {50, 100, 150});
     EXPECT_EQ(PlayerPrefs::GetInt("life"), 100);  // a new player's health, written by the panel
@@ -90,7 +90,7 @@ struct AffordCase {
 
 void PrintTo(const AffordCase& c, std::ostream* os) { *os << c.name; }
 
-class Affording : public InfectionPanel, public testing::WithParamInterface<AffordCase> {};
+class Affording : public UpgradePanel, public testing::WithParamInterface<AffordCase> {};
 
 TEST_P(Affording, PurchaseGoesThroughOnlyWithEnoughCoins) {
     PlayerPrefs::SetInt("coin", GetParam().coin);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Infection, Affording,
                                          AffordCase{"plenty", 500, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InfectionPanel, FreshInstallShowsNoCoinsAndDayZero) {
+TEST_F(UpgradePanel, FreshInstallShowsNoCoinsAndDayZero) {
     gameManage_main& p = Panel({10}, {50});
     EXPECT_EQ(p.coinText->text, "0");
     EXPECT_EQ(p.bestDayText->text, "Level 0 ");
@@ -120,7 +120,7 @@ TEST_F(InfectionPanel, FreshInstallShowsNoCoinsAndDayZero) {
     EXPECT_EQ(p.bestDayText->text, "Level 4 ");
 }
 
-TEST_F(InfectionPanel, PlayOpensEachOfTheFourLevelsAlike) {
+TEST_F(UpgradePanel, PlayOpensEachOfTheFourLevelsAlike) {
     std::map<std::string, int> loads;
     for (int k = 0; k < 4; ++k) {
         const std::string name = "game" + std::to_string(k);
@@ -137,7 +137,7 @@ TEST_F(InfectionPanel, PlayOpensEachOfTheFourLevelsAlike) {
     }
 }
 
-TEST_F(InfectionPanel, OfferLabelsEachButtonAndShowsItOnlyWithAnAdvertReady) {
+TEST_F(UpgradePanel, OfferLabelsEachButtonAndShowsItOnlyWithAnAdvertReady) {
     provider().rewardReady = true;
     GameObject& g = GameObject::Create("offer");
     g.SetActive(false);
@@ -158,7 +158,7 @@ TEST_F(InfectionPanel, OfferLabelsEachButtonAndShowsItOnlyWithAnAdvertReady) {
     EXPECT_FALSE(b1.activeSelf());
 }
 
-TEST_F(InfectionPanel, EveryClosedAdvertCreditsTheCoinsEvenWhenClosedEarly) {
+TEST_F(UpgradePanel, EveryClosedAdvertCreditsTheCoinsEvenWhenClosedEarly) {
     PlayerPrefs::SetInt("coin", 7);
     Panel({10}, {50});
     EXPECT_EQ(offer->freeCoinText[0]->text, "+100");
@@ -178,7 +178,7 @@ TEST_F(InfectionPanel, EveryClosedAdvertCreditsTheCoinsEvenWhenClosedEarly) {
     EXPECT_EQ(PlayerPrefs::GetInt("coin"), 207);
 }
 
-TEST_F(InfectionPanel, OfferWithZeroCoinsAddsNothing) {
+TEST_F(UpgradePanel, OfferWithZeroCoinsAddsNothing) {
     PlayerPrefs::SetInt("coin", 7);
     Panel({10}, {50});
     offer->freeCoinCount = 0;
