@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Infection, Affording,
                                          AffordCase{"plenty", 500, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UpgradePanel, PriceTableShorterThanTheGainsSellsNothingRatherThanReadPastIt) {
+    PlayerPrefs::SetInt("coin", 1000);
+    gameManage_main& p = Panel({10, 20}, {50});
+    p.btnUpgrade();
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 950);
+    p.btnUpgrade();  // the second gain has no price
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 950);
+    EXPECT_EQ(PlayerPrefs::GetInt("life"), 110);
+    EXPECT_TRUE(LoggedError("upgrade tables"));
+}
+
 TEST_F(UpgradePanel, FreshInstallShowsNoCoinsAndDayZero) {
     gameManage_main& p = Panel({10}, {50});
     EXPECT_EQ(p.coinText->text, "0");
