@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 
@@ -49,6 +51,7 @@ struct Scene {
     Scene() {
         Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
         EngineModules::InstallAll(world);
+        world.headless = false;
     }
     ~Scene() {
         if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
@@ -61,11 +64,23 @@ struct Scene {
     }
 };
 
+// Processor time of every thread of the process (the software rasteriser's too), in milliseconds. On a
+// busy machine the wall clock says little; this says what a frame costs.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+           (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+}
+
 // Runs frames of a scene: fps and draw counts as counters, a few frames first to warm caches.
 void RunFrames(benchmark::State& state, Scene& scene) {
     for (int i = 0; i < 10; ++i) scene.Frame();
     uint64_t uploads = Texture2D::uploadCount();
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) scene.Frame();
+    state.counters["cpuMsPerFrame"] =
+        (ProcessCpuMs() - cpu) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     const RenderStats& s = RenderSystem::stats();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = s.drawCalls;
@@ -79,6 +94,14 @@ bool NeedWindow(benchmark::State& state) {
     state.SkipWithError("no display: run under xvfb-run");
     return false;
 }
+
+// The floor under every other figure: clear, present, nothing drawn.
+void BM_RenderEmpty(benchmark::State& state) {
+    if (!NeedWindow(state)) return;
+    Scene scene;
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_RenderEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderGallery(benchmark::State& state) {
     if (!NeedWindow(state)) return;
@@ -105,7 +128,7 @@ const char* kCharacter = R"({"objects": [{"name": "Walker", "active": false, "ch
                {"bone": "./LegL", "mesh": "capsule", "material": 2, "scale": [0.21, 0.46, 0.21], "offset": [0, -0.46, 0]},
                {"bone": "./LegR", "mesh": "capsule", "material": 2, "scale": [0.21, 0.46, 0.21], "offset": [0, -0.46, 0]}]}]}]}]},
   {"name": "Ground", "scale": [12, 1, 12], "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#78bd61"}}]},
-  {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "shadowDistance": 90}]},
+  {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light"}]},
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 30, -42], "rotation": [38, 0, 0], "components": [{"type": "Camera"}]}]})";
 
 void BM_RenderCrowd(benchmark::State& state) {

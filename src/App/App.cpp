@@ -150,6 +150,7 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
     Autoplay::Enable(o.autoplay);
+    Autoplay::StopAfterDays(o.autoplayDays);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
 

@@ -1,5 +1,6 @@
 #include "Platform/Render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -97,26 +98,34 @@ std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float 
     return rows;
 }
 
-void BuildSphere(Builder& b) { b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, 12, 0, 1), 20); }
+// Round shapes come in three levels of detail: full (0), coarse (1) for small on screen and for
+// shadows, and far (2) for crowds in the distance.
+void BuildSphere(Builder& b, int lod) {
+    const int rings[] = {12, 6, 2}, segments[] = {20, 10, 5};
+    b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, rings[lod], 0, 1), segments[lod]);
+}
 
-void BuildCapsule(Builder& b) {
-    auto rows = SphereRows(0.5f, -0.5f, -Mathf::PI / 2, 0, 6, 0, 0.25f);
-    auto top = SphereRows(0.5f, 0.5f, 0, Mathf::PI / 2, 6, 0.75f, 1);
+void BuildCapsule(Builder& b, int lod) {
+    const int caps[] = {6, 3, 1}, segments[] = {18, 8, 5};
+    auto rows = SphereRows(0.5f, -0.5f, -Mathf::PI / 2, 0, caps[lod], 0, 0.25f);
+    auto top = SphereRows(0.5f, 0.5f, 0, Mathf::PI / 2, caps[lod], 0.75f, 1);
     rows.insert(rows.end(), top.begin(), top.end());
-    b.Lathe(rows, 18);
+    b.Lathe(rows, segments[lod]);
 }
 
-void BuildCylinder(Builder& b) {
-    b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, 20);
-    b.Disc(1, 0.5f, Vector3::up(), 20);
-    b.Disc(-1, 0.5f, Vector3::down(), 20);
+void BuildCylinder(Builder& b, int lod) {
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : 6;
+    b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, n);
+    b.Disc(1, 0.5f, Vector3::up(), n);
+    b.Disc(-1, 0.5f, Vector3::down(), n);
 }
 
-void BuildCone(Builder& b) {
+void BuildCone(Builder& b, int lod) {
     // The side's normals lean up by the slope (radius 0.5 over height 1).
     const float ny = 0.5f, nr = 1.0f;
-    b.Lathe({{-0.5f, 0.5f, ny, nr, 0}, {0.5f, 0.0f, ny, nr, 1}}, 20);
-    b.Disc(-0.5f, 0.5f, Vector3::down(), 20);
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : 6;
+    b.Lathe({{-0.5f, 0.5f, ny, nr, 0}, {0.5f, 0.0f, ny, nr, 1}}, n);
+    b.Disc(-0.5f, 0.5f, Vector3::down(), n);
 }
 
 }  // namespace
@@ -161,16 +170,17 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
-std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type) {
+std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int lod) {
+    lod = std::clamp(lod, 0, 2);
     auto mesh = std::make_shared<Mesh>();
     mesh->name = PrimitiveTypeName(type);
     Builder b{*mesh};
     switch (type) {
         case PrimitiveType::Box: BuildBox(b); break;
-        case PrimitiveType::Sphere: BuildSphere(b); break;
-        case PrimitiveType::Capsule: BuildCapsule(b); break;
-        case PrimitiveType::Cylinder: BuildCylinder(b); break;
-        case PrimitiveType::Cone: BuildCone(b); break;
+        case PrimitiveType::Sphere: BuildSphere(b, lod); break;
+        case PrimitiveType::Capsule: BuildCapsule(b, lod); break;
+        case PrimitiveType::Cylinder: BuildCylinder(b, lod); break;
+        case PrimitiveType::Cone: BuildCone(b, lod); break;
         case PrimitiveType::Plane: b.Face({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::up(), {10, 10}); break;
         case PrimitiveType::Quad: b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back()); break;
     }
@@ -181,6 +191,12 @@ std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type) {
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<Mesh>, kNames.size()> cache;
     auto& slot = cache[size_t(type)];
-    if (!slot) slot = Build(type);
+    if (!slot) {
+        slot = Build(type);
+        if (type != PrimitiveType::Box && type != PrimitiveType::Plane && type != PrimitiveType::Quad) {
+            slot->lods_[0] = Build(type, 1);
+            slot->lods_[1] = Build(type, 2);
+        }
+    }
     return slot;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Triangle meshes. The primitives (box, sphere, capsule, cylinder, cone, plane, quad) are built once
 // and shared; template data composes characters and props from them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +47,14 @@ public:
     // Sizes as the game's templates expect: box 1×1×1, sphere Ø1, capsule and cylinder Ø1 × 2 high,
     // cone Ø1 × 1 high, plane 10×10 on x–z facing up, quad 1×1 on x–y facing −z. All centred.
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
-    static std::shared_ptr<Mesh> Build(PrimitiveType type);
+    // lod 0 full detail, 1 coarse, 2 far (only round shapes differ).
+    static std::shared_ptr<Mesh> Build(PrimitiveType type, int lod = 0);
+    // Fewer triangles of the same shape: level 1 small on screen and for shadows, 2 far away (the mesh
+    // itself when it has no such level).
+    const Mesh& Lod(int level) const {
+        const auto& m = level >= 1 && level <= 2 ? lods_[size_t(level - 1)] : nullptr;
+        return m ? *m : *this;
+    }
 
     // Meshes whose GPU copies can go (the renderer drains this each frame).
     static std::vector<uint64_t> TakeReleased();
@@ -55,4 +63,5 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
+    std::array<std::shared_ptr<Mesh>, 2> lods_;
 };

@@ -26,6 +26,10 @@
 
 namespace {
 
+// Lighting and fog are worked out per vertex (the meshes are small and the look is flat and
+// friendly), so a pixel costs one filtered shadow tap and a multiply-add: cheap enough for software GL
+// and for phones. Materials with a procedural texture use the PATTERNED variant, which keeps the
+// surface colour apart so the pattern can change it per pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -38,53 +42,89 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+uniform vec3 uCameraPos;
+uniform float uSmooth;
+uniform int uUnlit;
+#ifdef PATTERNED
 out vec2 vUV;
-out vec4 vColor;
-out vec4 vEmission;
-out vec4 vShadow;
+out vec3 vBase;
+out vec3 vAmbient;  // times the surface colour, not shadowed
+out vec3 vDirect;   // times the surface colour, shadowed
+out vec3 vSpecular; // shadowed
+out vec3 vConstant; // glow and fog
+#else
+out vec3 vUnshadowed;
+out vec3 vShadowed;
+#endif
+out vec4 vShadow;  // xyz: shadow map position (z 2 when the surface takes no shadows), w: alpha
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     mat3 m3 = mat3(model);
     // Inverse-transpose of rotation × scale, without an inverse per vertex.
     vec3 inv = vec3(1.0 / dot(m3[0], m3[0]), 1.0 / dot(m3[1], m3[1]), 1.0 / dot(m3[2], m3[2]));
-    vNormal = m3 * (aNormal * inv);
-    vWorld = world.xyz;
+    vec3 n = normalize(m3 * (aNormal * inv));
+    vec3 toEye = uCameraPos - world.xyz;
+    float dist = length(toEye);
+    vec3 ambient = vec3(1.0), direct = vec3(0.0), specular = vec3(0.0);
+    if (uUnlit == 0) {
+        vec3 l = -uLightDir;
+        vec3 v = toEye / max(dist, 0.0001);
+        float ndl = max(dot(n, l), 0.0);
+        // A soft rim keeps characters readable against the ground.
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+        ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) * (1.0 + rim);
+        direct = uLightColor * ndl;
+        vec3 h = normalize(l + v);
+        specular = uLightColor * (pow(max(dot(n, h), 0.0), 8.0 + uSmooth * 56.0) * uSmooth * ndl);
+    }
+    float fog = uFog.z > 0.5 ? clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+    float keep = 1.0 - fog;
+#ifdef PATTERNED
     vUV = aUV;
-    vColor = iColor;
-    vEmission = iEmission;
-    vShadow = uShadowMatrix * world;
+    vBase = iColor.rgb;
+    vAmbient = ambient * keep;
+    vDirect = direct * keep;
+    vSpecular = specular * keep;
+    vConstant = iEmission.rgb * keep + uFogColor * fog;
+#else
+    vUnshadowed = (iColor.rgb * ambient + iEmission.rgb) * keep + uFogColor * fog;
+    vShadowed = (iColor.rgb * direct + specular) * keep;
+#endif
+    vec4 sp = uShadowMatrix * world;
+    vShadow = vec4(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 2.0, iColor.a);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+#ifdef PATTERNED
 in vec2 vUV;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vShadow;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform float uShadowStrength;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
-uniform vec3 uCameraPos;
+in vec3 vBase;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vSpecular;
+in vec3 vConstant;
 uniform int uPattern;
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
-uniform float uSmooth;
-uniform int uUnlit;
+#else
+in vec3 vUnshadowed;
+in vec3 vShadowed;
+#endif
+in vec4 vShadow;
+uniform float uShadowStrength;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
+#ifdef PATTERNED
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
 vec3 pattern(vec3 base) {
@@ -94,49 +134,27 @@ vec3 pattern(vec3 base) {
         vec2 c = floor(g);
         return mix(base, uPatternColor.rgb, mod(c.x + c.y, 2.0));
     }
-    if (uPattern == 3) {
-        vec2 f = fract(g);
-        float w = step(0.22, f.x) * step(f.x, 0.78) * step(0.28, f.y) * step(f.y, 0.82);
-        float lit = step(0.6, hash(floor(g)));
-        vec3 glass = mix(uPatternColor.rgb, vec3(1.0, 0.92, 0.65), lit * 0.7);
-        return mix(base, glass, w);
-    }
-    return base;
+    vec2 f = fract(g);
+    float w = step(0.22, f.x) * step(f.x, 0.78) * step(0.28, f.y) * step(f.y, 0.82);
+    float lit = step(0.6, hash(floor(g)));
+    vec3 glass = mix(uPatternColor.rgb, vec3(1.0, 0.92, 0.65), lit * 0.7);
+    return mix(base, glass, w);
 }
-
-float shadow() {
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * uShadowTexel, p.z));
-    return s * 0.25;
-}
+#endif
 
 void main() {
-    vec3 base = pattern(vColor.rgb);
-    vec3 color = base;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        vec3 l = -uLightDir;
-        float ndl = max(dot(n, l), 0.0);
-        float lit = 1.0;
-        if (uShadows == 1 && vEmission.a > 0.5 && ndl > 0.0) lit = mix(1.0, shadow(), uShadowStrength);
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + uSmooth * 56.0) * uSmooth * ndl;
-        // A soft rim keeps characters readable against the ground.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = base * (ambient + uLightColor * ndl * lit) + uLightColor * (spec * lit + rim * ambient);
-    }
-    color += vEmission.rgb;
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, vColor.a);
+    float lit = 1.0;
+    // One tap: the comparison sampler filters the four texels around it.
+    if (uShadows == 1 && vShadow.z < 1.0 && all(greaterThan(vShadow.xy, vec2(0.0))) &&
+        all(lessThan(vShadow.xy, vec2(1.0))))
+        lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow.xyz));
+#ifdef PATTERNED
+    vec3 base = pattern(vBase);
+    vec3 color = base * (vAmbient + vDirect * lit) + vSpecular * lit + vConstant;
+#else
+    vec3 color = vUnshadowed + vShadowed * lit;
+#endif
+    fragColor = vec4(color, vShadow.w);
 }
 )";
 
@@ -150,8 +168,7 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
 )";
 const char* kDepthFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* kFlatVertex = R"(
@@ -188,7 +205,7 @@ void main() {
 }
 )";
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 
 struct Instance {
     float model[16];
@@ -254,7 +271,7 @@ void SetInstance(Instance& in, const glm::mat4& m, const Material& mat, bool rec
 class GpuScene {
 public:
     bool ok = false;
-    ShaderProgram lit, depth, flat;
+    ShaderProgram lit, patterned, depth, flat;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -271,7 +288,10 @@ public:
 
     GpuScene() {
         std::string error;
-        if (!lit.Build(kLitVertex, kLitFragment, &error) || !depth.Build(kDepthVertex, kDepthFragment, &error) ||
+        const std::string define = "#define PATTERNED 1\n";
+        if (!lit.Build(kLitVertex, kLitFragment, &error) ||
+            !patterned.Build((define + kLitVertex).c_str(), (define + kLitFragment).c_str(), &error) ||
+            !depth.Build(kDepthVertex, kDepthFragment, &error) ||
             !flat.Build(kFlatVertex, kFlatFragment, &error)) {
             Log::Error("renderer: " + error);
             return;
@@ -395,13 +415,22 @@ public:
         s.triangles += g.indexCount / 3 * int(instances.size());
     }
 
+    // Picks the program for the material (plain or patterned) and sets the material's uniforms.
     void SetMaterialUniforms(const Material& m) {
-        glUniform1i(lit.Uniform("uPattern"), int(m.texture));
-        glUniform4f(lit.Uniform("uPatternColor"), m.textureColor.r, m.textureColor.g, m.textureColor.b, 1);
-        glUniform1f(lit.Uniform("uPatternScale"), m.textureScale);
-        glUniform1f(lit.Uniform("uSmooth"), m.smoothness);
-        glUniform1i(lit.Uniform("uUnlit"), m.unlit ? 1 : 0);
+        ShaderProgram& p = m.texture == ProceduralTexture::None ? lit : patterned;
+        if (current != &p) {
+            p.Use();
+            current = &p;
+        }
+        if (&p == &patterned) {
+            glUniform1i(p.Uniform("uPattern"), int(m.texture));
+            glUniform4f(p.Uniform("uPatternColor"), m.textureColor.r, m.textureColor.g, m.textureColor.b, 1);
+            glUniform1f(p.Uniform("uPatternScale"), m.textureScale);
+        }
+        glUniform1f(p.Uniform("uSmooth"), m.smoothness);
+        glUniform1i(p.Uniform("uUnlit"), m.unlit ? 1 : 0);
     }
+    ShaderProgram* current = nullptr;
 
     void DrawFlat(Texture2D& texture, bool additive) {
         if (flatVerts.empty()) return;
@@ -484,6 +513,9 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     std::vector<SpriteRenderer*> sprites;
     std::vector<LineRenderer*> lines;
 
+    // The share of the view's height a shape covers picks its detail: under 6 % coarse, under 2 % far.
+    // Shadows go one level coarser than what is shown; shapes under 1.2 % cast none.
+    const float viewHeight = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     auto submit = [&](const Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
         if (!mesh || mesh->indices.empty()) return false;
         Bounds wb = TransformBounds(mesh->bounds(), m);
@@ -495,15 +527,28 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         if (!visible && !caster) return false;
         Instance in;
         SetInstance(in, m, *mat, r.receiveShadows);
+        const float distance = Vector3::Distance(wb.center, camPos);
         if (mat->isTransparent()) {
-            if (visible) transparent.push_back({Vector3::Distance(wb.center, camPos), mesh, mat, in});
+            if (visible) transparent.push_back({distance, mesh, mat, in});
             return visible;
         }
-        Batch& b = batches[{mesh->id(), mat->id()}];
-        b.mesh = mesh;
-        b.material = mat;
-        if (visible) b.visible.push_back(in);
-        if (caster) b.casters.push_back(in);
+        const float share = 2 * radius / std::max(distance * viewHeight, 1e-4f);
+        const int level = share < 0.02f ? 2 : share < 0.06f ? 1 : 0;
+        const Mesh* shown = &mesh->Lod(level);
+        const Mesh& coarse = mesh->Lod(std::min(level + 1, 2));
+        if (visible) {
+            Batch& b = batches[{shown->id(), mat->id()}];
+            b.mesh = shown;
+            b.material = mat;
+            b.visible.push_back(in);
+        }
+        // A shadow of a few pixels is not worth its triangles.
+        if (caster && share >= 0.012f) {
+            Batch& b = batches[{coarse.id(), mat->id()}];
+            b.mesh = &coarse;
+            b.material = mat;
+            b.casters.push_back(in);
+        }
         return visible;
     };
 
@@ -555,24 +600,27 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     const glm::mat4 shadowMatrix = bias * lightViewProj;
     const float fogOn = RenderSettings::fog ? 1.0f : 0.0f;
     const Color fogC = RenderSettings::fogColor;
-    lit.Use();
-    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
     Color lc = light ? light->color : Color(0, 0, 0, 1);
     float li = light ? light->intensity : 0.0f;
-    glUniform3f(lit.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
     const float ai = RenderSettings::ambientIntensity;
     const Color sky = RenderSettings::ambientSkyColor, ground = RenderSettings::ambientGroundColor;
-    glUniform3f(lit.Uniform("uSky"), sky.r * ai, sky.g * ai, sky.b * ai);
-    glUniform3f(lit.Uniform("uGround"), ground.r * ai, ground.g * ai, ground.b * ai);
-    glUniform1f(lit.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.0f);
-    glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
-    glUniform2f(lit.Uniform("uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
-    glUniform3f(lit.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
-    glUniform3f(lit.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
-    glUniform3f(lit.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform1i(lit.Uniform("uShadowMap"), 1);
+    for (ShaderProgram* prog : {&patterned, &lit}) {
+        ShaderProgram& p = *prog;
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+        glUniform3f(p.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(p.Uniform("uSky"), sky.r * ai, sky.g * ai, sky.b * ai);
+        glUniform3f(p.Uniform("uGround"), ground.r * ai, ground.g * ai, ground.b * ai);
+        glUniform1f(p.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.0f);
+        glUniform1i(p.Uniform("uShadows"), shadows ? 1 : 0);
+        glUniform3f(p.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
+        glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
+        glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
+        glUniform1i(p.Uniform("uShadowMap"), 1);
+    }
+    current = &lit;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);

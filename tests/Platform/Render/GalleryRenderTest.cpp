@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In sanitizer builds the windowed program would fail its exit on memory that the GL driver and D-Bus
+// keep until the process ends (the driver is unloaded before the leak check can even name it). Our own
+// code's leaks are checked in-process by the other tests.
+const char* kChildSanitizer = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+
 bool Found(const char* program) {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -30,14 +35,18 @@ struct Shot {
 // The program's exit code and its screenshot (as RGB24), or why there is none.
 Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& dir) {
     Shot s;
-    const std::string run = std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
+    // The program's own exit code goes to a file: xvfb-run's may also report its own clean-up.
+    const fs::path codeFile = dir / "code.txt";
+    fs::remove(codeFile);
+    const std::string run = kChildSanitizer + std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
                             " --screenshot " + png.string() + " " + extra + " >" + (dir / "log.txt").string() +
-                            " 2>&1";
+                            " 2>&1; echo $? >" + codeFile.string();
     const char* display = std::getenv("DISPLAY");
-    const std::string command =
-        display && *display ? run : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
-    int status = std::system(command.c_str());
-    s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command = display && *display ? "sh -c '" + run + "'"
+                                                    : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
+    [[maybe_unused]] int status = std::system(command.c_str());
+    std::ifstream code(codeFile);
+    if (!(code >> s.code)) s.code = -1;
     std::ifstream in(dir / "log.txt");
     s.log.assign(std::istreambuf_iterator<char>(in), {});
     if (SDL_Surface* raw = IMG_Load(png.string().c_str())) {
@@ -143,7 +152,7 @@ namespace {
 TEST(GalleryRenderCommandLine, AHeadlessRunRefusesToTakeAScreenshot) {
     fs::path dir = fs::temp_directory_path() / ("outbreak-headless-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string command = std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
+    std::string command = kChildSanitizer + std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
                           " --screenshot " + (dir / "x.png").string() + " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
