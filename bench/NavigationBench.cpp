@@ -10,6 +10,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/World.h"
 #include "Platform/Navigation/NavMeshAgent.h"
+#include "Platform/Navigation/NavMeshSettings.h"
 #include "Platform/Navigation/NavMeshStatic.h"
 #include "Platform/Navigation/NavigationSystem.h"
 #include "Platform/Physics/Collider.h"
@@ -39,11 +40,13 @@ void CityBlock() {
     Block("Kerb", {0, 0.1f, 19}, {40, 0.2f, 1}, 0, NavMeshArea::Walkable);
 }
 
+// The argument is the cell size in millimetres: the default 0.2, and 0.15 as the Infection levels use.
 void BM_NavMeshBuildCityBlock(benchmark::State& state) {
     Log::SetConsole(false);
     World world;
     EngineModules::InstallAll(world);
     CityBlock();
+    GameObject::Create("Navigation").AddComponent<NavMeshSettings>().cellSize = state.range(0) / 1000.0f;
     NavigationSystem& nav = *NavigationSystem::Of(world);
     for (auto _ : state) {
         bool ok = nav.Rebuild();
@@ -52,7 +55,7 @@ void BM_NavMeshBuildCityBlock(benchmark::State& state) {
     state.counters["polygons"] = nav.mesh() ? nav.mesh()->polygonCount() : 0;
     Log::SetConsole(true);
 }
-BENCHMARK(BM_NavMeshBuildCityBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuildCityBlock)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void BM_NavCrowdUpdate300(benchmark::State& state) {
     Log::SetConsole(false);

@@ -95,6 +95,51 @@ TEST(AgentBody, StopsWhenToldAndGoesOnAfterwards) {
     EXPECT_GT(agent.transform().position().x, 5.8f);
 }
 
+TEST(AgentBody, WithoutUpdatePositionTheTransformStaysAndNextPositionWalks) {
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    agent.updatePosition = false;
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.Step(60);
+    EXPECT_NEAR(agent.transform().position().x, -6, 1e-4f) << "the transform is the caller's";
+    EXPECT_GT(agent.nextPosition().x, -4.0f) << "the agent itself walks";
+    agent.SetNextPosition({-5, 0, 0});
+    EXPECT_NEAR(agent.nextPosition().x, -5, 0.05f);
+    world.StepUntil([&] { return agent.nextPosition().x > 5.8f; }, 60 * 10);
+    EXPECT_GT(agent.nextPosition().x, 5.8f) << "kept its path after being moved";
+}
+
+TEST(AgentBody, StandsWhileTheClockIsStopped) {
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.Step(20);
+    world.time().timeScale = 0;
+    Vector3 paused = agent.transform().position();
+    world.Step(30);
+    EXPECT_EQ(agent.transform().position(), paused);
+    world.time().timeScale = 1;
+    world.Step(30);
+    EXPECT_GT(agent.transform().position().x, paused.x + 0.5f);
+}
+
+TEST(AgentBody, KeepsItsDestinationWhenTheMeshIsRebuilt) {
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.Step(20);
+    ASSERT_TRUE(world.nav().Rebuild());
+    EXPECT_TRUE(agent.isOnNavMesh());
+    world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
+    EXPECT_GT(agent.transform().position().x, 5.8f);
+}
+
 // ---- placing on the mesh ----
 
 enum class PlaceBy { Enabled, MovedAfterwards };
