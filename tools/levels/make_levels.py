@@ -129,14 +129,14 @@ class Level:
     # ---- ground and edge ----
     def ground(self, colour, texture=None, texture_colour=None, texture_scale=None, outside="#7d8a6e"):
         m = mat(colour, texture=texture, texture_color=texture_colour, texture_scale=texture_scale, smooth=0.05)
-        # one box for the feet; the navigation's floor is walkable_ground()
+        # one box for the feet, reaching past the walls to the horizon; the level's own floor is a slab
+        # on top, and the navigation's floor is walkable_ground()
         self.objects.append({
             "name": "Ground", "position": [-0.5, -0.5, -0.5],
-            "components": [box_collider((44, 1, 44))],
-            "children": [self.piece("Mesh", "Box", (0, 0, 0), (44, 1, 44), m)]})
-        self.objects.append({"name": "Surroundings", "position": [0, -0.56, 0],
-                             "children": [self.piece("Mesh", "Box", (0, 0, 0), (200, 1, 200),
-                                                     mat(outside, smooth=0.02), shadows=False)]})
+            "components": [box_collider((120, 1, 120))],
+            "children": [self.piece("Mesh", "Box", (0, 0, 0), (120, 1, 120), mat(outside, smooth=0.02))]})
+        self.objects.append({"name": "Yard", "position": [-0.5, 0.004, -0.5],
+                             "children": [self.piece("Mesh", "Box", (0, 0, 0), (44, 0.008, 44), m, shadows=False)]})
 
     def walls(self, colour, cap, height=2.2, posts=None):
         wall = mat(colour, smooth=0.1)
@@ -297,10 +297,13 @@ def camera(player_pos, background):
                            {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.05}]}
 
 
-def light(colour, yaw):
+def light(colour, yaw, sky):
+    # a light haze far off only: the streets beyond the walls stay in colour
     return {"name": "Sun", "rotation": [52, yaw, 0],
             "components": [{"type": "Light", "color": colour, "intensity": 1.05, "shadows": True,
-                            "shadowStrength": 0.55, "shadowDistance": 50}]}
+                            "shadowStrength": 0.55, "shadowDistance": 50},
+                           {"type": "SceneLighting", "fog": True, "fogColor": sky, "fogStartDistance": 55,
+                            "fogEndDistance": 190, "ambientIntensity": 0.6}]}
 
 
 def scene(level, spec):
@@ -310,7 +313,7 @@ def scene(level, spec):
     gm.update(hud.GAME_MANAGE_UI)
     objects = [
         camera(player_pos, spec["sky"]),
-        light(spec["sun"], spec.get("sun_yaw", -35)),
+        light(spec["sun"], spec.get("sun_yaw", -35), spec["sky"]),
         {"name": "GameManage", "tag": "GameManage", "components": [gm, {"type": "soundResources"}]},
         {"name": "Spawner", "components": [{"type": "create", "peopleCount": spec["people"],
                                             "policeCount": spec["police"], "people": CIVILIAN_TEMPLATES}]},
