@@ -574,7 +574,10 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
+        // Closed shapes: their faces turned from the sun add nothing to the map.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         depth.Use();
