@@ -10,6 +10,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/World.h"
 #include "Platform/Navigation/NavMeshAgent.h"
+#include "Platform/Navigation/NavMeshSettings.h"
 #include "Platform/Navigation/NavMeshStatic.h"
 #include "Platform/Navigation/NavigationSystem.h"
 #include "Platform/Physics/Collider.h"
@@ -39,11 +40,13 @@ void CityBlock() {
     Block("Kerb", {0, 0.1f, 19}, {40, 0.2f, 1}, 0, NavMeshArea::Walkable);
 }
 
+// The argument is the cell size in millimetres: the default 0.2, and 0.15 as the Infection levels use.
 void BM_NavMeshBuildCityBlock(benchmark::State& state) {
     Log::SetConsole(false);
     World world;
     EngineModules::InstallAll(world);
     CityBlock();
+    GameObject::Create("Navigation").AddComponent<NavMeshSettings>().cellSize = state.range(0) / 1000.0f;
     NavigationSystem& nav = *NavigationSystem::Of(world);
     for (auto _ : state) {
         bool ok = nav.Rebuild();
@@ -52,9 +55,10 @@ void BM_NavMeshBuildCityBlock(benchmark::State& state) {
     state.counters["polygons"] = nav.mesh() ? nav.mesh()->polygonCount() : 0;
     Log::SetConsole(true);
 }
-BENCHMARK(BM_NavMeshBuildCityBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuildCityBlock)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
-void BM_NavCrowdUpdate300(benchmark::State& state) {
+// The argument is the number of walking agents (300 is the budget's; 100 for scale).
+void BM_NavCrowdUpdate(benchmark::State& state) {
     Log::SetConsole(false);
     World world;
     EngineModules::InstallAll(world);
@@ -64,7 +68,7 @@ void BM_NavCrowdUpdate300(benchmark::State& state) {
     Random::InitState(7);
     std::vector<NavMeshAgent*> agents;
     auto somewhere = [] { return Vector3(Random::Range(-19.0f, 19.0f), 0, Random::Range(-19.0f, 19.0f)); };
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         GameObject& g = GameObject::Create("Agent" + std::to_string(i));
         g.transform().SetPosition(somewhere());
         agents.push_back(&g.AddComponent<NavMeshAgent>());
@@ -88,6 +92,6 @@ void BM_NavCrowdUpdate300(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(nav.agentCount());
     Log::SetConsole(true);
 }
-BENCHMARK(BM_NavCrowdUpdate300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdate)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Input/InputScript.h"
+#include "Platform/Physics/PhysicsDebug.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -149,6 +150,7 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
     Autoplay::Enable(o.autoplay);
+    Autoplay::StopAfterDays(o.autoplayDays);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
 
@@ -169,6 +171,7 @@ int RunApp(const std::vector<std::string>& args) {
         World world;
         world.headless = o.headless;
         EngineModules::InstallAll(world);
+        PhysicsDebug::SetEnabled(o.debugDraw);
 
         code = LoadStartScene(world, o);
 
@@ -178,6 +181,8 @@ int RunApp(const std::vector<std::string>& args) {
             else code = RunWindowed(world, limits, o);
         }
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
+        // Headless runs have no view to draw the colliders in: they get the dump instead.
+        if (o.debugDraw && o.headless) std::cout << PhysicsDebug::Dump(world).dump(2) << std::endl;
     }
     if (o.dumpPrefs) std::cout << DumpPrefs().dump(2) << std::endl;
     PlayerPrefs::Close();

@@ -7,6 +7,7 @@
 
 #include "App/AutoplayBrain.h"
 #include "Platform/Ads/AdOverlay.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Random.h"
@@ -21,6 +22,7 @@ namespace Autoplay {
 namespace {
 
 bool gEnabled = false;
+std::optional<int> gStopAfterDays;
 
 constexpr double kMenuClickGap = 1.0;
 constexpr double kStuckCheck = 0.8;
@@ -43,6 +45,7 @@ Vector3 Rotate(Vector3 v, float quarterTurns) {
 }  // namespace
 
 void Enable(bool on) { gEnabled = on; }
+void StopAfterDays(std::optional<int> days) { gStopAfterDays = days; }
 bool Enabled() { return gEnabled; }
 
 void Bot::SceneLoaded() {
@@ -91,6 +94,8 @@ void Bot::PlayLevel(double now) {
         if (panel_ != p.panel) {
             panel_ = p.panel;
             panelSince_ = now;
+            if (p.panel == std::string_view(kLevelPanels[1].panel) && gStopAfterDays && ++daysWon_ >= *gStopAfterDays)
+                Application::Quit();
         }
         if (!click_ && now - panelSince_ >= p.wait && now >= nextClick_) {
             Click(p.button, now);

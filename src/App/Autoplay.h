@@ -17,6 +17,8 @@ namespace Autoplay {
 // Worlds made after this install the bot (the program sets it from the command line).
 void Enable(bool on);
 bool Enabled();
+// With a count, the program ends once the bot has won that many days (soak runs, scenario tests).
+void StopAfterDays(std::optional<int> days);
 
 // Paths of the level panels the bot answers, and the button it presses on each.
 struct PanelButton {
@@ -58,6 +60,7 @@ private:
     float chasedBest_ = 0;
     double chasedSince_ = 0;
     std::vector<std::pair<uint64_t, double>> avoided_;  // creation index, until when
+    int daysWon_ = 0;
 };
 
 }  // namespace Autoplay

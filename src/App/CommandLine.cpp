@@ -53,6 +53,7 @@ Options:
   --debug-draw             draw colliders and the navigation mesh
   --dev                    build developer aids into the scenes
   --autoplay               let a bot play through the player's input (demos, soak runs)
+  --autoplay-days N        with --autoplay: end the program once the bot has won N days
   --help                   show this text
 )";
 }
@@ -91,6 +92,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--at", number(o.screenshotAt, false)},
         {"--device-language", number(o.deviceLanguage, false)},
         {"--assets", text(o.assets)},
+        {"--autoplay-days", number(o.autoplayDays, true)},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];

@@ -23,6 +23,7 @@ struct Options {
     bool debugDraw = false;
     bool dev = false;
     bool autoplay = false;
+    std::optional<int> autoplayDays;
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "Infection/ControllerPetZoo.h"
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Math/Math.h"
 #include "Platform/Navigation/AgentLinkMover.h"
@@ -13,18 +14,25 @@ void ControllerPetZoo::OnEnable() { transform_cached = &transform(); }
 void ControllerPetZoo::Start() {
     if (!agent_link_mover) agent_link_mover = GetComponent<AgentLinkMover>();
     base_height = 0;
-    base_offset = agent->baseOffset;
     states = {};
+    if (!agent) {
+        Log::Error("agent");  // a template without its navigation agent: the walker stands
+        return;
+    }
+    base_offset = agent->baseOffset;
 }
 
 void ControllerPetZoo::Update() {
+    jump_cooldown -= Time::deltaTime();
+    if (!agent) return;
     Vector3 v = agent->velocity();
     speed = Vector3(v.x, 0, v.z);
     agent->baseOffset = base_offset + base_height;
-    jump_cooldown -= Time::deltaTime();
 }
 
-void ControllerPetZoo::SetDestination(Vector3 pos) { agent->SetDestination(pos); }
+void ControllerPetZoo::SetDestination(Vector3 pos) {
+    if (agent) agent->SetDestination(pos);
+}
 
 std::string ControllerPetZoo::GetCurrentState() { return current_state; }
 

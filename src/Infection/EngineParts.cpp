@@ -6,12 +6,15 @@
 
 #ifndef OUTBREAK_HAS_ANIMATOR
 REGISTER_COMPONENT(Animator);
-#endif
-#ifndef OUTBREAK_HAS_AUDIO
-REGISTER_COMPONENT(AudioSource);
+void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+bool Animator::GetBool(const std::string& name) const { return bools_.contains(name) && bools_.at(name); }
+void Animator::SetInteger(const std::string& name, int value) { ints_[name] = value; }
+int Animator::GetInteger(const std::string& name) const { return ints_.contains(name) ? ints_.at(name) : 0; }
+void Animator::SetTrigger(const std::string& name) { ++triggers_[name]; }
 #endif
 #ifndef OUTBREAK_HAS_JOYSTICK
 REGISTER_COMPONENT(VirtualJoystick);
+void VirtualJoystick::Update() {}  // the stand-in drives nothing
 #endif
 
 namespace EngineParts {
@@ -32,7 +35,7 @@ void SetInteger(Animator* ani, const std::string& name, int value) {
 
 namespace {
 
-// The joystick and the audio source are reached through whichever shape the engine gives them.
+// The joystick is reached through whichever shape the engine gives it.
 template <class J>
 void Activate(J& j, bool on) {
     if constexpr (requires { j.Activate(); j.Deactivate(); }) {
@@ -64,20 +67,6 @@ float Speed(const J& j) {
     else return j.MoveSpeed;
 }
 
-template <class S>
-void GiveClip(S& source, AudioClip* clip) {
-    if constexpr (requires { source.SetClip(clip); }) source.SetClip(clip);
-    else if constexpr (std::is_pointer_v<decltype(source.clip)>) source.clip = clip;
-    else source.clip = decltype(source.clip)(clip);
-}
-
-template <class S>
-AudioClip* ClipOf(const S& source) {
-    if constexpr (requires(S& s) { { s.clip() } -> std::same_as<AudioClip*>; }) return const_cast<S&>(source).clip();
-    else if constexpr (std::is_pointer_v<decltype(source.clip)>) return source.clip;
-    else return source.clip.get();
-}
-
 }  // namespace
 
 VirtualJoystick* Joystick(GameObject* obj) { return obj ? obj->GetComponent<VirtualJoystick>() : nullptr; }
@@ -101,11 +90,11 @@ float MoveSpeed(GameObject* obj) {
 }
 
 void Play(AudioSource& source, AudioClip* clip) {
-    GiveClip(source, clip);
+    source.SetClip(clip);
     source.Play();
     if (onPlay) onPlay(source, clip);
 }
 
-AudioClip* SourceClip(const AudioSource& source) { return ClipOf(source); }
+AudioClip* SourceClip(AudioSource& source) { return source.clip(); }
 
 }  // namespace EngineParts

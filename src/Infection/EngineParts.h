@@ -1,8 +1,8 @@
 #pragma once
 // The presentation parts the Infection behaviours drive: the characters' animator, the audio source
-// and its clips, and the virtual joystick. Until the engine's own modules are in the tree, small
-// stand-ins of the same names serve (they keep the parameters, play nothing and drive nothing), so
-// scenes and templates written for the real components load today. Every call the behaviours make
+// and its clips, and the virtual joystick. Until the engine's animator and joystick are in the tree,
+// small stand-ins of the same names serve (they keep the parameters and drive nothing), so scenes
+// and templates written for the real components load today. Every call the behaviours make
 // goes through the helpers at the end, which adapt to either and let tests listen in.
 #include <functional>
 #include <map>
@@ -18,14 +18,16 @@
 #include "Platform/Render/Animator.h"
 #define OUTBREAK_HAS_ANIMATOR 1
 #else
+// Stand-in members are defined out of line on purpose: should the engine's own class arrive under
+// another header, the two definitions collide at link time instead of mixing silently.
 class Animator : public Behaviour {
 public:
     static constexpr const char* TypeName = "Animator";
-    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
-    bool GetBool(const std::string& name) const { return bools_.contains(name) && bools_.at(name); }
-    void SetInteger(const std::string& name, int value) { ints_[name] = value; }
-    int GetInteger(const std::string& name) const { return ints_.contains(name) ? ints_.at(name) : 0; }
-    void SetTrigger(const std::string& name) { ++triggers_[name]; }
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetTrigger(const std::string& name);
 
 private:
     std::map<std::string, bool> bools_;
@@ -34,39 +36,8 @@ private:
 };
 #endif
 
-#if __has_include("Platform/Audio/AudioSource.h")
-#include "Platform/Audio/AudioSource.h"
-#define OUTBREAK_HAS_AUDIO 1
-#if __has_include("Platform/Audio/AudioClip.h")
 #include "Platform/Audio/AudioClip.h"
-#endif
-#else
-#include <filesystem>
-#include <memory>
-#include <vector>
-// A sound loaded by resource path (the stand-in keeps only where it came from).
-class AudioClip {
-public:
-    std::string name;
-};
-template <class T>
-struct ResourceLoader;
-template <>
-struct ResourceLoader<AudioClip> {
-    static std::vector<std::string> extensions() { return {".wav", ".ogg"}; }
-    static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file) {
-        auto clip = std::make_unique<AudioClip>();
-        clip->name = file.stem().string();
-        return clip;
-    }
-};
-class AudioSource : public Behaviour {
-public:
-    static constexpr const char* TypeName = "AudioSource";
-    AudioClip* clip = nullptr;
-    void Play() {}
-};
-#endif
+#include "Platform/Audio/AudioSource.h"
 
 #if __has_include("Platform/Input/VirtualJoystick.h")
 #include "Platform/Physics/CharacterController.h"  // the joystick's registered target needs the whole class
@@ -81,6 +52,7 @@ public:
     static constexpr const char* TypeName = "VirtualJoystick";
     bool activated = true;
     float MoveSpeed = 5;
+    void Update() override;
 };
 #endif
 
@@ -105,6 +77,6 @@ float MoveSpeed(GameObject* obj);
 
 // Gives the source the clip and plays it from the start.
 void Play(AudioSource& source, AudioClip* clip);
-AudioClip* SourceClip(const AudioSource& source);
+AudioClip* SourceClip(AudioSource& source);
 
 }  // namespace EngineParts

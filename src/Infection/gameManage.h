@@ -52,6 +52,7 @@ public:
         f("createS", &gameManage::createS)("gameWinUI", &gameManage::gameWinUI)("dayText", &gameManage::dayText);
         f("dayText_over", &gameManage::dayText_over)("playerPoint", &gameManage::playerPoint);
         f("gethitUI", &gameManage::gethitUI);
+        f.Method("createOver", &gameManage::createOver).Method("hpDown", &gameManage::hpDown);
         f.Method("jiantouShow", &gameManage::jiantouShow).Method("jiantouUnShow", &gameManage::jiantouUnShow);
         f.Method("run", &gameManage::run).Method("stand", &gameManage::stand);
         f.Method("btnRestart", &gameManage::btnRestart).Method("btnMain", &gameManage::btnMain);

@@ -51,5 +51,5 @@ void gameManage_main::btnUpgrade() {
     }
     ++level;
     if (size_t(level) >= lifeAddCount.size()) level = int(lifeAddCount.size()) - 1;
-    if (upgradePieceText) upgradePieceText->text = std::to_string(upgradePiece[size_t(level)]);
+    if (upgradePieceText && Priced()) upgradePieceText->text = std::to_string(upgradePiece[size_t(level)]);
 }

@@ -7,7 +7,8 @@ REGISTER_COMPONENT(MenuPanel);
 void MenuPanel::Open() {
     if (!Group.empty())
         for (const auto& o : World::Current().objects())
-            if (MenuPanel* other = o->GetComponent<MenuPanel>(); other && other != this && other->Group == Group)
+            if (MenuPanel* other = o->GetComponent<MenuPanel>();
+                other && other != this && other->Group == Group)
                 other->Close();
     gameObject().SetActive(true);
 }
@@ -15,6 +16,8 @@ void MenuPanel::Open() {
 void MenuPanel::Close() { gameObject().SetActive(false); }
 
 void MenuPanel::Toggle() {
-    if (gameObject().activeSelf()) Close();
-    else Open();
+    if (gameObject().activeSelf())
+        Close();
+    else
+        Open();
 }

@@ -12,7 +12,9 @@ public:
 
     static void Reflect(Fields<MenuPanel>& f) {
         f("Group", &MenuPanel::Group);
-        f.Method("Open", &MenuPanel::Open).Method("Close", &MenuPanel::Close).Method("Toggle", &MenuPanel::Toggle);
+        f.Method("Open", &MenuPanel::Open)
+            .Method("Close", &MenuPanel::Close)
+            .Method("Toggle", &MenuPanel::Toggle);
     }
 
     void Open();

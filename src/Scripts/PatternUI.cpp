@@ -1,17 +1,24 @@
 #include "Scripts/PatternUI.h"
 
 #include "Platform/Core/Log.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 
 REGISTER_COMPONENT(PatternUI);
 
 void PatternUI::Start() {
     const Ref<PatternUI> self(this);
-    if (BtnLeft) BtnLeft->onClick.AddListener([self] { if (self) self->Left(); });
-    else Log::Error("PatternUI: BtnLeft not set");
-    if (BtnRight) BtnRight->onClick.AddListener([self] { if (self) self->Right(); });
-    else Log::Error("PatternUI: BtnRight not set");
+    if (BtnLeft)
+        BtnLeft->onClick.AddListener([self] {
+            if (self) self->Left();
+        });
+    else
+        Log::Error("PatternUI: BtnLeft not set");
+    if (BtnRight)
+        BtnRight->onClick.AddListener([self] {
+            if (self) self->Right();
+        });
+    else
+        Log::Error("PatternUI: BtnRight not set");
 }
 
 void PatternUI::Update() {

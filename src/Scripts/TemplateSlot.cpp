@@ -23,7 +23,8 @@ GameObject* TemplateSlot::Fill() {
     if (!r.plan) {
         if (r.errors)
             for (const auto& e : *r.errors) Log::Error(e);
-        else Log::Warning(gameObject().transform().Path() + ": no template " + Template + " yet, left empty");
+        else
+            Log::Warning(gameObject().transform().Path() + ": no template " + Template + " yet, left empty");
         return nullptr;
     }
     GameObject* root = Data::TemplateStore::Of(World::Current()).Root(r.plan);

@@ -22,10 +22,12 @@ struct Box {
     }
 };
 
-// World boxes of the solid colliders that are navigation obstacles, and of the walkable ground.
+// World boxes of the solid colliders that are navigation obstacles, of the navigation's walkable
+// floor, and of the plain ground the feet stand on.
 struct Geometry {
     std::vector<Box> obstacles;
-    std::vector<Box> ground;
+    std::vector<Box> walkable;
+    std::vector<Box> solid;  // every non-trigger box collider
     std::vector<std::string> obstacleNames;
 };
 
@@ -33,24 +35,32 @@ Geometry Collect(const json& roots) {
     Geometry g;
     for (const Placed& p : All(roots)) {
         const json* nav = Comp(*p.obj, "NavMeshStatic");
-        const json* box = Comp(*p.obj, "BoxCollider");
-        if (!nav || !box) continue;
-        double sx = (*box)["size"][0], sy = (*box)["size"][1], sz = (*box)["size"][2];
-        double cx = (*box)["center"][0], cy = (*box)["center"][1], cz = (*box)["center"][2];
-        int quarter = int(std::lround(p.yaw / 90.0)) & 3;
-        if (quarter % 2 == 1) {
-            std::swap(sx, sz);
-            std::swap(cx, cz);
-        }
-        Box b{p.x + cx - sx / 2, p.x + cx + sx / 2, p.y + cy - sy / 2, p.y + cy + sy / 2,
-              p.z + cz - sz / 2, p.z + cz + sz / 2};
-        if (nav->value("area", "Walkable") == "Walkable") g.ground.push_back(b);
-        else {
-            g.obstacles.push_back(b);
-            g.obstacleNames.push_back(p.obj->value("name", ""));
+        for (int n = 0; const json* box = Comp(*p.obj, "BoxCollider", n); ++n) {
+            double sx = (*box)["size"][0], sy = (*box)["size"][1], sz = (*box)["size"][2];
+            double cx = (*box)["center"][0], cy = (*box)["center"][1], cz = (*box)["center"][2];
+            double a = p.yaw * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+            double wx = p.x + cx * c + cz * s, wz = p.z - cx * s + cz * c;
+            double hx = std::abs(c) * sx / 2 + std::abs(s) * sz / 2, hz = std::abs(s) * sx / 2 + std::abs(c) * sz / 2;
+            Box b{wx - hx, wx + hx, p.y + cy - sy / 2, p.y + cy + sy / 2, wz - hz, wz + hz};
+            if (!box->value("isTrigger", false)) g.solid.push_back(b);
+            if (!nav) continue;
+            if (nav->value("area", "Walkable") == "Walkable") g.walkable.push_back(b);
+            else {
+                g.obstacles.push_back(b);
+                g.obstacleNames.push_back(p.obj->value("name", ""));
+            }
         }
     }
     return g;
+}
+
+bool Overlap(const Box& a, const Box& b, double slack = 0.01) {
+    return a.minX < b.maxX - slack && b.minX < a.maxX - slack && a.minZ < b.maxZ - slack && b.minZ < a.maxZ - slack;
+}
+
+double DistanceToBox(const Box& b, double x, double z) {
+    double dx = std::max({b.minX - x, 0.0, x - b.maxX}), dz = std::max({b.minZ - z, 0.0, z - b.maxZ});
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 std::string Ref(const json& v) { return v.is_string() ? v.get<std::string>() : ""; }
@@ -111,12 +121,28 @@ TEST_P(LevelScene, StartPointsAreSeveralFreeSpotsOnTheGround) {
 
 TEST_P(LevelScene, WalkableGroundCoversTheSpawnSquareAndWallsCloseIt) {
     Geometry g = Collect(roots);
-    ASSERT_FALSE(g.ground.empty());
-    bool covered = false;
-    for (const Box& b : g.ground)
-        covered |= b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1 && b.minZ <= kSpawnMin - 1 &&
-                   b.maxZ >= kSpawnMax + 1 && std::abs(b.maxY) < 0.05;
-    EXPECT_TRUE(covered) << "one walkable box with its top at height 0 over the whole square";
+    bool floor = false;
+    for (const Box& b : g.solid)
+        floor |= b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1 && b.minZ <= kSpawnMin - 1 &&
+                 b.maxZ >= kSpawnMax + 1 && std::abs(b.maxY) < 0.05;
+    EXPECT_TRUE(floor) << "one solid box with its top at height 0 under the whole square";
+
+    // every spot the spawner may draw is walkable floor, or inside an obstacle close enough to floor
+    // for the agent to be placed beside it; no walkable floor lies under an obstacle (floor that a
+    // building encloses would hold people nobody can reach)
+    ASSERT_FALSE(g.walkable.empty());
+    for (const Box& w : g.walkable) {
+        EXPECT_NEAR(w.maxY, 0, 0.01);
+        for (size_t i = 0; i < g.obstacles.size(); ++i)
+            EXPECT_FALSE(Overlap(w, g.obstacles[i])) << "walkable floor under " << g.obstacleNames[i];
+    }
+    for (int x = int(kSpawnMin); x <= int(kSpawnMax); ++x)
+        for (int z = int(kSpawnMin); z <= int(kSpawnMax); ++z) {
+            double nearest = 1e9;
+            for (const Box& w : g.walkable) nearest = std::min(nearest, DistanceToBox(w, x, z));
+            // an agent is placed on floor up to 3 units away, and the mesh keeps its radius from walls
+            EXPECT_LE(nearest, 2.7) << "spawn spot " << x << "," << z << " is far from any walkable floor";
+        }
 
     // a wall on each side, out of the spawn square, across the whole edge and higher than a shot
     auto closes = [&](auto&& sideTest) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "Platform/Animation/Animator.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TestWorld.h"
@@ -13,6 +14,7 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Game/UI/GameUI.h"
+#include "Scripts/MenuActor.h"
 #include "Scripts/MenuCoins.h"
 #include "Scripts/MenuPanel.h"
 #include "Scripts/TemplateSlot.h"
@@ -30,7 +32,8 @@ protected:
         fs::create_directories(root_ / "Prefabs" / "UI");
         std::ofstream(root_ / "Prefabs" / "UI" / "Panel.json")
             << R"({"name": "Panel", "children": [{"name": "btnPlay"}, {"name": "title"}]})";
-        std::ofstream(root_ / "Prefabs" / "UI" / "Broken.json") << R"({"name": "Broken", "components": [{"type": "NoSuchThing"}]})";
+        std::ofstream(root_ / "Prefabs" / "UI" / "Broken.json")
+            << R"({"name": "Broken", "components": [{"type": "NoSuchThing"}]})";
         Application::SetAssetsPath(root_);
         Data::ForgetTemplatePlans();
     }
@@ -64,7 +67,8 @@ TEST_F(TemplateSlotTest, OpenCopiesTheTemplateOnceUnderTheSlotAndCloseHidesIt) {
     GameObject* panel = slot.Instance();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeInHierarchy());
-    EXPECT_EQ(slot.transform().Find("Panel/btnPlay")->gameObject().transform().parent()->parent(), &slot.transform());
+    EXPECT_EQ(slot.transform().Find("Panel/btnPlay")->gameObject().transform().parent()->parent(),
+              &slot.transform());
     slot.Close();
     EXPECT_FALSE(panel->activeSelf());
     slot.Open();
@@ -85,8 +89,9 @@ TEST_F(TemplateSlotTest, ProblemsAreReportedOnceAndTheSceneGoesOn) {
         const char* path;
         Log::Level level;
     };
-    for (const Case& c : {Case{"Prefabs/UI/InfectionPanel", Log::Level::Warning}, Case{"Prefabs/UI/Broken", Log::Level::Error},
-                          Case{"../outside", Log::Level::Error}, Case{"", Log::Level::Error}}) {
+    for (const Case& c : {Case{"Prefabs/UI/InfectionPanel", Log::Level::Warning},
+                          Case{"Prefabs/UI/Broken", Log::Level::Error}, Case{"../outside", Log::Level::Error},
+                          Case{"", Log::Level::Error}}) {
         SCOPED_TRACE(c.path);
         Log::ClearCapture();
         TemplateSlot& slot = Slot(c.path, true);
@@ -139,6 +144,24 @@ TEST(MenuCoins, LabelFollowsTheSavedCoinsEveryFrame) {
     PlayerPrefs::SetInt("coin", -5);  // the accessors do not clamp, nor does the label
     world.Step();
     EXPECT_EQ(label.text, "-5");
+}
+
+TEST(MenuActor, SetsTheAnimatorBelowItOnceItStarts) {
+    TestWorld world;
+    GameObject& person = GameObject::Create("Runner1");
+    GameObject& body = GameObject::Create("Characters", &person.transform());
+    Animator& animator = body.AddComponent<Animator>();
+    MenuActor& actor = person.AddComponent<MenuActor>();
+    actor.Afraid = 2;
+    actor.Run = true;
+    world.Step();
+    EXPECT_EQ(animator.GetInteger("afraid"), 2);
+    EXPECT_TRUE(animator.GetBool("run"));
+
+    GameObject& alone = GameObject::Create("Statue");  // no animator: nothing to do, nothing thrown
+    alone.AddComponent<MenuActor>().Afraid = 1;
+    world.Step();
+    for (const auto& line : Log::Captured()) EXPECT_NE(line.level, Log::Level::Error) << line.text;
 }
 
 }  // namespace

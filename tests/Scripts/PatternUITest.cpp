@@ -5,7 +5,6 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TestWorld.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Scripts/PatternUI.h"
 

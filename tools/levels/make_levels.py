@@ -20,6 +20,7 @@ ASSETS = os.path.join(ROOT, "assets")
 HEADER = "// Written by tools/levels/make_levels.py; edit the script and run it again.\n"
 
 EDGE_MIN, EDGE_MAX = -20.6, 19.6  # wall centres; the inner faces leave -19..18 free
+GROUND_MIN, GROUND_MAX = -22.5, 21.5
 CIVILIAN_TEMPLATES = ["@Prefabs/Infection/people_" + n for n in ch.CIVILIAN_NAMES]
 
 
@@ -44,6 +45,7 @@ class Level:
 
     def __init__(self, seed):
         self.objects = []
+        self.footprints = []  # (min x, max x, min z, max z) of every obstacle, for the walkable ground
         self.rng = random.Random(seed)
         self.counts = {}
 
@@ -67,8 +69,56 @@ class Level:
         if solid:
             size, centre = solid
             o["components"] = [box_collider(size, centre), nav_static(False)]
+            self.footprint(pos, rot, size, centre)
         self.objects.append(o)
         return o
+
+    def footprint(self, pos, rot, size, centre):
+        a = math.radians(rot)
+        c, s = math.cos(a), math.sin(a)
+        cx = pos[0] + centre[0] * c + centre[2] * s
+        cz = pos[2] - centre[0] * s + centre[2] * c
+        hx = abs(c) * size[0] / 2 + abs(s) * size[2] / 2
+        hz = abs(s) * size[0] / 2 + abs(c) * size[2] / 2
+        self.footprints.append((cx - hx, cx + hx, cz - hz, cz + hz))
+
+    def walkable_ground(self):
+        """The navigation's walkable floor: thin boxes over the ground that leave out every obstacle's
+        footprint, so nobody is placed on floor that a building encloses; people dropped inside a
+        footprint are placed on the nearest floor outside it."""
+        lo, hi = GROUND_MIN, GROUND_MAX
+        clip = [(max(lo, a), min(hi, b), max(lo, c), min(hi, d)) for a, b, c, d in self.footprints
+                if b > lo and a < hi and d > lo and c < hi]
+        xs = sorted({lo, hi} | {round(v, 3) for f in clip for v in f[:2]})
+        zs = sorted({lo, hi} | {round(v, 3) for f in clip for v in f[2:]})
+
+        def free(i, j):
+            mx, mz = (xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2
+            return not any(a < mx < b and c < mz < d for a, b, c, d in clip)
+
+        rects, open_runs = [], {}
+        for j in range(len(zs) - 1):
+            runs, i = [], 0
+            while i < len(xs) - 1:
+                if free(i, j):
+                    k = i
+                    while k + 1 < len(xs) - 1 and free(k + 1, j):
+                        k += 1
+                    runs.append((i, k))
+                    i = k + 1
+                else:
+                    i += 1
+            still = {}
+            for run in runs:
+                still[run] = open_runs.pop(run, j)
+            for (i0, i1), j0 in open_runs.items():
+                rects.append((xs[i0], xs[i1 + 1], zs[j0], zs[j]))
+            open_runs = still
+        for (i0, i1), j0 in open_runs.items():
+            rects.append((xs[i0], xs[i1 + 1], zs[j0], zs[-1]))
+        colliders = [box_collider((round(b - a, 3), 0.1, round(d - c, 3)),
+                                  (round((a + b) / 2, 3), -0.05, round((c + d) / 2, 3))) for a, b, c, d in rects]
+        return {"name": "WalkableGround", "components": colliders + [nav_static(True)]}
 
     def decal(self, base, pos, size, colour, rot=0, y=0.012):
         """Flat paint or paving on the ground; no collider."""
@@ -79,13 +129,14 @@ class Level:
     # ---- ground and edge ----
     def ground(self, colour, texture=None, texture_colour=None, texture_scale=None, outside="#7d8a6e"):
         m = mat(colour, texture=texture, texture_color=texture_colour, texture_scale=texture_scale, smooth=0.05)
+        # one box for the feet, reaching past the walls to the horizon; the level's own floor is a slab
+        # on top, and the navigation's floor is walkable_ground()
         self.objects.append({
             "name": "Ground", "position": [-0.5, -0.5, -0.5],
-            "components": [box_collider((44, 1, 44)), nav_static(True)],
-            "children": [self.piece("Mesh", "Box", (0, 0, 0), (44, 1, 44), m)]})
-        self.objects.append({"name": "Surroundings", "position": [0, -0.56, 0],
-                             "children": [self.piece("Mesh", "Box", (0, 0, 0), (200, 1, 200),
-                                                     mat(outside, smooth=0.02), shadows=False)]})
+            "components": [box_collider((120, 1, 120))],
+            "children": [self.piece("Mesh", "Box", (0, 0, 0), (120, 1, 120), mat(outside, smooth=0.02))]})
+        self.objects.append({"name": "Yard", "position": [-0.5, 0.004, -0.5],
+                             "children": [self.piece("Mesh", "Box", (0, 0, 0), (44, 0.008, 44), m, shadows=False)]})
 
     def walls(self, colour, cap, height=2.2, posts=None):
         wall = mat(colour, smooth=0.1)
@@ -104,6 +155,7 @@ class Level:
                     px, pz = (t, 0) if sx > sz else (0, t)
                     kids.append(self.piece(f"Post{i}", "Box", (px, height / 2 + 0.1, pz), (1.25, height + 0.2, 1.25),
                                            mat(posts, smooth=0.2)))
+            self.footprint((x, 0, z), 0, (sx, height * 2, sz), (0, height, 0))
             self.objects.append({"name": name, "position": [x, 0, z],
                                  "components": [box_collider((sx, height * 2, sz), (0, height, 0)), nav_static(False)],
                                  "children": kids})
@@ -245,10 +297,13 @@ def camera(player_pos, background):
                            {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.05}]}
 
 
-def light(colour, yaw):
+def light(colour, yaw, sky):
+    # a light haze far off only: the streets beyond the walls stay in colour
     return {"name": "Sun", "rotation": [52, yaw, 0],
             "components": [{"type": "Light", "color": colour, "intensity": 1.05, "shadows": True,
-                            "shadowStrength": 0.55, "shadowDistance": 50}]}
+                            "shadowStrength": 0.55, "shadowDistance": 50},
+                           {"type": "SceneLighting", "fog": True, "fogColor": sky, "fogStartDistance": 55,
+                            "fogEndDistance": 190, "ambientIntensity": 0.6}]}
 
 
 def scene(level, spec):
@@ -258,13 +313,13 @@ def scene(level, spec):
     gm.update(hud.GAME_MANAGE_UI)
     objects = [
         camera(player_pos, spec["sky"]),
-        light(spec["sun"], spec.get("sun_yaw", -35)),
+        light(spec["sun"], spec.get("sun_yaw", -35), spec["sky"]),
         {"name": "GameManage", "tag": "GameManage", "components": [gm, {"type": "soundResources"}]},
         {"name": "Spawner", "components": [{"type": "create", "peopleCount": spec["people"],
                                             "policeCount": spec["police"], "people": CIVILIAN_TEMPLATES}]},
         start_points(spec["points"]),
         ch.player(player_pos),
-        {"name": "Level", "components": [nav_settings()], "children": level.objects},
+        {"name": "Level", "components": [nav_settings()], "children": level.objects + [level.walkable_ground()]},
         hud.level_canvas(),
         {"name": "DevKeys", "devOnly": True, "components": [{"type": "addMoneyInput"}]},
     ]
@@ -353,7 +408,7 @@ def park():
     for i in range(3):
         pond.append(L.piece(f"Lily{i}", "Cylinder", (-2 + i * 1.7, 0.15, 0.8 - i), (0.7, 0.02, 0.7),
                             mat("#3f9b3c"), shadows=False))
-    L.group("Pond", (-11, 0, 11), pond, 0, ((7.4, 1.0, 5.6), (0, 0.5, 0)))
+    L.group("Pond", (-11, 0, 11), pond, 0, ((7.4, 1.0, 5.2), (0, 0.5, 0)))
     # gazebo at the centre of the ring
     gz = [L.piece("Floor", "Cylinder", (0, 0.1, 0), (4.4, 0.1, 4.4), mat("#d9c7a3")),
           L.piece("Roof", "Cone", (0, 3.5, 0), (5.2, 1.6, 5.2), mat("#c0392b", smooth=0.3)),

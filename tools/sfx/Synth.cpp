@@ -106,15 +106,16 @@ Sound& Sound::Finish(float peak) {
     return *this;
 }
 
-bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples) {
-    std::ofstream o(file, std::ios::binary);
-    if (!o) return false;
-    auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+std::vector<char> WavBytes(const std::vector<float>& samples) {
+    std::vector<char> out;
+    out.reserve(44 + samples.size() * 2);
+    auto put = [&](const void* p, size_t n) { out.insert(out.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
+    auto u32 = [&](uint32_t v) { put(&v, 4); };
+    auto u16 = [&](uint16_t v) { put(&v, 2); };
     const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    o.write("RIFF", 4);
+    put("RIFF", 4);
     u32(36 + data);
-    o.write("WAVEfmt ", 8);
+    put("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
@@ -122,12 +123,20 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<float>& sampl
     u32(kRate * 2);
     u16(2);
     u16(16);
-    o.write("data", 4);
+    put("data", 4);
     u32(data);
     for (float s : samples) {
         auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
-        o.write(reinterpret_cast<const char*>(&v), 2);
+        put(&v, 2);
     }
+    return out;
+}
+
+bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples) {
+    std::vector<char> bytes = WavBytes(samples);
+    std::ofstream o(file, std::ios::binary);
+    if (!o) return false;
+    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(o);
 }
 

@@ -52,7 +52,8 @@ private:
     uint32_t noise_;
 };
 
-// 16-bit mono PCM WAV.
+// 16-bit mono PCM WAV, in memory and as a file.
+std::vector<char> WavBytes(const std::vector<float>& samples);
 bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples);
 
 struct Effect {

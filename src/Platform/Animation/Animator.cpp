@@ -112,7 +112,7 @@ void Animator::Bind() {
 
 void Animator::ChoosePose() {
     auto take = [&](const std::string& name) {
-        if (name.empty() || !IsTriggerSet(name)) return false;
+        if (triggers_.empty() || name.empty() || !IsTriggerSet(name)) return false;
         triggers_.erase(name);
         return true;
     };
@@ -127,6 +127,7 @@ void Animator::ChoosePose() {
 
 void Animator::StartMotion() {
     // One motion starts per frame, the first in priority order; the others wait their turn.
+    if (triggers_.empty()) return;
     for (const AnimatorTrigger& t : triggers) {
         if (!IsTriggerSet(t.parameter)) continue;
         triggers_.erase(t.parameter);

@@ -36,6 +36,11 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::Play() {
+    // A switched-off source stays silent: nothing would stop it again when its object goes.
+    if (!isActiveAndEnabled()) {
+        Log::Warning("AudioSource on " + gameObject().name + " is disabled and cannot play");
+        return;
+    }
     AudioClip* c = clip();
     if (!c) return;
     // A new sound on this source replaces the one it plays.

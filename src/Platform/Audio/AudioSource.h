@@ -1,6 +1,7 @@
 #pragma once
 // Plays one sound at a time for its object. Play starts the clip from its beginning and replaces
-// whatever this source was playing; disabling or destroying the source stops it. The clip is set in
+// whatever this source was playing; disabling or destroying the source stops it, and a disabled source
+// (or one on an inactive object) does not play. The clip is set in
 // code (SetClip) or in data by resource path ("clip": "Sounds/click", loaded when first needed).
 // playOnAwake starts the clip whenever the source becomes enabled on an active object.
 //

@@ -36,7 +36,8 @@ struct Freer {
     void operator()(T* p) const { Free(p); }
 };
 using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
-using CompactHeightfield = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourSet = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
@@ -77,16 +78,21 @@ void FillBox(rcContext& ctx, rcHeightfield& hf, const NavInputGeometry::Box& box
     }
     const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
     int x0 = std::max(0, static_cast<int>(std::floor((box.center.x - reach.x - hf.bmin[0]) * ics)));
-    int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((box.center.x + reach.x - hf.bmin[0]) * ics)));
+    int x1 =
+        std::min(hf.width - 1, static_cast<int>(std::floor((box.center.x + reach.x - hf.bmin[0]) * ics)));
     int z0 = std::max(0, static_cast<int>(std::floor((box.center.z - reach.z - hf.bmin[2]) * ics)));
-    int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((box.center.z + reach.z - hf.bmin[2]) * ics)));
+    int z1 =
+        std::min(hf.height - 1, static_cast<int>(std::floor((box.center.z + reach.z - hf.bmin[2]) * ics)));
     for (int cz = z0; cz <= z1; ++cz)
         for (int cx = x0; cx <= x1; ++cx) {
             float bottom = 0, top = 0;
-            if (!VerticalSpan(box, hf.bmin[0] + (cx + 0.5f) * hf.cs, hf.bmin[2] + (cz + 0.5f) * hf.cs, bottom, top))
+            if (!VerticalSpan(box, hf.bmin[0] + (cx + 0.5f) * hf.cs, hf.bmin[2] + (cz + 0.5f) * hf.cs, bottom,
+                              top))
                 continue;
-            int smin = std::clamp(static_cast<int>(std::floor((bottom - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
-            int smax = std::clamp(static_cast<int>(std::ceil((top - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+            int smin =
+                std::clamp(static_cast<int>(std::floor((bottom - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+            int smax =
+                std::clamp(static_cast<int>(std::ceil((top - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
             if (smax <= smin) continue;
             rcAddSpan(&ctx, hf, cx, cz, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
                       RC_NULL_AREA, mergeThreshold);
@@ -204,9 +210,10 @@ NavMesh::~NavMesh() {
 const dtQueryFilter& NavMesh::filter() const { return *filter_; }
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const NavBuildSettings& s,
-                                        const std::vector<NavLinkInput>& linkInputs, std::vector<std::string>& errors) {
+                                        const std::vector<NavLinkInput>& linkInputs,
+                                        std::vector<std::string>& errors) {
     if (input.triangleCount() == 0) {
-        errors.push_back("nothing is marked navigation-static");
+        errors.push_back("there are no shapes to build from");
         return nullptr;
     }
     BuildContext ctx(errors);
@@ -227,7 +234,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const Nav
     cfg.detailSampleMaxError = ch;
 
     Bounds b = input.bounds();
-    Vector3 lo = b.min() - Vector3(s.cellSize, ch, s.cellSize), hi = b.max() + Vector3(s.cellSize, ch, s.cellSize);
+    Vector3 lo = b.min() - Vector3(s.cellSize, ch, s.cellSize),
+            hi = b.max() + Vector3(s.cellSize, ch, s.cellSize);
     lo.y = std::floor(lo.y / ch) * ch;
     rcVcopy(cfg.bmin, &lo.x);
     rcVcopy(cfg.bmax, &hi.x);
@@ -262,7 +270,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const Nav
     }
 
     Heightfield solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         errors.push_back("out of memory for the height field");
         return nullptr;
     }
@@ -318,7 +327,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const Nav
     pmesh->bmin[1] -= cfg.ch;
     pmesh->bmax[1] -= cfg.ch;
     if (pmesh->npolys == 0) {
-        errors.push_back("no walkable surface is left after the agent's radius, height and climb are applied");
+        errors.push_back(
+            "no walkable surface is left after the agent's radius, height and climb are applied");
         return nullptr;
     }
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_NULL_AREA ? 0 : kWalkFlag;
@@ -354,8 +364,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& input, const Nav
         auto a = nav->SamplePosition(in.start, linkSearch);
         auto e = nav->SamplePosition(in.end, linkSearch);
         if (!a || !e) {
-            errors.push_back(fmt::format("the off-mesh link on {} has no walkable surface near its {} {}", in.owner,
-                                         a ? "end" : "start", ToString(a ? in.end : in.start)));
+            errors.push_back(fmt::format("the off-mesh link on {} has no walkable surface near its {} {}",
+                                         in.owner, a ? "end" : "start", ToString(a ? in.end : in.start)));
             continue;
         }
         nav->links_.push_back({a->point, e->point, in.bidirectional});
@@ -402,7 +412,8 @@ std::optional<NavMesh::Sample> NavMesh::SamplePosition(Vector3 p, Vector3 halfEx
     if (!p.isFinite()) return std::nullopt;
     dtPolyRef polys[kMaxPolysPerQuery];
     int count = 0;
-    if (dtStatusFailed(query_->queryPolygons(&p.x, &halfExtents.x, filter_.get(), polys, &count, kMaxPolysPerQuery)))
+    if (dtStatusFailed(
+            query_->queryPolygons(&p.x, &halfExtents.x, filter_.get(), polys, &count, kMaxPolysPerQuery)))
         return std::nullopt;
     // Points at or a step above p beat any point higher up; among each group the nearest wins.
     const float stepAbove = std::max(settings_.maxClimb, 0.05f);

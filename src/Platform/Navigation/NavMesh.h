@@ -28,7 +28,7 @@ struct NavBuildSettings {
 // building, however tall the room under its roof would be.
 struct NavInputGeometry {
     std::vector<Vector3> vertices;
-    std::vector<int> triangles;         // three vertex indices each
+    std::vector<int> triangles;          // three vertex indices each
     std::vector<bool> triangleWalkable;  // one per triangle
     struct Box {
         Vector3 center;
@@ -66,7 +66,8 @@ public:
     // Builds the mesh; null (with the reasons in errors) when nothing walkable comes out. Links whose
     // endpoints find no surface are left out with an error line each; the rest of the mesh stands.
     static std::unique_ptr<NavMesh> Build(const NavInputGeometry& input, const NavBuildSettings& settings,
-                                          const std::vector<NavLinkInput>& links, std::vector<std::string>& errors);
+                                          const std::vector<NavLinkInput>& links,
+                                          std::vector<std::string>& errors);
 
     int polygonCount() const { return polygonCount_; }
     const std::vector<NavLink>& links() const { return links_; }

@@ -27,12 +27,8 @@ NavigationSystem* System() { return NavigationSystem::Current(); }
 
 void NavMeshAgent::OnEnable() {
     if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->MoversChanged(gameObject());
-    if (NavigationSystem* nav = System()) {
-        nav->Enabled(*this);
-    } else {
-        Log::Error(fmt::format("NavMeshAgent on {}: this world has no navigation; the agent stays inert",
-                               transform().Path()));
-    }
+    // A world built without the engine modules (a unit test of game code) leaves the agent inert.
+    if (NavigationSystem* nav = System()) nav->Enabled(*this);
 }
 
 void NavMeshAgent::OnDisable() {
@@ -60,8 +56,8 @@ void NavMeshAgent::WriteTransform(Vector3 surfacePoint, float dt, Vector3 v) {
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!target.isFinite()) {
-        Log::Error(fmt::format("NavMeshAgent on {}: destination {} is not a finite number; ignored", transform().Path(),
-                               ToString(target)));
+        Log::Error(fmt::format("NavMeshAgent on {}: destination {} is not a finite number; ignored",
+                               transform().Path(), ToString(target)));
         return false;
     }
     destination_ = target;
@@ -76,8 +72,8 @@ Vector3 NavMeshAgent::destination() const { return hasDestination_ ? destination
 
 bool NavMeshAgent::Warp(Vector3 position) {
     if (!position.isFinite()) {
-        Log::Error(fmt::format("NavMeshAgent on {}: Warp to {} is not a finite position; ignored", transform().Path(),
-                               ToString(position)));
+        Log::Error(fmt::format("NavMeshAgent on {}: Warp to {} is not a finite position; ignored",
+                               transform().Path(), ToString(position)));
         return false;
     }
     NavigationSystem* nav = System();
@@ -127,8 +123,8 @@ Vector3 NavMeshAgent::velocity() const {
 
 void NavMeshAgent::SetVelocity(Vector3 v) {
     if (!v.isFinite()) {
-        Log::Error(fmt::format("NavMeshAgent on {}: velocity {} is not a finite number; ignored", transform().Path(),
-                               ToString(v)));
+        Log::Error(fmt::format("NavMeshAgent on {}: velocity {} is not a finite number; ignored",
+                               transform().Path(), ToString(v)));
         return;
     }
     NavigationSystem* nav = System();
@@ -152,7 +148,8 @@ bool NavMeshAgent::hasPath() const {
     NavigationSystem* nav = System();
     if (!nav || !nav->crowd()) return false;
     const dtCrowdAgent* ag = nav->crowd()->getAgent(crowdIndex_);
-    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || arrived_ || stopped_ || linkPhase_ != LinkPhase::None;
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || arrived_ || stopped_ ||
+           linkPhase_ != LinkPhase::None;
 }
 
 bool NavMeshAgent::pathPending() const {
@@ -170,14 +167,16 @@ float NavMeshAgent::remainingDistance() const {
     if (!hasDestination_) return 0;
     if (pathPending()) return kInfinity;
     const dtCrowdAgent* ag = nav->crowd()->getAgent(crowdIndex_);
-    if (linkPhase_ != LinkPhase::None) return Vector3::Distance(V(ag->npos), link_.endPos) +
-                                              Vector3::Distance(link_.endPos, destination_);
+    if (linkPhase_ != LinkPhase::None)
+        return Vector3::Distance(V(ag->npos), link_.endPos) + Vector3::Distance(link_.endPos, destination_);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Vector3::Distance(V(ag->npos), destination_);
     return nav->mesh()->PathLength(ag->corridor.getPath(), ag->corridor.getPathCount(), V(ag->npos),
                                    V(ag->corridor.getTarget()));
 }
 
-bool NavMeshAgent::isOnOffMeshLink() const { return linkPhase_ == LinkPhase::Auto || linkPhase_ == LinkPhase::Held; }
+bool NavMeshAgent::isOnOffMeshLink() const {
+    return linkPhase_ == LinkPhase::Auto || linkPhase_ == LinkPhase::Held;
+}
 
 NavMeshAgent::OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const {
     return isOnOffMeshLink() ? link_ : OffMeshLinkData{};

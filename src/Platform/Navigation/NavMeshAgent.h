@@ -60,8 +60,9 @@ public:
     static void Reflect(Fields<NavMeshAgent>& f) {
         f("speed", &NavMeshAgent::speed)("acceleration", &NavMeshAgent::acceleration)(
             "angularSpeed", &NavMeshAgent::angularSpeed)("stoppingDistance", &NavMeshAgent::stoppingDistance)(
-            "radius", &NavMeshAgent::radius)("height", &NavMeshAgent::height)("baseOffset", &NavMeshAgent::baseOffset)(
-            "autoTraverseOffMeshLink", &NavMeshAgent::autoTraverseOffMeshLink)(
+            "radius", &NavMeshAgent::radius)("height", &NavMeshAgent::height)(
+            "baseOffset", &NavMeshAgent::baseOffset)("autoTraverseOffMeshLink",
+                                                     &NavMeshAgent::autoTraverseOffMeshLink)(
             "updatePosition", &NavMeshAgent::updatePosition)("updateRotation", &NavMeshAgent::updateRotation);
     }
 
@@ -73,7 +74,7 @@ private:
         Held,     // waits at the link for CompleteOffMeshLink
         Landing,  // completed while the crowd still finishes the link; stays at the end meanwhile
     };
-    int crowdIndex_ = -1;  // in the scene's crowd; -1 when not on the mesh
+    int crowdIndex_ = -1;    // in the scene's crowd; -1 when not on the mesh
     bool reported_ = false;  // the reason it is off the mesh has been logged
     bool hasDestination_ = false;
     bool stopped_ = false;

@@ -17,8 +17,8 @@ NavBuildSettings NavMeshSettings::Checked() const {
             into = value;
             return;
         }
-        Log::Error(fmt::format("NavMeshSettings on {}: {} {} is out of range; using {}", transform().Path(), name,
-                               value, into));
+        Log::Error(fmt::format("NavMeshSettings on {}: {} {} is out of range; using {}", transform().Path(),
+                               name, value, into));
     };
     take("agentRadius", agentRadius, s.agentRadius, 0, 100, false);
     take("agentHeight", agentHeight, s.agentHeight, 0, 100, false);

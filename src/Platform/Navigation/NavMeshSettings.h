@@ -11,9 +11,9 @@ public:
 
     float agentRadius = NavBuildSettings{}.agentRadius;
     float agentHeight = NavBuildSettings{}.agentHeight;
-    float maxClimb = NavBuildSettings{}.maxClimb;    // highest step an agent walks up
-    float maxSlope = NavBuildSettings{}.maxSlope;    // degrees
-    float cellSize = NavBuildSettings{}.cellSize;    // horizontal resolution of the build
+    float maxClimb = NavBuildSettings{}.maxClimb;  // highest step an agent walks up
+    float maxSlope = NavBuildSettings{}.maxSlope;  // degrees
+    float cellSize = NavBuildSettings{}.cellSize;  // horizontal resolution of the build
 
     // The settings to build with; a value that is not a positive number (a slope outside 0..90) is
     // replaced by its default, with an error line naming the object and the field.

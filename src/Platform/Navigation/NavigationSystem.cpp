@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -48,7 +49,8 @@ const NavMeshStatic* StaticFor(const GameObject& g) {
 void AddCollider(NavInputGeometry& geometry, const Collider& c, bool walkable) {
     WorldShape ws = WorldShapeOf(c);
     if (!ws.valid()) {
-        Log::Error(fmt::format("Navigation mesh: the {} on {} is left out: {}", c.type().name, Where(c), ws.problem));
+        Log::Error(fmt::format("Navigation mesh: the {} on {} is left out: {}", c.type().name, Where(c),
+                               ws.problem));
         return;
     }
     if (ws.kind == ColliderShape::Kind::Box) {
@@ -67,8 +69,8 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
     auto pick = [&](const char* name, float value, float fallback, bool zeroAllowed) {
         if (Finite(value) && (zeroAllowed ? value >= 0 : value > 0)) return value;
         if (report)
-            Log::Error(fmt::format("NavMeshAgent on {}: {} {} is not a valid value; using {}", Where(a), name, value,
-                                   fallback));
+            Log::Error(fmt::format("NavMeshAgent on {}: {} {} is not a valid value; using {}", Where(a), name,
+                                   value, fallback));
         return fallback;
     };
     dtCrowdAgentParams p{};
@@ -79,8 +81,8 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
     p.collisionQueryRange = p.radius * 6.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                    DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = &a;
@@ -108,10 +110,7 @@ NavigationSystem* NavigationSystem::Current() {
     return w ? Of(*w) : nullptr;
 }
 
-void NavigationSystem::SceneUnloading() {
-    Clear();
-    loaded_ = false;
-}
+void NavigationSystem::SceneUnloading() { Clear(); }
 
 void NavigationSystem::SceneLoaded() { Rebuild(); }
 
@@ -130,7 +129,6 @@ void NavigationSystem::Clear() {
 
 bool NavigationSystem::Rebuild() {
     Clear();
-    loaded_ = true;
     World* world = World::CurrentOrNull();
     if (!world) return false;
     auto started = std::chrono::steady_clock::now();
@@ -139,6 +137,8 @@ bool NavigationSystem::Rebuild() {
     NavBuildSettings settings;
     bool haveSettings = false;
     std::vector<NavLinkInput> links;
+    std::vector<const NavMeshStatic*> marks;                 // in creation order, for the error lines
+    std::unordered_map<const NavMeshStatic*, int> shapesOf;  // shapes each mark contributed
     for (const auto& obj : world->objects()) {
         GameObject& g = *obj;
         if (g.destroyPending() || !g.activeInHierarchy()) continue;
@@ -149,30 +149,45 @@ bool NavigationSystem::Rebuild() {
             }
         for (const auto& c : g.components()) {
             if (auto* link = dynamic_cast<OffMeshLink*>(c.get()); link && link->enabled())
-                links.push_back({link->startPosition(), link->endPosition(), link->bidirectional, Where(*link)});
+                links.push_back(
+                    {link->startPosition(), link->endPosition(), link->bidirectional, Where(*link)});
+        }
+        if (auto* own = FirstEnabled<NavMeshStatic>(g)) {
+            marks.push_back(own);
+            shapesOf.emplace(own, 0);
         }
         const NavMeshStatic* marked = StaticFor(g);
         if (!marked) continue;
         for (const auto& c : g.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled() && !col->isTrigger)
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled() && !col->isTrigger) {
                 AddCollider(geometry, *col, marked->area == NavMeshArea::Walkable);
+                ++shapesOf[marked];
+            }
     }
-
-    // A scene that asks for no mesh (a menu: nothing marked, no settings, no links) simply has none;
-    // agents placed in it report that themselves.
-    if (geometry.triangleCount() == 0 && !haveSettings && links.empty()) return false;
+    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
+    for (const NavMeshStatic* mark : marks)
+        if (shapesOf[mark] == 0)
+            Log::Error(
+                fmt::format("Navigation mesh of scene {}: NavMeshStatic on {} has no colliders to build from",
+                            scene, Where(*mark)));
+    if (marks.empty()) {
+        // A scene that asks for no mesh (a menu: nothing marked, no settings, no links) simply has none;
+        // agents placed in it report that themselves.
+        if (haveSettings || !links.empty())
+            Log::Error(fmt::format("Navigation mesh of scene {}: nothing is marked navigation-static", scene));
+        return false;
+    }
 
     std::vector<std::string> errors;
     mesh_ = NavMesh::Build(geometry, settings, links, errors);
-    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
     for (const std::string& e : errors) Log::Error(fmt::format("Navigation mesh of scene {}: {}", scene, e));
     if (!mesh_) return false;
 
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     Bounds b = mesh_->bounds();
-    Log::Info(fmt::format("Navigation mesh of scene {}: {} polygons, {} links, bounds {} to {}, built in {:.1f} ms",
-                          scene, mesh_->polygonCount(), mesh_->links().size(), ToString(b.min()), ToString(b.max()),
-                          ms));
+    Log::Info(fmt::format(
+        "Navigation mesh of scene {}: {} polygons, {} links, bounds {} to {}, built in {:.1f} ms", scene,
+        mesh_->polygonCount(), mesh_->links().size(), ToString(b.min()), ToString(b.max()), ms));
 
     crowdCapacity_ = std::max<int>(kInitialCapacity, static_cast<int>(pending_.size()) * 2);
     crowd_ = dtAllocCrowd();
@@ -199,7 +214,9 @@ bool NavigationSystem::Rebuild() {
     return true;
 }
 
-std::vector<Vector3> NavigationSystem::DebugTriangles() const { return mesh_ ? mesh_->Triangles() : std::vector<Vector3>{}; }
+std::vector<Vector3> NavigationSystem::DebugTriangles() const {
+    return mesh_ ? mesh_->Triangles() : std::vector<Vector3>{};
+}
 
 void NavigationSystem::Enabled(NavMeshAgent& agent) {
     agent.reported_ = false;
@@ -225,12 +242,13 @@ bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
     };
     Vector3 p = agent.surfacePosition();
     if (!p.isFinite())
-        return fail(fmt::format("its position {} is not a finite number; the agent stays inert", ToString(p)));
+        return fail(
+            fmt::format("its position {} is not a finite number; the agent stays inert", ToString(p)));
     float h = std::max(kPlaceHorizontal, agent.radius);
     auto sample = mesh_->SamplePosition(p, {h, kPlaceVertical, h});
     if (!sample)
-        return fail(fmt::format("no navigation mesh within {} units of {}; the agent stays inert", kPlaceVertical,
-                                ToString(p)));
+        return fail(fmt::format("no navigation mesh within {} units of {}; the agent stays inert",
+                                kPlaceVertical, ToString(p)));
 
     dtCrowdAgentParams params = ParamsOf(agent, report && !agent.reported_);
     int idx = crowd_->addAgent(&sample->point.x, &params);
@@ -245,7 +263,7 @@ bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
     agents_.push_back(&agent);
     pending_.erase(std::remove(pending_.begin(), pending_.end(), &agent), pending_.end());
     agent.reported_ = false;
-    agent.WriteTransform(sample->point, 0, {});
+    if (agent.updatePosition) agent.WriteTransform(sample->point, 0, {});
     if (agent.hasDestination_ && !agent.arrived_) RequestDestination(agent);
     return true;
 }
@@ -270,7 +288,8 @@ bool NavigationSystem::GrowCrowd() {
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* old = crowd_->getAgent(a->crowdIndex_);
         a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
-        if (a->linkPhase_ == NavMeshAgent::LinkPhase::Auto || a->linkPhase_ == NavMeshAgent::LinkPhase::Landing)
+        if (a->linkPhase_ == NavMeshAgent::LinkPhase::Auto ||
+            a->linkPhase_ == NavMeshAgent::LinkPhase::Landing)
             a->linkPhase_ = NavMeshAgent::LinkPhase::None;
     }
     dtFreeCrowd(crowd_);
@@ -304,7 +323,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vector3 surfacePoint, bool kee
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
-    agent.WriteTransform(sample->point, 0, {});
+    if (agent.updatePosition) agent.WriteTransform(sample->point, 0, {});
     if (keepDestination && agent.hasDestination_ && !agent.arrived_)
         RequestDestination(agent);
     else
@@ -318,7 +337,8 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent) {
     auto sample = mesh_->SamplePosition(agent.destination_, {h, kPlaceVertical, h});
     if (!sample) return false;
     agent.destination_ = sample->point;
-    if (agent.stopped_) return true;
+    // Held at a link, the crowd's agent must not walk off without its body; the link's end asks again.
+    if (agent.stopped_ || agent.linkPhase_ == NavMeshAgent::LinkPhase::Held) return true;
     return crowd_->requestMoveTarget(agent.crowdIndex_, sample->ref, &sample->point.x);
 }
 
@@ -328,9 +348,10 @@ void NavigationSystem::ResolvePending() {
     for (NavMeshAgent* a : waiting) {
         if (!mesh_) {
             if (!a->reported_)
-                Log::Error(fmt::format("NavMeshAgent on {}: there is no navigation mesh in this scene; the agent "
-                                       "stays inert",
-                                       Where(*a)));
+                Log::Error(
+                    fmt::format("NavMeshAgent on {}: there is no navigation mesh in this scene; the agent "
+                                "stays inert",
+                                Where(*a)));
             a->reported_ = true;
             continue;
         }
@@ -345,9 +366,10 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& a) {
         Vector3 now = a.transform().position();
         if (!now.isFinite() || (now - a.written_).sqrMagnitude() > kMovedByOthers * kMovedByOthers) {
             if (!now.isFinite() || !Place(a, a.surfacePosition(), true)) {
-                Log::Error(fmt::format("NavMeshAgent on {}: moved to {}, away from the navigation mesh; the agent "
-                                       "stays inert until it is placed on the mesh again",
-                                       Where(a), ToString(now)));
+                Log::Error(
+                    fmt::format("NavMeshAgent on {}: moved to {}, away from the navigation mesh; the agent "
+                                "stays inert until it is placed on the mesh again",
+                                Where(a), ToString(now)));
                 Detach(a);
                 a.reported_ = true;
                 a.beforeStep_ = now;
@@ -380,7 +402,8 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& a, float dt) {
         // Which link, and which way: the one the path turned onto, entered at the end nearest the agent.
         Vector3 near = a.linkRef_ ? a.linkCorner_ : a.beforeStep_;
         Vector3 s = a.beforeStep_, e = V(ag->npos);
-        const dtOffMeshConnection* con = a.linkRef_ ? mesh_->detour()->getOffMeshConnectionByRef(a.linkRef_) : nullptr;
+        const dtOffMeshConnection* con =
+            a.linkRef_ ? mesh_->detour()->getOffMeshConnectionByRef(a.linkRef_) : nullptr;
         if (con) {
             s = V(&con->pos[0]);
             e = V(&con->pos[3]);

@@ -58,5 +58,4 @@ private:
     int crowdCapacity_ = 0;
     std::vector<NavMeshAgent*> agents_;   // attached to the crowd
     std::vector<NavMeshAgent*> pending_;  // enabled, waiting for a mesh or a place on it
-    bool loaded_ = false;  // a mesh build has been tried since the last unload
 };

@@ -183,7 +183,10 @@ void ParticleSystem::Spawn(int count) {
 void ParticleSystem::Simulate(float dt) {
     dt = std::max(0.0f, dt);
     // Age and move what lives; the dead leave by swapping with the last alive.
-    const Vector3 fall = Vector3(0, -kGravity * gravity, 0) * dt;
+    // Gravity pulls down in the world, also for particles kept in the object's space.
+    Vector3 down = Vector3::down();
+    if (simulationSpace == ParticleSpace::Local && gravity != 0) down = transform().InverseTransformDirection(down);
+    const Vector3 fall = down * (kGravity * gravity * dt);
     const float keep = drag > 0 ? std::max(0.0f, 1 - drag * dt) : 1;
     for (int i = 0; i < count_;) {
         Particle& p = pool_[i];

@@ -1,7 +1,7 @@
 #pragma once
 #include "Platform/Math/Math.h"
 
-// An axis-aligned box in world space, as colliders (and later renderers) report their extent.
+// An axis-aligned box in world space, as colliders and renderers report their extent.
 struct Bounds {
     Vector3 center;
     Vector3 extents;  // half the size

@@ -1,8 +1,11 @@
 #include "Platform/Physics/PhysicsDebug.h"
 
+#include <algorithm>
+
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/ColliderGeometry.h"
 #include "Platform/Physics/PhysicsWorld.h"
+#include "Platform/Physics/Rigidbody.h"
 
 namespace {
 bool g_enabled = false;
@@ -56,6 +59,10 @@ void Outline(std::vector<DebugLine>& out, const WorldShape& s, Color col) {
         }
     }
 }
+
+nlohmann::json Json(Vector3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+nlohmann::json Json(const Bounds& b) { return {{"min", Json(b.min())}, {"max", Json(b.max())}}; }
 }  // namespace
 
 namespace PhysicsDebug {
@@ -72,6 +79,51 @@ std::vector<DebugLine> ColliderLines(const World& world) {
         Color col = dynamic_cast<CharacterController*>(c) ? kController : c->isTrigger ? kTrigger : kSolid;
         Outline(out, s, col);
     }
+    return out;
+}
+
+nlohmann::json Dump(const World& world) {
+    nlohmann::json colliders = nlohmann::json::array();
+    int triggers = 0, controllers = 0, dynamic = 0, kinematic = 0, inert = 0;
+    std::vector<const Rigidbody*> bodies;
+    Bounds all;
+    bool any = false;
+    PhysicsWorld* pw = PhysicsWorld::Of(world);
+    for (Collider* c : pw ? pw->colliders() : std::vector<Collider*>{}) {
+        WorldShape s = WorldShapeOf(*c);
+        nlohmann::json entry = {{"path", c->transform().Path()}, {"type", c->type().name}, {"trigger", c->isTrigger}};
+        if (s.valid()) {
+            Bounds b = s.bounds();
+            entry["bounds"] = Json(b);
+            if (any) all.Encapsulate(b);
+            else all = b;
+            any = true;
+        } else {
+            entry["problem"] = s.problem;
+            ++inert;
+        }
+        triggers += c->isTrigger;
+        if (dynamic_cast<CharacterController*>(c)) {
+            ++controllers;
+            entry["body"] = "controller";
+        } else if (const Rigidbody* rb = c->attachedRigidbody()) {
+            entry["body"] = rb->isKinematic ? "kinematic" : "dynamic";
+            if (std::find(bodies.begin(), bodies.end(), rb) == bodies.end()) {
+                bodies.push_back(rb);
+                (rb->isKinematic ? kinematic : dynamic) += 1;
+            }
+        }
+        colliders.push_back(std::move(entry));
+    }
+    nlohmann::json out = {{"colliders", colliders.size()},
+                          {"triggers", triggers},
+                          {"controllers", controllers},
+                          {"inert", inert},
+                          {"dynamicBodies", dynamic},
+                          {"kinematicBodies", kinematic},
+                          {"gravity", Json(pw ? pw->gravity() : Vector3(0, -9.81f, 0))}};
+    out["bounds"] = any ? Json(all) : nlohmann::json(nullptr);
+    out["objects"] = std::move(colliders);
     return out;
 }
 }  // namespace PhysicsDebug

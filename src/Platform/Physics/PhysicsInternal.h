@@ -62,6 +62,7 @@ struct Proxy {
     bool trigger = false;
     bool moving = false;
     bool velocityMode = false;  // moves give Bullet a velocity (kinematic bodies, controllers)
+    bool ridesBody = false;     // follows a dynamic body (a trigger on it): synced again after the step
     bool inWorld = false;
     bool parked = false;        // left the world while its transform is not finite
     bool synced = false;

@@ -9,8 +9,10 @@
 
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collision.h"
+#include "Platform/Physics/PhysicsDebug.h"
 #include "Platform/Physics/PhysicsInternal.h"
 
 namespace {
@@ -196,10 +198,14 @@ struct PhysicsWorld::Impl {
     };
     std::vector<LivePair> live;
 
+    // Colliders by pointer and generation, not by entry: a callback may switch a collider off, which frees
+    // its entry while later contacts of the same step still name it.
     struct RawContact {
         uint64_t key;
-        ColliderEntry* a;  // the side with the lower serial
-        ColliderEntry* b;
+        Collider* a;  // the side with the lower serial
+        uint32_t genA;
+        Collider* b;
+        uint32_t genB;
         ContactPoint point;  // seen from a
         Vector3 impulseOnA;
         Vector3 velA, velB;
@@ -213,6 +219,9 @@ struct PhysicsWorld::Impl {
         // Sleeping fixed colliders keep their boxes; the ones that move get them updated one by one.
         world.setForceUpdateAllAabbs(false);
         dispatcher.setNearCallback(&NearCallback);
+        // Boxes of moving objects are stretched ahead of them by half their size, so that an object moving
+        // steadily re-files itself in the tree every few steps rather than every step.
+        broadphase.setVelocityPrediction(1.0f);
     }
     ~Impl() {
         for (auto& p : proxies)
@@ -374,6 +383,7 @@ struct PhysicsWorld::Impl {
         p.trigger = c.isTrigger;
         p.moving = mover.moving;
         p.velocityMode = mover.controller || (mover.rb != nullptr);
+        p.ridesBody = body && body->simulated;
         p.shape = MakeShape(ws);
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, p.shape.get());
         p.body = std::make_unique<btRigidBody>(info);
@@ -661,6 +671,9 @@ struct PhysicsWorld::Impl {
             p.syncedMatrix = rb.transform().localToWorldMatrix();
             world.updateSingleAabb(p.body.get());
         }
+        // Triggers carried by dynamic bodies moved with them: their pairs are found where they are now.
+        for (auto& pp : proxies)
+            if (pp->ridesBody) SyncProxy(*pp, false);
     }
 
     // ---- events ----
@@ -744,7 +757,8 @@ struct PhysicsWorld::Impl {
                     normal = -normal;
                     impulse = -impulse;
                 }
-                rawContacts.push_back({key, ca, cb, ContactPoint{point, normal, d}, impulse, va, vb});
+                rawContacts.push_back({key, ca->collider, ca->generation, cb->collider, cb->generation,
+                                       ContactPoint{point, normal, d}, impulse, va, vb});
             }
         }
         auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
@@ -829,9 +843,9 @@ struct PhysicsWorld::Impl {
             size_t end = i;
             while (end < rawContacts.size() && rawContacts[end].key == rawContacts[i].key) ++end;
             const RawContact& first = rawContacts[i];
-            Collider* a = first.a->collider;
-            Collider* b = first.b->collider;
-            const uint32_t genA = first.a->generation, genB = first.b->generation;
+            Collider* a = first.a;
+            Collider* b = first.b;
+            const uint32_t genA = first.genA, genB = first.genB;
             auto valid = [&] {
                 return Current(a, genA) && Current(b, genB) && !PendingDestroy(*a) && !PendingDestroy(*b);
             };
@@ -940,6 +954,11 @@ void PhysicsWorld::FixedStep(float dt) {
     m.CollectPairs();
     m.DiffTriggers();
     m.DeliverEvents();
+}
+
+void PhysicsWorld::AfterRoutines(float) {
+    World* w = World::CurrentOrNull();
+    if (w && !w->headless && Input::GetKeyDown("F2")) PhysicsDebug::SetEnabled(!PhysicsDebug::enabled());
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }

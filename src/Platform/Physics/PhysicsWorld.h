@@ -1,7 +1,8 @@
 #pragma once
 // One Bullet world per scene, stepped in the fixed step. Before each step the transforms that moved are
 // copied into Bullet (kinematic moves land now); after it the dynamic bodies are copied back out and the
-// overlap pairs are diffed into trigger and contact callbacks. docs/physics.md has the exact rules.
+// overlap pairs are diffed into trigger and contact callbacks. docs/ARCHITECTURE.md (Physics) has the
+// exact rules.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     static PhysicsWorld* Current();
 
     void FixedStep(float dt) override;
+    // F2 in a window switches the debug view of colliders on and off.
+    void AfterRoutines(float dt) override;
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g);

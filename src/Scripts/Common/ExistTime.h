@@ -11,7 +11,9 @@ public:
     bool IsDestroy = true;
     float Time = 10;
 
-    static void Reflect(Fields<ExistTime>& f) { f("IsDestroy", &ExistTime::IsDestroy)("Time", &ExistTime::Time); }
+    static void Reflect(Fields<ExistTime>& f) {
+        f("IsDestroy", &ExistTime::IsDestroy)("Time", &ExistTime::Time);
+    }
 
     void Start() override;
     void OnEnable() override;

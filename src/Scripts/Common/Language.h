@@ -52,8 +52,9 @@ public:
     // The first entry, in table order, that matches key. begin and end are the code-point span of the
     // match in substring mode, -1 in exact mode and when nothing matches (languageList and english
     // are then null).
-    static bool FindLanguage(std::string_view key, bool allMatch, const std::vector<std::string>*& languageList,
-                             const std::string*& english, int& begin, int& end);
+    static bool FindLanguage(std::string_view key, bool allMatch,
+                             const std::vector<std::string>*& languageList, const std::string*& english,
+                             int& begin, int& end);
     // Whether key contains str, ignoring case; begin and end in code points, -1 when not.
     static bool Compare(std::string_view key, std::string_view str, int& begin, int& end);
 

@@ -5,14 +5,13 @@
 namespace {
 
 const bool kLabelsUseText = [] {
-    Language::LabelText() = {
-        [](GameObject& g) -> std::optional<std::string> {
-            if (const Text* t = g.GetComponent<Text>()) return t->text;
-            return std::nullopt;
-        },
-        [](GameObject& g, const std::string& text) {
-            if (Text* t = g.GetComponent<Text>()) t->text = text;
-        }};
+    Language::LabelText() = {[](GameObject& g) -> std::optional<std::string> {
+                                 if (const Text* t = g.GetComponent<Text>()) return t->text;
+                                 return std::nullopt;
+                             },
+                             [](GameObject& g, const std::string& text) {
+                                 if (Text* t = g.GetComponent<Text>()) t->text = text;
+                             }};
     return true;
 }();
 

@@ -3,13 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "Platform/Audio/AudioListener.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Scripts/Common/Language.h"
-#include "Platform/Audio/AudioListener.h"
 
 REGISTER_COMPONENT(InfectionUI);
 
@@ -39,13 +38,23 @@ void InfectionUI::Start() {
     auto bind = [this](const char* path, std::function<void()> action) {
         GameObject* g = Child(path);
         if (!g) return;
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(std::move(action));
-        else Log::Error(std::string(path) + " has no Button");
+        if (Button* b = g->GetComponent<Button>())
+            b->onClick.AddListener(std::move(action));
+        else
+            Log::Error(std::string(path) + " has no Button");
     };
-    bind(kSoundOn, [self] { if (self) self->ToggleSound(); });
-    bind(kSoundOff, [self] { if (self) self->ToggleSound(); });
-    bind(kEnglish, [self] { if (self) self->SwitchLanguage(Language::English); });
-    bind(kChinese, [self] { if (self) self->SwitchLanguage(Language::Chinese); });
+    bind(kSoundOn, [self] {
+        if (self) self->ToggleSound();
+    });
+    bind(kSoundOff, [self] {
+        if (self) self->ToggleSound();
+    });
+    bind(kEnglish, [self] {
+        if (self) self->SwitchLanguage(Language::English);
+    });
+    bind(kChinese, [self] {
+        if (self) self->SwitchLanguage(Language::Chinese);
+    });
     // On a first start the labels follow the device while the switch would count "nothing stored"
     // as Chinese and offer English to an English player; settle the language first.
     Language::InitLanguage();

@@ -174,6 +174,8 @@ TEST_F(DiskAudio, PlayReplacesWhatTheSameSourcePlaysButNotOtherSources) {
     // Disabling or deactivating a source stops it; enabling plays again only with playOnAwake.
     b.SetEnabled(false);
     EXPECT_FALSE(b.isPlaying());
+    b.Play();
+    EXPECT_FALSE(b.isPlaying()) << "a disabled source stays silent";
     b.playOnAwake = true;
     b.SetEnabled(true);
     EXPECT_TRUE(b.isPlaying());
@@ -288,6 +290,18 @@ TEST(AudioDevice, HeadlessRunsUseTheDummyDriverUnlessOneIsNamed) {
     Application::SetHeadless(true);
     ASSERT_TRUE(AudioDevice::Open());
     EXPECT_EQ(AudioDevice::driver(), "dummy");
+    // The silent output still plays: sources report what they play as anywhere else.
+    fs::path previous = Application::assetsPath();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    {
+        TestWorld world;
+        auto& s = GameObject::Create("speaker").AddComponent<AudioSource>();
+        s.SetClip(Resources::Load<AudioClip>("Sounds/confirm"));
+        s.Play();
+        EXPECT_TRUE(s.isPlaying());
+    }
+    Resources::UnloadUnused();
+    Application::SetAssetsPath(previous);
     AudioDevice::Close();
     EXPECT_FALSE(AudioDevice::isOpen());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "NavTestWorld.h"
+#include "Platform/Data/Instantiate.h"
 #include "Platform/Navigation/AgentLinkMover.h"
 
 namespace {
@@ -38,10 +39,11 @@ TEST_P(AgentWalk, ReachesTheDestinationAroundWhatIsInTheWay) {
             if (c.obstacle && std::fabs(p.x) < 2.3f && std::fabs(p.z) < 2.3f) enteredBuilding = true;
             Vector3 v = agent.velocity();
             Vector3 flat(v.x, 0, v.z);
-            if (flat.magnitude() > 1.0f &&
-                Vector3::Angle(agent.transform().forward(), flat) > 60.0f && world.time().frameCount > 60)
+            if (flat.magnitude() > 1.0f && Vector3::Angle(agent.transform().forward(), flat) > 60.0f &&
+                world.time().frameCount > 60)
                 turnedToVelocity = false;
-            return agent.remainingDistance() <= c.stoppingDistance + 0.05f && agent.velocity().magnitude() < 0.05f;
+            return agent.remainingDistance() <= c.stoppingDistance + 0.05f &&
+                   agent.velocity().magnitude() < 0.05f;
         },
         60 * 20);
 
@@ -89,6 +91,51 @@ TEST(AgentBody, StopsWhenToldAndGoesOnAfterwards) {
     EXPECT_NEAR(agent.transform().position().x, heldAt, 0.01f);
     EXPECT_TRUE(agent.hasPath());
     agent.SetIsStopped(false);
+    world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
+    EXPECT_GT(agent.transform().position().x, 5.8f);
+}
+
+TEST(AgentBody, WithoutUpdatePositionTheTransformStaysAndNextPositionWalks) {
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    agent.updatePosition = false;
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.Step(60);
+    EXPECT_NEAR(agent.transform().position().x, -6, 1e-4f) << "the transform is the caller's";
+    EXPECT_GT(agent.nextPosition().x, -4.0f) << "the agent itself walks";
+    agent.SetNextPosition({-5, 0, 0});
+    EXPECT_NEAR(agent.nextPosition().x, -5, 0.05f);
+    world.StepUntil([&] { return agent.nextPosition().x > 5.8f; }, 60 * 10);
+    EXPECT_GT(agent.nextPosition().x, 5.8f) << "kept its path after being moved";
+}
+
+TEST(AgentBody, StandsWhileTheClockIsStopped) {
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.Step(20);
+    world.time().timeScale = 0;
+    Vector3 paused = agent.transform().position();
+    world.Step(30);
+    EXPECT_EQ(agent.transform().position(), paused);
+    world.time().timeScale = 1;
+    world.Step(30);
+    EXPECT_GT(agent.transform().position().x, paused.x + 0.5f);
+}
+
+TEST(AgentBody, KeepsItsDestinationWhenTheMeshIsRebuilt) {
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.Step(20);
+    ASSERT_TRUE(world.nav().Rebuild());
+    EXPECT_TRUE(agent.isOnNavMesh());
     world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
     EXPECT_GT(agent.transform().position().x, 5.8f);
 }
@@ -141,6 +188,44 @@ INSTANTIATE_TEST_SUITE_P(
                     SnapCase{"RoofWhenLifted", {6, 3, 0}, PlaceBy::MovedAfterwards, 2.0f},
                     SnapCase{"GroundFromFiveAbove", {-5, 4.9f, -3}, PlaceBy::Enabled, 0.0f}),
     [](const testing::TestParamInfo<SnapCase>& i) { return std::string(i.param.name); });
+
+// Places people the way the Infection spawner does: a template copy on the ground, parented under the
+// spawner keeping its place, lifted by three, and judged 0.05 s later.
+class Spawner : public Behaviour {
+public:
+    GameObject* person = nullptr;
+    std::vector<Vector3> spots;
+    std::vector<float> heights;
+    Routine Place() {
+        for (Vector3 spot : spots) {
+            GameObject& p = Instantiate(*person, spot, Quaternion::identity());
+            p.transform().SetParent(&transform(), true);
+            p.transform().SetPosition(p.transform().position() + Vector3(0, 3, 0));
+            co_await WaitForSeconds(0.05f);
+            heights.push_back(p.transform().position().y);
+        }
+    }
+    void Start() override { StartRoutine(Place()); }
+};
+
+TEST(AgentSnap, PeoplePlacedByASpawnerSettleWithinItsWait) {
+    NavTestWorld world;
+    NavGround(40, 40);
+    NavBox("House", {6, 1, 0}, {6, 2, 6});
+    GameObject& holder = GameObject::Create("Templates");
+    holder.SetActive(false);
+    GameObject& person = GameObject::Create("person", &holder.transform());
+    person.AddComponent<NavMeshAgent>();
+    world.FinishLoad();
+    auto& spawner = At("Spawner", {0, 0, 0}).AddComponent<Spawner>();
+    spawner.person = &person;
+    spawner.spots = {{-10, 0, 4}, {6, 0, 0}, {15, 0, -15}};
+    world.Step(20);
+    ASSERT_EQ(spawner.heights.size(), 3u);
+    EXPECT_NEAR(spawner.heights[0], 0, 0.05f) << "open ground";
+    EXPECT_NEAR(spawner.heights[1], 2, 0.05f) << "on the roof";
+    EXPECT_NEAR(spawner.heights[2], 0, 0.05f) << "open ground";
+}
 
 TEST(AgentSnap, TooFarFromTheMeshStaysInertWithAnErrorAndJoinsWhenWarpedBack) {
     NavTestWorld world;
@@ -216,10 +301,15 @@ TEST_P(AgentLink, CrossesTheGapOnlyWhereTheLinkAllows) {
     agent.SetDestination({c.toX, 0, 0.5f});
 
     bool sawLink = false, sawHop = false;
-    float highest = -1;
+    float highest = -1, longestStep = 0;
+    Vector3 last = agent.transform().position();
     NavMeshAgent::OffMeshLinkData seen;
     world.StepUntil(
         [&] {
+            // Chasers ask for their target again and again, hops included.
+            if (world.time().frameCount % 30 == 0) agent.SetDestination({c.toX, 0, 0.5f});
+            longestStep = std::max(longestStep, Vector3::Distance(last, agent.transform().position()));
+            last = agent.transform().position();
             if (agent.isOnOffMeshLink()) {
                 sawLink = true;
                 seen = agent.currentOffMeshLinkData();
@@ -238,6 +328,7 @@ TEST_P(AgentLink, CrossesTheGapOnlyWhereTheLinkAllows) {
     }
     EXPECT_NEAR(end.x, c.toX, 0.2f);
     EXPECT_NEAR(end.y, 0, 0.05f);
+    EXPECT_LT(longestStep, 0.6f) << "no jumps from one frame to the next";
     EXPECT_TRUE(sawLink);
     ASSERT_TRUE(seen.valid);
     // The link is entered at the end nearest the agent.
@@ -267,12 +358,17 @@ TEST(AgentLink, WithoutAMoverTheAgentWaitsAtTheLinkUntilCompleted) {
     agent.SetDestination({6, 0, 0});
     world.StepUntil([&] { return agent.isOnOffMeshLink(); }, 60 * 10);
     ASSERT_TRUE(agent.isOnOffMeshLink());
-    world.Step(120);
+    for (int i = 0; i < 4; ++i) {
+        agent.SetDestination({6, 0, 0});  // asked again while it waits, as chasers do
+        world.Step(30);
+    }
     EXPECT_TRUE(agent.isOnOffMeshLink()) << "still waiting";
     EXPECT_LT(agent.transform().position().x, -1.4f) << "still on its side";
     agent.CompleteOffMeshLink();
     EXPECT_NEAR(agent.transform().position().x, 2.5f, 0.1f) << "put at the link's end";
     EXPECT_FALSE(agent.isOnOffMeshLink());
+    world.Step();
+    EXPECT_NEAR(agent.transform().position().x, 2.5f, 0.2f) << "walks on from the link's end";
     world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
     EXPECT_GT(agent.transform().position().x, 5.8f) << "walked on to its destination";
 }
@@ -324,17 +420,28 @@ TEST_P(AgentNonFinite, IsRefusedWithAnErrorLineAndTheWalkGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Navigation, AgentNonFinite,
-    testing::Values(
-        BadCall{"Destination", [](NavMeshAgent& a) { EXPECT_FALSE(a.SetDestination({std::nanf(""), 0, 0})); },
-                "NavMeshAgent on /Walker: destination (nan"},
-        BadCall{"InfiniteDestination",
-                [](NavMeshAgent& a) { a.SetDestination({0, 0, std::numeric_limits<float>::infinity()}); },
-                "NavMeshAgent on /Walker: destination"},
-        BadCall{"Velocity", [](NavMeshAgent& a) { a.SetVelocity({std::nanf(""), 0, 0}); },
-                "NavMeshAgent on /Walker: velocity"},
-        BadCall{"Warp", [](NavMeshAgent& a) { EXPECT_FALSE(a.Warp({0, std::nanf(""), 0})); },
-                "NavMeshAgent on /Walker: Warp to"},
-        BadCall{"Speed", [](NavMeshAgent& a) { a.speed = std::nanf(""); }, "NavMeshAgent on /Walker: speed nan"}),
+    testing::Values(BadCall{"Destination",
+                            [](NavMeshAgent& a) {
+                                EXPECT_FALSE(a.SetDestination({std::nanf(""), 0, 0}));
+                            },
+                            "NavMeshAgent on /Walker: destination (nan"},
+                    BadCall{"InfiniteDestination",
+                            [](NavMeshAgent& a) {
+                                a.SetDestination({0, 0, std::numeric_limits<float>::infinity()});
+                            },
+                            "NavMeshAgent on /Walker: destination"},
+                    BadCall{"Velocity",
+                            [](NavMeshAgent& a) {
+                                a.SetVelocity({std::nanf(""), 0, 0});
+                            },
+                            "NavMeshAgent on /Walker: velocity"},
+                    BadCall{"Warp",
+                            [](NavMeshAgent& a) {
+                                EXPECT_FALSE(a.Warp({0, std::nanf(""), 0}));
+                            },
+                            "NavMeshAgent on /Walker: Warp to"},
+                    BadCall{"Speed", [](NavMeshAgent& a) { a.speed = std::nanf(""); },
+                            "NavMeshAgent on /Walker: speed nan"}),
     [](const testing::TestParamInfo<BadCall>& i) { return std::string(i.param.name); });
 
 TEST(AgentBadInput, AnObjectMovedToNaNLeavesTheMeshWithAnErrorLine) {
@@ -350,6 +457,29 @@ TEST(AgentBadInput, AnObjectMovedToNaNLeavesTheMeshWithAnErrorLine) {
     world.Step();
     EXPECT_TRUE(agent.isOnNavMesh()) << "back once it stands somewhere sensible";
     EXPECT_NEAR(agent.transform().position().y, 0, 0.05f);
+}
+
+class TriggerLog : public Behaviour {
+public:
+    int entered = 0, left = 0;
+    void OnTriggerEnter(Collider&) override { ++entered; }
+    void OnTriggerExit(Collider&) override { ++left; }
+};
+
+TEST(AgentPhysics, AnAgentsTriggerMovesWithItAndReportsEnterAndExit) {
+    NavTestWorld world;
+    NavGround();
+    GameObject& zone = StaticBox("Zone", {0, 1, 0}, {2, 2, 6}, true);
+    auto& log = zone.AddComponent<TriggerLog>();
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    auto& body = agent.gameObject().AddComponent<SphereCollider>();
+    body.isTrigger = true;
+    body.center = {0, 1, 0};
+    world.FinishLoad();
+    agent.SetDestination({6, 0, 0});
+    world.StepUntil([&] { return agent.transform().position().x > 5.8f; }, 60 * 10);
+    EXPECT_EQ(log.entered, 1);
+    EXPECT_EQ(log.left, 1);
 }
 
 TEST(AgentLifecycle, DestroyedMidWalkLeavesTheCrowdAndOthersWalkOn) {
@@ -384,6 +514,24 @@ TEST(AgentLifecycle, ManyAgentsOutgrowTheCrowdAndKeepTheirWay) {
     for (NavMeshAgent* a : agents)
         if (a->remainingDistance() < 0.3f) ++arrived;
     EXPECT_GE(arrived, 190);
+}
+
+}  // namespace
+
+namespace {
+
+// Game-code tests build bare worlds; agents in them must neither fault nor fill the log.
+TEST(AgentLifecycle, InAWorldWithoutTheEngineModulesItIsQuietlyInert) {
+    TestWorld world;
+    GameObject& g = GameObject::Create("Walker");
+    g.transform().SetPosition({1, 3, 1});
+    auto& agent = g.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+    world.Step(3);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.velocity(), Vector3());
+    EXPECT_EQ(g.transform().position(), Vector3(1, 3, 1));
+    EXPECT_FALSE(LoggedErrorContaining("NavMeshAgent"));
 }
 
 }  // namespace

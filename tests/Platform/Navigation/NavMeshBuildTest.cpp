@@ -6,6 +6,7 @@
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Navigation/AgentLinkMover.h"
+#include "Platform/Navigation/NavigationDebug.h"
 
 namespace {
 
@@ -55,64 +56,84 @@ TEST_P(NavMeshMarks, DecideWhatIsWalkable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Navigation, NavMeshMarks,
-    testing::Values(
-        MarkCase{"WalkableRoofIsAnIsland", [] { NavBox("Block", {6, 1, 0}, {6, 2, 6}); }, {6, 0}, 2.0f},
-        MarkCase{"ObstacleHasNoTopAndNoFloorUnderIt",
-                 [] { NavBox("Block", {6, 1, 0}, {6, 2, 6}, NavMeshArea::NotWalkable); }, {6, 0}, std::nullopt},
-        MarkCase{"UnmarkedBlockIsNotThere", [] { StaticBox("Block", {6, 1, 0}, {6, 2, 6}); }, {6, 0}, 0.0f},
-        MarkCase{"TriggerIsNotThere",
-                 [] {
-                     GameObject& g = StaticBox("Block", {6, 1, 0}, {6, 2, 6}, true);
-                     g.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
-                 },
-                 {6, 0}, 0.0f},
-        MarkCase{"ChildColliderCountsForItsParent",
-                 [] {
-                     GameObject& parent = At("Houses", {6, 0, 0});
-                     parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
-                     GameObject& child = GameObject::Create("House", &parent.transform());
-                     child.transform().SetLocalPosition({0, 1, 0});
-                     AddBox(child, {6, 2, 6});
-                 },
-                 {6, 0}, std::nullopt},
-        MarkCase{"ChildLeftOutWhenChildrenDoNotCount",
-                 [] {
-                     GameObject& parent = At("Houses", {6, 0, 0});
-                     auto& s = parent.AddComponent<NavMeshStatic>();
-                     s.area = NavMeshArea::NotWalkable;
-                     s.includeChildren = false;
-                     GameObject& child = GameObject::Create("House", &parent.transform());
-                     child.transform().SetLocalPosition({0, 1, 0});
-                     AddBox(child, {6, 2, 6});
-                 },
-                 {6, 0}, 0.0f},
-        MarkCase{"ChildWithItsOwnMarkOverridesTheParent",
-                 [] {
-                     GameObject& parent = At("Houses", {6, 0, 0});
-                     parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
-                     GameObject& child = GameObject::Create("House", &parent.transform());
-                     child.transform().SetLocalPosition({0, 1, 0});
-                     AddBox(child, {6, 2, 6});
-                     child.AddComponent<NavMeshStatic>();  // walkable roof
-                 },
-                 {6, 0}, 2.0f},
-        MarkCase{"RotatedRampIsWalkedUp",
-                 [] {
-                     // A plank tilted 20 degrees about z, rising towards +x, from the ground at x = 3.
-                     GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
-                     float a = 20 * Mathf::Deg2Rad;
-                     g.transform().SetPosition({3 + std::cos(a) * 4, std::sin(a) * 4 - 0.1f, 0});
-                     g.transform().SetRotation(Quaternion::Euler(0, 0, 20));
-                 },
-                 {3 + std::cos(20 * Mathf::Deg2Rad) * 4, 0}, std::sin(20 * Mathf::Deg2Rad) * 4},
-        MarkCase{"TooSteepRampIsNot",
-                 [] {
-                     GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
-                     float a = 60 * Mathf::Deg2Rad;
-                     g.transform().SetPosition({6, std::sin(a) * 4 - 0.1f, 0});
-                     g.transform().SetRotation(Quaternion::Euler(0, 0, 60));
-                 },
-                 {6, 0}, std::nullopt}),
+    testing::Values(MarkCase{"WalkableRoofIsAnIsland",
+                             [] {
+                                 NavBox("Block", {6, 1, 0}, {6, 2, 6});
+                             },
+                             {6, 0},
+                             2.0f},
+                    MarkCase{"ObstacleHasNoTopAndNoFloorUnderIt",
+                             [] {
+                                 NavBox("Block", {6, 1, 0}, {6, 2, 6}, NavMeshArea::NotWalkable);
+                             },
+                             {6, 0},
+                             std::nullopt},
+                    MarkCase{"UnmarkedBlockIsNotThere",
+                             [] {
+                                 StaticBox("Block", {6, 1, 0}, {6, 2, 6});
+                             },
+                             {6, 0},
+                             0.0f},
+                    MarkCase{"TriggerIsNotThere",
+                             [] {
+                                 GameObject& g = StaticBox("Block", {6, 1, 0}, {6, 2, 6}, true);
+                                 g.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
+                             },
+                             {6, 0},
+                             0.0f},
+                    MarkCase{"ChildColliderCountsForItsParent",
+                             [] {
+                                 GameObject& parent = At("Houses", {6, 0, 0});
+                                 parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
+                                 GameObject& child = GameObject::Create("House", &parent.transform());
+                                 child.transform().SetLocalPosition({0, 1, 0});
+                                 AddBox(child, {6, 2, 6});
+                             },
+                             {6, 0},
+                             std::nullopt},
+                    MarkCase{"ChildLeftOutWhenChildrenDoNotCount",
+                             [] {
+                                 GameObject& parent = At("Houses", {6, 0, 0});
+                                 auto& s = parent.AddComponent<NavMeshStatic>();
+                                 s.area = NavMeshArea::NotWalkable;
+                                 s.includeChildren = false;
+                                 GameObject& child = GameObject::Create("House", &parent.transform());
+                                 child.transform().SetLocalPosition({0, 1, 0});
+                                 AddBox(child, {6, 2, 6});
+                             },
+                             {6, 0},
+                             0.0f},
+                    MarkCase{"ChildWithItsOwnMarkOverridesTheParent",
+                             [] {
+                                 GameObject& parent = At("Houses", {6, 0, 0});
+                                 parent.AddComponent<NavMeshStatic>().area = NavMeshArea::NotWalkable;
+                                 GameObject& child = GameObject::Create("House", &parent.transform());
+                                 child.transform().SetLocalPosition({0, 1, 0});
+                                 AddBox(child, {6, 2, 6});
+                                 child.AddComponent<NavMeshStatic>();  // walkable roof
+                             },
+                             {6, 0},
+                             2.0f},
+                    MarkCase{"RotatedRampIsWalkedUp",
+                             [] {
+                                 // A plank tilted 20 degrees about z, rising towards +x, from the ground at x
+                                 // = 3.
+                                 GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
+                                 float a = 20 * Mathf::Deg2Rad;
+                                 g.transform().SetPosition({3 + std::cos(a) * 4, std::sin(a) * 4 - 0.1f, 0});
+                                 g.transform().SetRotation(Quaternion::Euler(0, 0, 20));
+                             },
+                             {3 + std::cos(20 * Mathf::Deg2Rad) * 4, 0},
+                             std::sin(20 * Mathf::Deg2Rad) * 4},
+                    MarkCase{"TooSteepRampIsNot",
+                             [] {
+                                 GameObject& g = NavBox("Ramp", {0, 0, 0}, {8, 0.2f, 4});
+                                 float a = 60 * Mathf::Deg2Rad;
+                                 g.transform().SetPosition({6, std::sin(a) * 4 - 0.1f, 0});
+                                 g.transform().SetRotation(Quaternion::Euler(0, 0, 60));
+                             },
+                             {6, 0},
+                             std::nullopt}),
     [](const testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
 
 TEST(NavMeshBuild, ObstaclesAreSolidWhateverTheOrderAndHowEverTallTheRoomInside) {
@@ -153,6 +174,21 @@ TEST(NavMeshBuild, ReportsPolygonsAndBoundsAndHandsOutItsTriangles) {
     EXPECT_TRUE(logged) << "a headless run shows the mesh in its log";
 }
 
+TEST(NavMeshBuild, DebugLinesOutlineTheSurfaceAndTheLinks) {
+    NavTestWorld world;
+    EXPECT_TRUE(NavigationDebug::NavMeshLines(world).empty()) << "no mesh yet";
+    NavGround();
+    At("Hop", {0, 0, 0}).AddComponent<OffMeshLink>().endPoint = {3, 0, 0};
+    world.FinishLoad();
+    std::vector<DebugLine> lines = NavigationDebug::NavMeshLines(world);
+    size_t triangles = world.nav().DebugTriangles().size() / 3;
+    ASSERT_EQ(lines.size(), triangles * 3 + 1);
+    const DebugLine& link = lines.back();
+    EXPECT_NEAR(Vector3::Distance(link.from, link.to), 3, 0.05f);
+    EXPECT_NE(link.color, lines.front().color);
+    for (const DebugLine& l : lines) EXPECT_GT(l.from.y, 0.0f) << "drawn above the surface";
+}
+
 TEST(NavMeshBuild, NothingMarkedMeansNoMeshAndAnErrorLineOnlyWhenTheSceneAsksForOne) {
     for (bool asks : {false, true}) {
         SCOPED_TRACE(asks ? "scene with navigation settings" : "scene without navigation (a menu)");
@@ -165,6 +201,15 @@ TEST(NavMeshBuild, NothingMarkedMeansNoMeshAndAnErrorLineOnlyWhenTheSceneAsksFor
         EXPECT_EQ(LoggedErrorContaining("nothing is marked navigation-static"), asks);
         EXPECT_TRUE(world.nav().DebugTriangles().empty());
     }
+}
+
+TEST(NavMeshBuild, AMarkWithoutCollidersIsAnErrorLineNamingIt) {
+    NavTestWorld world;
+    NavGround();
+    At("Decor", {3, 0, 3}).AddComponent<NavMeshStatic>();
+    world.FinishLoad();
+    EXPECT_TRUE(LoggedErrorContaining("NavMeshStatic on /Decor has no colliders to build from"));
+    EXPECT_NE(world.nav().mesh(), nullptr) << "the rest is built";
 }
 
 TEST(NavMeshBuild, DegenerateColliderIsLeftOutByNameAndTheRestIsBuilt) {
@@ -213,8 +258,10 @@ TEST_P(NavMeshSettingsCases, ShapeTheMeshOrFallBackToDefaults) {
     world.FinishLoad();
     ASSERT_NE(world.nav().mesh(), nullptr);
     EXPECT_NEAR(world.nav().mesh()->bounds().max().x, GetParam().expectedHalfWidth, 0.25f);
-    if (GetParam().error) EXPECT_TRUE(LoggedErrorContaining(GetParam().error));
-    else EXPECT_FALSE(LoggedErrorContaining("NavMeshSettings"));
+    if (GetParam().error)
+        EXPECT_TRUE(LoggedErrorContaining(GetParam().error));
+    else
+        EXPECT_FALSE(LoggedErrorContaining("NavMeshSettings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,9 +296,11 @@ constexpr const char* kYard = R"({ "objects": [
   { "name": "Navigation", "components": [
       { "type": "NavMeshSettings", "agentRadius": 0.25, "agentHeight": 1.8, "maxClimb": 0.3, "maxSlope": 40,
         "cellSize": 0.1 } ] },
-  { "name": "Ground", "position": [0, -0.5, 0], "components": [ { "type": "NavMeshStatic" } ] },
+  { "name": "Ground", "position": [0, -0.5, 0],
+    "components": [ { "type": "BoxCollider", "size": [20, 1, 20] }, { "type": "NavMeshStatic" } ] },
   { "name": "Shed", "position": [4, 1, 0],
-    "components": [ { "type": "NavMeshStatic", "area": "NotWalkable", "includeChildren": false } ] },
+    "components": [ { "type": "BoxCollider", "size": [2, 2, 2] },
+                    { "type": "NavMeshStatic", "area": "NotWalkable", "includeChildren": false } ] },
   { "name": "West", "position": [-4, 0, 0] },
   { "name": "Gate", "components": [
       { "type": "OffMeshLink", "startTransform": "/West", "endPoint": [-4, 0, 4], "bidirectional": false } ] },
@@ -270,13 +319,7 @@ protected:
 TEST_F(NavSceneLoad, FieldsComeFromDataAndTheMeshIsBuiltWhenTheSceneHasLoaded) {
     NavTestWorld world;
     std::vector<std::string> errors;
-    SceneManager::Register("nav-yard", [&] {
-        auto roots = SceneFiles::LoadText(kYard, "nav-yard.json", errors);
-        ASSERT_TRUE(roots.has_value());
-        // The level's shapes, as the physics components give them.
-        AddBox(*GameObject::Find("/Ground"), {20, 1, 20});
-        AddBox(*GameObject::Find("/Shed"), {2, 2, 2});
-    });
+    SceneManager::Register("nav-yard", [&] { SceneFiles::LoadText(kYard, "nav-yard.json", errors); });
     ASSERT_TRUE(SceneManager::LoadNow(world, "nav-yard"));
     ASSERT_TRUE(errors.empty()) << testing::PrintToString(errors);
 
@@ -288,7 +331,8 @@ TEST_F(NavSceneLoad, FieldsComeFromDataAndTheMeshIsBuiltWhenTheSceneHasLoaded) {
     EXPECT_FLOAT_EQ(s.maxSlope, 40);
     EXPECT_FLOAT_EQ(s.cellSize, 0.1f);
     EXPECT_NEAR(world.nav().mesh()->bounds().max().x, 10 - 0.25f, 0.2f);
-    EXPECT_FALSE(SurfaceAt(world.nav(), 4, 0).has_value()) << "the shed is an obstacle " << SurfaceAt(world.nav(), 4, 0).value_or(-9);
+    EXPECT_FALSE(SurfaceAt(world.nav(), 4, 0).has_value())
+        << "the shed is an obstacle " << SurfaceAt(world.nav(), 4, 0).value_or(-9);
 
     ASSERT_EQ(world.nav().mesh()->links().size(), 1u);
     const NavLink& link = world.nav().mesh()->links()[0];

@@ -163,13 +163,14 @@ TEST_F(Particles, ShapesAndForcesMoveParticlesWhereTheySay) {
 
     // Gravity pulls a resting particle down by g t² / 2.
     ParticleSystem& falling = Make([](ParticleSystem& s) {
+        s.shape = ParticleShape::Point;
         s.startSpeed = {0, 0};
         s.gravity = 1;
         s.bursts = {{0, 1}};
     });
     Seconds(1);
     ASSERT_EQ(Quads(falling).size(), 1u);
-    EXPECT_NEAR(Quads(falling)[0].position.y, -9.81f / 2, 0.15f);
+    EXPECT_NEAR(Quads(falling)[0].position.y, -9.81f / 2, 0.01f);
 
     // Hemispheres open upwards; spheres keep inside their radius at birth.
     ParticleSystem& dome = Make([](ParticleSystem& s) {
@@ -221,6 +222,19 @@ TEST_F(Particles, LocalSpaceParticlesFollowTheirObject) {
     p.transform().SetPosition({5, 0, 0});
     Seconds(0.1);
     for (const Billboard& q : Quads(p)) EXPECT_NEAR(q.position.x, 5, 0.11f);
+
+    // Turned upside down, its particles still fall towards the ground.
+    ParticleSystem& flipped = Make([](ParticleSystem& s) {
+        s.simulationSpace = ParticleSpace::Local;
+        s.shape = ParticleShape::Point;
+        s.startSpeed = {0, 0};
+        s.gravity = 1;
+        s.bursts = {{0, 1}};
+        s.transform().SetEulerAngles({0, 0, 180});
+    });
+    Seconds(0.5);
+    ASSERT_EQ(Quads(flipped).size(), 1u);
+    EXPECT_NEAR(Quads(flipped)[0].position.y, -9.81f * 0.25f / 2, 0.01f);
 }
 
 TEST_F(Particles, PlayStopClearAndEmit) {
@@ -292,10 +306,13 @@ TEST_F(Particles, EveryEffectTemplatePlaysAndEndsItself) {
                              "FX/Police_fire"}) {
         GameObject* fx = Resources::Load<GameObject>(path);
         ASSERT_NE(fx, nullptr) << path;
-        GameObject& copy = Instantiate(*fx, Vector3(0, 1, 0), Quaternion::identity());
+        GameObject& copy = Instantiate(*fx, Vector3(10, 0, 0), Quaternion::identity());
         Ref<GameObject> ref = &copy;
         int shown = 0;
-        for (ParticleSystem* p : copy.GetComponentsInChildren<ParticleSystem>()) shown += p->particleCount();
+        for (ParticleSystem* p : copy.GetComponentsInChildren<ParticleSystem>()) {
+            shown += p->particleCount();
+            for (const Billboard& q : Quads(*p)) EXPECT_NEAR(q.position.x, 10, 1) << path << " appears where it is put";
+        }
         world.Step();
         for (ParticleSystem* p : copy.GetComponentsInChildren<ParticleSystem>()) shown += p->particleCount();
         EXPECT_GT(shown, 0) << path << " shows at once";

@@ -63,6 +63,7 @@ struct ExplosionCase {
     const char* label;
     Vector3 body;
     Vector3 expectedVelocity;  // impulse of 100, radius 5, centred at the origin, unit mass
+    float upwards = 0;
 };
 
 void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.label; }
@@ -73,7 +74,7 @@ TEST_P(ExplosionForce, PushesAwayWithLinearFalloffToTheBodysSurface) {
     PhysicsTestWorld world;
     Rigidbody& rb = FloatingBall("Ball", GetParam().body);
     world.Step(1);
-    rb.AddExplosionForce(100, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+    rb.AddExplosionForce(100, {0, 0, 0}, 5, GetParam().upwards, ForceMode::Impulse);
     world.Step(1);
     ExpectNear(rb.velocity(), GetParam().expectedVelocity, 1e-3f, GetParam().label);
 }
@@ -86,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExplosionCase{"on the far side, 1.5 from the blast", {-2, 0, 0}, {-70, 0, 0}},
         ExplosionCase{"diagonal, 4 from the blast", {0, 4.5f, 0}, {0, 20, 0}},
         ExplosionCase{"beyond the radius", {0, 0, 6}, {0, 0, 0}},
-        ExplosionCase{"touching the blast", {0.5f, 0, 0}, {100, 0, 0}}),
+        ExplosionCase{"touching the blast", {0.5f, 0, 0}, {100, 0, 0}},
+        // Lowered by 1 for the direction only: the falloff still counts from the blast itself.
+        ExplosionCase{"lifted by the upwards modifier", {3, 0, 0}, Vector3(3, 1, 0).normalized() * 50, 1}),
     ByLabel());
 
 TEST(PhysicsBodies, ExplosionAsAContinuousForceActsOverOneStep) {

@@ -13,7 +13,7 @@ std::vector<std::string> g_trace;
 // Writes "<object> enter|exit|stay <other>@<frame>" for every callback it hears.
 class Recorder : public Behaviour {
 public:
-    std::function<void(Collider&)> onEnter;
+    std::function<void(Collider&)> onEnter, onExit;
     void Note(const char* what, const std::string& other) {
         g_trace.push_back(name() + " " + what + " " + other + "@" + std::to_string(Time::frameCount()));
     }
@@ -21,7 +21,10 @@ public:
         Note("enter", other.name());
         if (onEnter) onEnter(other);
     }
-    void OnTriggerExit(Collider& other) override { Note("exit", other.name()); }
+    void OnTriggerExit(Collider& other) override {
+        Note("exit", other.name());
+        if (onExit) onExit(other);
+    }
     void OnCollisionStay(Collision& c) override { Note("stay", c.gameObject().name); }
 };
 
@@ -140,6 +143,52 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   3,
                   {"T1 enter K@1", "T2 enter K@1", "K enter T2@1"}},
+        TraceCase{"a disabled behaviour still hears, as it may want to enable itself",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true)).SetEnabled(false);
+                      Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                  },
+                  2,
+                  {"T enter K@1"}},
+        TraceCase{"a listener added during an overlap hears the enter at the next step",
+                  [] {
+                      StaticBox("T", {0, 0, 0}, {2, 2, 2}, true);
+                      GameObject& k = Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                      AddScript(GameObject::Create("Director")).update = [&k] {
+                          if (Time::frameCount() == 2) Listen(k);
+                      };
+                  },
+                  4,
+                  {"K enter T@3"}},
+        // 10 m/s, 0.2 a step, from x 0.05: the ball's front passes the wall's face at x 1.5 in step 7.
+        TraceCase{"a dynamic body carrying only a trigger flies into a wall",
+                  [] {
+                      Listen(StaticBox("Wall", {2, 0, 0}, {1, 4, 4}));
+                      GameObject& ball = At("Ball", {0.05f, 0, 0});
+                      ball.AddComponent<SphereCollider>().radius = 0.1f;
+                      ball.GetComponent<SphereCollider>()->isTrigger = true;
+                      AddBody(ball, false, false).SetVelocity({10, 0, 0});
+                      Listen(ball);
+                  },
+                  7,
+                  {"Wall enter Ball@7", "Ball enter Wall@7"}},
+        // The exit comes while the visitor's cart is being destroyed: the visitor cannot be taken out of it
+        // then (it would be freed with the cart under its new parent); the attempt is refused.
+        TraceCase{"an exit heard during the visitor's destruction cannot adopt it",
+                  [] {
+                      Recorder& t = Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& cart = At("Cart", {0, 0, 0});
+                      AddBody(cart, true);
+                      GameObject& k = GameObject::Create("K", &cart.transform());
+                      AddBox(k, {1, 1, 1});
+                      t.onExit = [&t](Collider& other) { other.transform().SetParent(&t.transform(), true); };
+                      AddScript(GameObject::Create("Director")).update = [&cart, &t] {
+                          if (Time::frameCount() == 2) Destroy(cart);
+                          if (Time::frameCount() == 3) t.transform().SetPosition({0, 0.1f, 0});  // walks its children
+                      };
+                  },
+                  4,
+                  {"T enter K@1", "T exit K@2"}},
         TraceCase{"a controller walking into a trigger",
                   [] {
                       Listen(StaticBox("T", {2, 1, 0}, {1, 2, 1}, true));
@@ -226,6 +275,33 @@ TEST(PhysicsContacts, ACallbackThatDisablesTheOtherColliderCutsItsCallbacks) {
     EXPECT_EQ(seen.dynamicSide.back(), 5);
     EXPECT_EQ(seen.kinematicSide.back(), 4);
     EXPECT_LT(box.transform().position().y, 0.45f) << "with the slab gone, the box falls";
+}
+
+TEST(PhysicsContacts, ACollidersPairsLaterInTheStepAreDroppedWhenItIsSwitchedOff) {
+    // Two boxes on one kinematic slab: the first box's callback switches the slab off, so the second
+    // box's contact with it, still waiting in the same step, must be dropped, not delivered.
+    PhysicsTestWorld world;
+    StayFrames first, second;
+    GameObject& a = At("A", {-2, 0.5f, 0});
+    AddBox(a, {1, 1, 1});
+    AddBody(a, false);
+    auto& onA = a.AddComponent<StayRecorder>();
+    onA.frames = &first.dynamicSide;
+    GameObject& b = At("B", {2, 0.5f, 0});
+    AddBox(b, {1, 1, 1});
+    AddBody(b, false);
+    b.AddComponent<StayRecorder>().frames = &second.dynamicSide;
+    GameObject& slab = At("Slab", {0, -0.5f, 0});
+    AddBox(slab, {10, 1, 10});
+    AddBody(slab, true);
+    onA.onStay = [&slab] {
+        if (Time::frameCount() == 5) slab.GetComponent<BoxCollider>()->SetEnabled(false);
+    };
+    world.Step(8);
+    ASSERT_FALSE(first.dynamicSide.empty());
+    ASSERT_FALSE(second.dynamicSide.empty());
+    EXPECT_EQ(first.dynamicSide.back(), 5);
+    EXPECT_EQ(second.dynamicSide.back(), 4);
 }
 
 class CollisionKeeper : public Behaviour {

@@ -25,16 +25,15 @@ protected:
         Application::SetSystemLanguage(10);
         baseline_ = Language::RegisteredLabels();
         savedAccess_ = Language::LabelText();
-        Language::LabelText() = {
-            [](GameObject& g) -> std::optional<std::string> {
-                if (auto* t = g.GetComponent<FakeText>()) return t->text;
-                return std::nullopt;
-            },
-            [](GameObject& g, const std::string& text) {
-                auto* t = g.GetComponent<FakeText>();
-                if (t->failOnWrite) throw std::runtime_error("label broke");
-                t->text = text;
-            }};
+        Language::LabelText() = {[](GameObject& g) -> std::optional<std::string> {
+                                     if (auto* t = g.GetComponent<FakeText>()) return t->text;
+                                     return std::nullopt;
+                                 },
+                                 [](GameObject& g, const std::string& text) {
+                                     auto* t = g.GetComponent<FakeText>();
+                                     if (t->failOnWrite) throw std::runtime_error("label broke");
+                                     t->text = text;
+                                 }};
         PlayerPrefs::SetInt("language", 6);
     }
     void TearDown() override {
@@ -45,7 +44,8 @@ protected:
     }
 
     // A text label with a Language behaviour, as the scene data builds it: text first.
-    FakeText& Label(const std::string& name, const std::string& text, bool allMatch = false, bool active = true) {
+    FakeText& Label(const std::string& name, const std::string& text, bool allMatch = false,
+                    bool active = true) {
         GameObject& g = GameObject::Create(name);
         if (!active) g.SetActive(false);
         world_->BeginBatch();

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/Core/TestWorld.h"
+#include "Platform/Storage/PlayerPrefs.h"
 #include "Scripts/Common/Language.h"
 #include "Scripts/Common/StringExtensions.h"
 
@@ -89,34 +88,34 @@ TEST_P(LanguageGetStr, TranslatesAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Language, LanguageGetStr,
-    testing::Values(
-        GetStrCase{"to English", 10, 6, "开始游戏", false, "Start"},
-        GetStrCase{"to Chinese", 6, 10, "Start", false, "开始游戏"},
-        GetStrCase{"rest of the text kept", 10, 6, "生命+", false, "Hp+"},
-        GetStrCase{"rest kept on both sides", 6, 10, "x Tap Shot!", false, "x 点击射击!"},
-        GetStrCase{"day label head", 10, 6, "第", false, "Level "},
-        GetStrCase{"day label tail", 10, 6, "天", false, " "},
-        GetStrCase{"first match wins: Unlock before Lock", 10, 6, "未解锁", false, "未Unlock"},
-        GetStrCase{"first match wins: Restart before Start", 6, 10, "Restart", false, "重新开始"},
-        GetStrCase{"longer entry found first", 6, 10, "Restart Rescue", false, "重新营救"},
-        GetStrCase{"the space entry", 6, 10, "Xyz Qwv", false, "Xyz天Qwv"},
-        GetStrCase{"the period entry", 6, 10, "Xyz.", false, "Xyz关"},
-        GetStrCase{"nothing to match", 6, 10, "Xyzzy", false, "Xyzzy"},
-        GetStrCase{"substring match ignores case", 6, 10, "START", false, "开始游戏"},
-        GetStrCase{"English spelling restored", 10, 6, "hp 5", false, "Hp 5"},
-        GetStrCase{"exact mode ignores case", 6, 10, "START", true, "开始游戏"},
-        GetStrCase{"exact mode wants the whole text", 6, 10, "Start!", true, "Start!"},
-        GetStrCase{"exact mode, no first-match surprise", 10, 6, "未解锁", true, "Lock"},
-        // A label shown in Chinese must come back to English.
-        GetStrCase{"exact mode from Chinese", 10, 6, "开始游戏", true, "Start"},
-        GetStrCase{"exact mode, English stays", 10, 6, "start", true, "Start"},
-        GetStrCase{"empty, substring", 6, 10, "", false, ""},
-        GetStrCase{"empty, exact", 10, 6, "", true, ""},
-        GetStrCase{"no stored language follows the device", kNone, 10, "开始游戏", false, "Start"},
-        GetStrCase{"device Chinese", kNone, 6, "Start", false, "开始游戏"},
-        GetStrCase{"device 40 has no slot", kNone, 40, "Start", false, "Start"},
-        GetStrCase{"a language without a slot", 14, 10, "Start", false, "Start"},
-        GetStrCase{"indices count characters", 10, 6, "★开始游戏★", false, "★Start★"}),
+    testing::Values(GetStrCase{"to English", 10, 6, "开始游戏", false, "Start"},
+                    GetStrCase{"to Chinese", 6, 10, "Start", false, "开始游戏"},
+                    GetStrCase{"rest of the text kept", 10, 6, "生命+", false, "Hp+"},
+                    GetStrCase{"rest kept on both sides", 6, 10, "x Tap Shot!", false, "x 点击射击!"},
+                    GetStrCase{"day label head", 10, 6, "第", false, "Level "},
+                    GetStrCase{"day label tail", 10, 6, "天", false, " "},
+                    GetStrCase{"first match wins: Unlock before Lock", 10, 6, "未解锁", false, "未Unlock"},
+                    GetStrCase{"first match wins: Restart before Start", 6, 10, "Restart", false, "重新开始"},
+                    GetStrCase{"longer entry found first", 6, 10, "Restart Rescue", false, "重新营救"},
+                    GetStrCase{"the space entry", 6, 10, "Xyz Qwv", false, "Xyz天Qwv"},
+                    GetStrCase{"the period entry", 6, 10, "Xyz.", false, "Xyz关"},
+                    GetStrCase{"nothing to match", 6, 10, "Xyzzy", false, "Xyzzy"},
+                    GetStrCase{"substring match ignores case", 6, 10, "START", false, "开始游戏"},
+                    GetStrCase{"English spelling restored", 10, 6, "hp 5", false, "Hp 5"},
+                    GetStrCase{"exact mode ignores case", 6, 10, "START", true, "开始游戏"},
+                    GetStrCase{"exact mode wants the whole text", 6, 10, "Start!", true, "Start!"},
+                    GetStrCase{"exact mode, no first-match surprise", 10, 6, "未解锁", true, "Lock"},
+                    // A label shown in Chinese must come back to English.
+                    GetStrCase{"exact mode from Chinese", 10, 6, "开始游戏", true, "Start"},
+                    GetStrCase{"exact mode, English stays", 10, 6, "start", true, "Start"},
+                    GetStrCase{"empty, substring", 6, 10, "", false, ""},
+                    GetStrCase{"empty, exact", 10, 6, "", true, ""},
+                    GetStrCase{"no stored language follows the device", kNone, 10, "开始游戏", false,
+                               "Start"},
+                    GetStrCase{"device Chinese", kNone, 6, "Start", false, "开始游戏"},
+                    GetStrCase{"device 40 has no slot", kNone, 40, "Start", false, "Start"},
+                    GetStrCase{"a language without a slot", 14, 10, "Start", false, "Start"},
+                    GetStrCase{"indices count characters", 10, 6, "★开始游戏★", false, "★Start★"}),
     [](const testing::TestParamInfo<GetStrCase>& info) {
         // "first match wins: Unlock before Lock" -> FirstMatchWinsUnlockBeforeLock
         std::string name;
@@ -193,14 +192,15 @@ TEST(LanguageFind, ReportsTheMatchedEntry) {
 // through Chinese: an earlier entry found inside them is what gets translated, on the way there or
 // on the way back. Labels showing these texts set AllMatch.
 const std::map<std::string, std::string> kSubstringRoundTripQuirks = {
-    {"Kill all zombies", "Kill all Zombies"},                 // "Zombies" comes first: "Kill all 僵尸数量"
+    {"Kill all zombies", "Kill all Zombies"},  // "Zombies" comes first: "Kill all 僵尸数量"
     {"Rescue successful, please proceed to the next rescue site",  // "Success": "Rescue 营救成功ful, …"
      "Rescue Successful, please proceed to the next rescue site"},
-    {"Coin is not enough to unlock", "Coin is not enough to Unlock"},  // "Unlock": "Coin is not enough to 解锁"
+    {"Coin is not enough to unlock",
+     "Coin is not enough to Unlock"},                 // "Unlock": "Coin is not enough to 解锁"
     {"Game tip: click and pull to control the role",  // back from Chinese, "游戏提示" (Game Tips) comes first
      "Game Tips：点击拉动就可以控制角色"},
     {"Complete the infection", "Complete the Infection"},  // "Infection": "Complete the 丧尸模式"
-    {"Lock", "未Unlock"},                                   // back from "未解锁", "解锁" (Unlock) comes first
+    {"Lock", "未Unlock"},  // back from "未解锁", "解锁" (Unlock) comes first
 };
 
 TEST_F(DeviceLanguage, EveryEntryRoundTrips) {

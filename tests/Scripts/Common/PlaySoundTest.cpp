@@ -92,7 +92,8 @@ TEST_F(PlaySoundTest, ANewSoundReplacesTheOneOnTheSameSource) {
     EXPECT_EQ(p._clip->resourcePath(), "Sounds/swipe");
     EXPECT_EQ(p.GetComponent<AudioSource>()->clip(), p._clip);
     int sources = 0;
-    for (const auto& c : p.gameObject().components()) sources += dynamic_cast<AudioSource*>(c.get()) != nullptr;
+    for (const auto& c : p.gameObject().components())
+        sources += dynamic_cast<AudioSource*>(c.get()) != nullptr;
     EXPECT_EQ(sources, 1);
 }
 
@@ -101,8 +102,8 @@ TEST_F(PlaySoundTest, MissingSoundLogsItsPathAndLeavesThePlayingOneAlone) {
         const char* name;
         const char* logged;
     };
-    for (const Case& c : {Case{"nothing", "Sounds/nothing"}, Case{"Click", "Sounds/Click"}, Case{"", "Sounds/"},
-                          Case{"../../etc/passwd", "Sounds/../../etc/passwd"}}) {
+    for (const Case& c : {Case{"nothing", "Sounds/nothing"}, Case{"Click", "Sounds/Click"},
+                          Case{"", "Sounds/"}, Case{"../../etc/passwd", "Sounds/../../etc/passwd"}}) {
         SCOPED_TRACE(c.name);
         Log::ClearCapture();
         PlaySound& p = Speaker();

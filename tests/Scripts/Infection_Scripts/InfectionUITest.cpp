@@ -2,16 +2,15 @@
 
 #include <string>
 
+#include "Platform/Audio/AudioListener.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/Graphic.h"  // Button.h needs it for its data fields
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
-#include "Platform/Audio/AudioListener.h"
 #include "Scripts/Infection_Scripts/InfectionUI.h"
 
 namespace {
@@ -45,7 +44,9 @@ protected:
         menu.AddComponent<InfectionUI>();
         world_->Step();
     }
-    GameObject& Button_(const std::string& name) { return menu_->transform().Find("Setup/" + name)->gameObject(); }
+    GameObject& Button_(const std::string& name) {
+        return menu_->transform().Find("Setup/" + name)->gameObject();
+    }
     bool Shown(const std::string& name) { return Button_(name).activeSelf(); }
     void Press(const std::string& name) {
         ASSERT_TRUE(Shown(name)) << name << " is hidden: a player could not press it";
@@ -67,8 +68,10 @@ TEST_F(SettingsPanel, FreshInstallHasSoundOnAndOffersTheOtherLanguage) {
         const char* hidden;
         const char* title;
     };
-    for (const Case& c : {Case{10, 10, "btnChinese", "btnEnglish", "Setup"}, Case{6, 6, "btnEnglish", "btnChinese", "系统设置"},
-                          Case{40, 6, "btnEnglish", "btnChinese", "系统设置"}, Case{41, 6, "btnEnglish", "btnChinese", "系统设置"},
+    for (const Case& c : {Case{10, 10, "btnChinese", "btnEnglish", "Setup"},
+                          Case{6, 6, "btnEnglish", "btnChinese", "系统设置"},
+                          Case{40, 6, "btnEnglish", "btnChinese", "系统设置"},
+                          Case{41, 6, "btnEnglish", "btnChinese", "系统设置"},
                           Case{17, 10, "btnChinese", "btnEnglish", "Setup"}}) {
         SCOPED_TRACE(c.device);
         world_.reset();

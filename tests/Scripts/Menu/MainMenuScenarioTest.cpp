@@ -18,8 +18,8 @@ TEST_F(MainMenu, SettingsChosenOnAFreshInstallAreThereAfterARestart) {
     EXPECT_EQ(TextOf(first.scene, "/Menu/Setup/Box/Header/Title"), "系统设置");
     EXPECT_EQ(TextOf(first.scene, "/Menu/Pattern/Cards/Infection/Title"), "丧尸模式");
 
-    Output second =
-        Run("--headless --device-language 10 --seconds 1 --dump-prefs --dump-scene --script " + Script({"/Menu/TopBar/btnSetup"}));
+    Output second = Run("--headless --device-language 10 --seconds 1 --dump-prefs --dump-scene --script " +
+                        Script({"/Menu/TopBar/btnSetup"}));
     ASSERT_EQ(second.code, 0) << second.log;
     EXPECT_EQ(second.prefs, (nlohmann::json{{"language", 6}, {"volume", 1}}));
     const nlohmann::json& scene = second.scene;
@@ -36,12 +36,14 @@ TEST_F(MainMenu, SettingsChosenOnAFreshInstallAreThereAfterARestart) {
         const char* path;
         const char* text;
     };
-    for (const Label& l : {Label{"/Menu/TopBar/btnSetup/Label", "系统设置"}, Label{"/Menu/TopBar/btnAbout/Label", "玩法说明"},
-                           Label{"/Menu/Setup/btnSoundOff/Label", "音效关闭"}, Label{"/Menu/Setup/btnEnglish/Label", "English"},
-                           Label{"/Menu/Pattern/Cards/Infection/Title", "丧尸模式"},
-                           Label{"/Menu/Pattern/Cards/Infection/Subtitle", "成功感染人类"},
-                           Label{"/Menu/Pattern/Cards/Infection/btnStart/Label", "开始游戏"},
-                           Label{"/Menu/TopBar/Coins/Text", "0"}})
+    for (const Label& l :
+         {Label{"/Menu/TopBar/btnSetup/Label", "系统设置"}, Label{"/Menu/TopBar/btnAbout/Label", "玩法说明"},
+          Label{"/Menu/Setup/btnSoundOff/Label", "音效关闭"},
+          Label{"/Menu/Setup/btnEnglish/Label", "English"},
+          Label{"/Menu/Pattern/Cards/Infection/Title", "丧尸模式"},
+          Label{"/Menu/Pattern/Cards/Infection/Subtitle", "成功感染人类"},
+          Label{"/Menu/Pattern/Cards/Infection/btnStart/Label", "开始游戏"},
+          Label{"/Menu/TopBar/Coins/Text", "0"}})
         EXPECT_EQ(TextOf(scene, l.path), l.text) << l.path;
 }
 
@@ -78,12 +80,14 @@ TEST_F(MainMenu, ArrowsStepThroughTheCardsAndStopAtTheEnds) {
         const char* shown;
     };
     const std::string L = "/Menu/Pattern/btnLeft", R = "/Menu/Pattern/btnRight";
-    for (const Case& c : {Case{{}, "Infection"}, Case{{L}, "Infection"}, Case{{R}, "Rescue"}, Case{{R, R, R}, "Collision"},
-                          Case{{R, R, R, L}, "Rescue"}}) {
-        Output run = Run("--headless --device-language 10 --seconds 1.5 --dump-scene --script " + Script(c.clicks));
+    for (const Case& c : {Case{{}, "Infection"}, Case{{L}, "Infection"}, Case{{R}, "Rescue"},
+                          Case{{R, R, R}, "Collision"}, Case{{R, R, R, L}, "Rescue"}}) {
+        Output run =
+            Run("--headless --device-language 10 --seconds 1.5 --dump-scene --script " + Script(c.clicks));
         ASSERT_EQ(run.code, 0) << run.log;
         for (const char* card : {"Infection", "Rescue", "Collision"})
-            EXPECT_EQ(Shown(run.scene, std::string("/Menu/Pattern/Cards/") + card), std::string(card) == c.shown)
+            EXPECT_EQ(Shown(run.scene, std::string("/Menu/Pattern/Cards/") + card),
+                      std::string(card) == c.shown)
                 << card << " after " << c.clicks.size() << " presses";
     }
 }
@@ -92,8 +96,8 @@ TEST_F(MainMenu, RescueCardLoadsTrainOrStaysWithTheErrorLogged) {
     Output run = Run("--headless --device-language 10 --seconds 1.5 --dump-scene --script " +
                      Script({"/Menu/Pattern/btnRight", "/Menu/Pattern/Cards/Rescue/btnStart"}));
     ASSERT_EQ(run.code, 0) << run.log;
-    const bool trainExists = std::filesystem::exists(std::filesystem::path(OUTBREAK_TEST_FIXTURES) / ".." / ".." /
-                                                     "assets" / "Scenes" / "Train.json");
+    const bool trainExists = std::filesystem::exists(std::filesystem::path(OUTBREAK_TEST_FIXTURES) / ".." /
+                                                     ".." / "assets" / "Scenes" / "Train.json");
     if (trainExists) {
         EXPECT_EQ(run.scene.value("scene", ""), "Train");
     } else {

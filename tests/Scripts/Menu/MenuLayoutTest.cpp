@@ -12,12 +12,13 @@
 #include "Platform/Data/SceneData.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/Graphic.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Graphic.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextRasterizer.h"
 #include "Platform/UI/UITestWorld.h"
 #include "Scripts/Common/Language.h"
+#include "Scripts/PatternUI.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         previous_ = Application::assetsPath();
         Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
         Data::ForgetTemplatePlans();
+        PatternUI::Index = 0;  // a carousel of an earlier test may have moved on
         world_ = std::make_unique<UITestWorld>(GetParam().width, GetParam().height);
         std::vector<std::string> errors;
         auto text = Data::ReadFile(SceneFiles::PathOf("main"), nullptr);
@@ -72,7 +74,8 @@ protected:
 
 TEST_P(MenuLayout, ButtonsAreOnScreenAndBigEnoughToTouch) {
     const float w = float(GetParam().width), h = float(GetParam().height);
-    // A fingertip is about 9 mm; on a 5 inch phone of this height that is h / 8.5 pixels, and never less than 44.
+    // A fingertip is about 9 mm; on a 5 inch phone of this height that is h / 8.5 pixels, and never less
+    // than 44.
     const float finger = std::max(44.0f, h / 8.5f * 0.6f);
     std::vector<Button*> buttons;
     Collect(At("Menu").transform(), buttons);
@@ -89,13 +92,17 @@ TEST_P(MenuLayout, ButtonsAreOnScreenAndBigEnoughToTouch) {
 }
 
 TEST_P(MenuLayout, TopBarPiecesStayApartAndClearOfTheCards) {
-    const std::vector<std::string> bar = {"/Menu/TopBar/Logo", "/Menu/TopBar/Coins", "/Menu/TopBar/RewardSlot",
-                                          "/Menu/TopBar/btnAbout", "/Menu/TopBar/btnSetup"};
-    const std::vector<std::string> middle = {"/Menu/Pattern/Cards/Infection", "/Menu/Pattern/btnLeft", "/Menu/Pattern/btnRight"};
+    const std::vector<std::string> bar = {"/Menu/TopBar/Logo", "/Menu/TopBar/Coins", "/Menu/TopBar/btnAbout",
+                                          "/Menu/TopBar/btnSetup"};
+    const std::vector<std::string> middle = {"/Menu/Pattern/Cards/Infection", "/Menu/Pattern/btnLeft",
+                                             "/Menu/Pattern/btnRight"};
     for (size_t i = 0; i < bar.size(); ++i) {
-        for (size_t j = i + 1; j < bar.size(); ++j) EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(bar[j]))) << bar[i] << " / " << bar[j];
+        for (size_t j = i + 1; j < bar.size(); ++j)
+            EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(bar[j]))) << bar[i] << " / " << bar[j];
         for (const auto& m : middle) EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(m))) << bar[i] << " / " << m;
     }
+    // The free-coins button in its corner, clear of the cards and arrows.
+    for (const auto& m : middle) EXPECT_FALSE(Overlap(Screen("/Menu/RewardSlot"), Screen(m))) << m;
     // The arrows beside the card, not on it.
     EXPECT_FALSE(Overlap(Screen("/Menu/Pattern/btnLeft"), Screen("/Menu/Pattern/Cards/Infection")));
     EXPECT_FALSE(Overlap(Screen("/Menu/Pattern/btnRight"), Screen("/Menu/Pattern/Cards/Infection")));
@@ -114,7 +121,9 @@ TEST_P(MenuLayout, EveryLabelFitsItsBoxInBothLanguages) {
             const Language* l = t->GetComponent<Language>();
             const Rect box = t->GetComponent<RectTransform>()->screenRect();
             TextStyle style = t->StyleAt(t->GetComponent<RectTransform>()->scaleFactor(), box);
-            if (l) style.text = Language::GetStr(t->text, l->AllMatch);  // the label as it reads in this language
+            if (l)
+                style.text =
+                    Language::GetStr(t->text, l->AllMatch);  // the label as it reads in this language
             const Vector2 size = TextRasterizer::Instance().Measure(style);
             SCOPED_TRACE(path + " \"" + style.text + "\" in " + std::to_string(language));
             EXPECT_GE(float(style.pixelSize), minPixels);
@@ -125,8 +134,8 @@ TEST_P(MenuLayout, EveryLabelFitsItsBoxInBothLanguages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
-                         testing::Values(Screen_{1280, 720}, Screen_{800, 600}, Screen_{1024, 768}, Screen_{1920, 1080},
-                                         Screen_{2340, 1080}),
+                         testing::Values(Screen_{1280, 720}, Screen_{800, 600}, Screen_{1024, 768},
+                                         Screen_{1920, 1080}, Screen_{2340, 1080}),
                          ScreenName);
 
 }  // namespace

@@ -2,13 +2,13 @@
 // Runs the real program on the real "main" scene in a fresh data folder, the way a player starts
 // the game, and reads what it prints (--dump-scene, --dump-prefs) and logs.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,16 +37,18 @@ protected:
     // A script of clicks by object path, one every 0.3 s from 0.3 s on.
     std::string Script(const std::vector<std::string>& clicks) {
         nlohmann::json steps = nlohmann::json::array();
-        for (size_t i = 0; i < clicks.size(); ++i) steps.push_back({{"at", 0.3 * double(i + 1)}, {"click", clicks[i]}});
+        for (size_t i = 0; i < clicks.size(); ++i)
+            steps.push_back({{"at", 0.3 * double(i + 1)}, {"click", clicks[i]}});
         const auto file = root_ / ("script" + std::to_string(scripts_++) + ".json");
         std::ofstream(file) << nlohmann::json{{"steps", steps}}.dump();
         return file.string();
     }
 
-    Output Run(const std::string& args) {
+    // environment: assignments put before the command ("A=1 B=2"), empty for none.
+    Output Run(const std::string& args, const std::string& environment = "") {
         const auto err = root_ / "stderr.txt";
-        const std::string cmd = std::string(OUTBREAK_BINARY) + " --data-dir " + (root_ / "data").string() + " " + args +
-                                " 2>" + err.string();
+        const std::string cmd = environment + " " + std::string(OUTBREAK_BINARY) + " --data-dir " +
+                                (root_ / "data").string() + " " + args + " 2>" + err.string();
         Output out;
         std::string text;
         if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -69,15 +71,22 @@ protected:
             for (; end < text.size(); ++end) {
                 const char c = text[end];
                 if (inString) {
-                    if (c == '\\') ++end;
-                    else if (c == '"') inString = false;
-                } else if (c == '"') inString = true;
-                else if (c == '{') ++depth;
-                else if (c == '}' && --depth == 0) break;
+                    if (c == '\\')
+                        ++end;
+                    else if (c == '"')
+                        inString = false;
+                } else if (c == '"')
+                    inString = true;
+                else if (c == '{')
+                    ++depth;
+                else if (c == '}' && --depth == 0)
+                    break;
             }
             nlohmann::json doc = nlohmann::json::parse(text.substr(open, end + 1 - open), nullptr, false);
-            if (doc.contains("objects")) out.scene = doc;
-            else out.prefs = doc;
+            if (doc.contains("objects"))
+                out.scene = doc;
+            else
+                out.prefs = doc;
             at = end + 1;
         }
         return out;

@@ -14,6 +14,7 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UITestWorld.h"
 #include "Scripts/Menu/MenuRun.h"
+#include "Scripts/PatternUI.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ Picture Read(const std::string& file) {
     p.height = s->h;
     p.rgb.resize(size_t(s->w) * size_t(s->h) * 3);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&p.rgb[size_t(y) * size_t(s->w) * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 3);
+        std::memcpy(&p.rgb[size_t(y) * size_t(s->w) * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 3);
     SDL_FreeSurface(s);
     return p;
 }
@@ -81,21 +83,24 @@ protected:
         Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
         Data::ForgetTemplatePlans();
         {
+            PatternUI::Index = 0;  // a carousel of an earlier test may have moved on
             UITestWorld world(1280, 720);
             std::vector<std::string> errors;
             auto text = Data::ReadFile(SceneFiles::PathOf("main"), nullptr);
             ASSERT_TRUE(text && SceneFiles::LoadText(*text, "main.json", errors));
-            for (const char* path : {"/Menu/Pattern/Cards/Infection/Title", "/Menu/Pattern/Cards/Infection/Subtitle",
-                                     "/Menu/Pattern/Cards/Infection/btnStart/Label", "/Menu/TopBar/btnSetup/Label",
-                                     "/Menu/TopBar/btnAbout/Label", "/Menu/Setup/Box/Header/Title",
-                                     "/Menu/Setup/btnSoundOn/Label", "/Menu/Pattern/Cards/Infection/Band/Icon"}) {
+            for (const char* path :
+                 {"/Menu/Pattern/Cards/Infection/Title", "/Menu/Pattern/Cards/Infection/Subtitle",
+                  "/Menu/Pattern/Cards/Infection/btnStart/Label", "/Menu/TopBar/btnSetup/Label",
+                  "/Menu/TopBar/btnAbout/Label", "/Menu/Setup/Box/Header/Title",
+                  "/Menu/Setup/btnSoundOn/Label", "/Menu/Pattern/Cards/Infection/Band/Icon"}) {
                 // Hidden panels too: found from the canvas down.
                 Transform* t = GameObject::Find("Menu")->transform().Find(std::string(path).substr(6));
                 ASSERT_NE(t, nullptr) << path;
                 GameObject* g = &t->gameObject();
                 const Rect r = g->GetComponent<RectTransform>()->screenRect();
                 const Graphic* graphic = g->GetComponent<Graphic>();
-                boxes_[path] = Box{int(r.x), int(720 - r.y - r.height), int(r.x + r.width), int(720 - r.y), graphic->color};
+                boxes_[path] = Box{int(r.x), int(720 - r.y - r.height), int(r.x + r.width), int(720 - r.y),
+                                   graphic->color};
             }
         }
         Data::ForgetTemplatePlans();
@@ -103,11 +108,15 @@ protected:
     }
 
     Picture Shot(int language, const std::vector<std::string>& clicks) {
-        const auto file = root_ / ("menu-" + std::to_string(language) + "-" + std::to_string(shots_++) + ".png");
+        const auto file =
+            root_ / ("menu-" + std::to_string(language) + "-" + std::to_string(shots_++) + ".png");
         std::error_code ec;
         std::filesystem::remove_all(root_ / "data", ec);  // a fresh install each time
         Output run = Run("--device-language " + std::to_string(language) + " --screenshot " + file.string() +
-                         " --at 1.5 --seconds 2" + (clicks.empty() ? "" : " --script " + Script(clicks)));
+                             " --at 1.5 --seconds 2" + (clicks.empty() ? "" : " --script " + Script(clicks)),
+                         // Under the sanitizers: the GL driver keeps memory it never frees; the
+                         // headless scenarios check the game's own leaks.
+                         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
         EXPECT_EQ(run.code, 0) << run.log;
         Picture p = Read(file.string());
         EXPECT_EQ(p.width, 1280) << file;

@@ -1,0 +1,76 @@
+// The main menu's costs. Run: benchmarks --benchmark_filter=Menu --benchmark_repetitions=5
+// Loading the menu is what a player waits for after every lost stage; a frame of the menu (layout,
+// the coin label, the carousel clamp) and a language switch (every enabled label retranslated, then
+// a frame) must stay well inside a 16 ms frame. Headless: drawing is not counted.
+// Budgets (median): load at most 30 ms, a headless frame at most 1 ms, a switch at most 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/World.h"
+#include "Platform/Data/SceneData.h"
+#include "Platform/Data/SceneFiles.h"
+#include "Platform/Storage/PlayerPrefs.h"
+#include "Scripts/Common/Language.h"
+
+namespace {
+
+std::string MenuText() {
+    Log::SetConsole(false);
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Application::SetHeadless(true);
+    PlayerPrefs::UseMemory();
+    return Data::ReadFile(SceneFiles::PathOf("main"), nullptr).value_or("");
+}
+
+void Build(const std::string& text) {
+    std::vector<std::string> errors;
+    SceneFiles::LoadText(text, "main.json", errors);
+}
+
+// Parse, check and build the whole menu, templates cached as they are after the first visit.
+void BM_MenuLoad(benchmark::State& state) {
+    const std::string text = MenuText();
+    for (auto _ : state) {
+        World world;
+        world.headless = true;
+        EngineModules::InstallAll(world);
+        Build(text);
+        world.Frame(1.0 / 60);  // Awake, Start: labels translated, slots tried, settings applied
+    }
+}
+BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state) {
+    const std::string text = MenuText();
+    World world;
+    world.headless = true;
+    EngineModules::InstallAll(world);
+    Build(text);
+    world.Frame(1.0 / 60);
+    for (auto _ : state) world.Frame(1.0 / 60);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuLanguageSwitch(benchmark::State& state) {
+    const std::string text = MenuText();
+    World world;
+    world.headless = true;
+    EngineModules::InstallAll(world);
+    Build(text);
+    world.Frame(1.0 / 60);
+    int language = Language::English;
+    for (auto _ : state) {
+        Language::StaticChangeLanguage(language);
+        world.Frame(1.0 / 60);
+        language = language == Language::English ? Language::Chinese : Language::English;
+    }
+    state.counters["labels"] = double(Language::RegisteredLabels());
+}
+BENCHMARK(BM_MenuLanguageSwitch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The bot on the real level scenes, through the program itself: fresh data folder, headless frames of
+// 1/60 s, a fixed seed.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "App/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int code = -1;
+    nlohmann::json prefs;
+    std::string log;
+};
+
+ProgramRun Outbreak(const std::string& name, const std::string& args) {
+    fs::path dir = fs::temp_directory_path() / ("outbreak-autoplay-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::path log = dir.string() + ".log";
+    std::string cmd = std::string(OUTBREAK_BINARY) + " --headless --autoplay --dump-prefs --data-dir " + dir.string() +
+                      " --log-file " + log.string() + " " + args + " 2>/dev/null";
+    ProgramRun r;
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (auto brace = out.rfind("\n{"); brace != std::string::npos) r.prefs = nlohmann::json::parse(out.substr(brace + 1));
+    else if (!out.empty() && out[0] == '{') r.prefs = nlohmann::json::parse(out);
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.log = ss.str();
+    fs::remove_all(dir);
+    fs::remove(log);
+    return r;
+}
+
+std::vector<std::string> ErrorLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("[error]") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+TEST(AutoplayOptions, DaysNeedTheBotAndAPositiveCount) {
+    ParseResult r = ParseCommandLine({"--autoplay", "--autoplay-days", "2"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.autoplayDays, 2);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay-days", "0"}).error.empty());
+    EXPECT_FALSE(ParseCommandLine({"--autoplay-days", "two"}).error.empty());
+    EXPECT_FALSE(ParseCommandLine({}).options.autoplay);
+}
+
+TEST(AutoplayScenario, AFreshPlayerWinsTheFirstDayOfDowntownWithinThreeMinutes) {
+    // the program ends when the day-won panel shows, so "day" is read right after the first win
+    ProgramRun r = Outbreak("win", "--scene game0 --seed 7 --seconds 180 --autoplay-days 1");
+    ASSERT_EQ(r.code, 0);
+    ASSERT_TRUE(r.prefs.is_object()) << r.log;
+    EXPECT_EQ(r.prefs.value("day", 0), 2) << "not won within 180 s of game time";
+    EXPECT_EQ(r.prefs.value("life", 0), 0) << "health is bought in the menu, never written by a level";
+    EXPECT_TRUE(ErrorLines(r.log).empty()) << ErrorLines(r.log).front();
+}
+
+class AutoplaySoak : public testing::TestWithParam<std::string> {};
+
+TEST_P(AutoplaySoak, AMinuteOfPlayLeavesNoErrorLine) {
+    ProgramRun r = Outbreak(GetParam(), "--scene " + GetParam() + " --seed 11 --seconds 60");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.log.find("Loaded scene " + GetParam()), std::string::npos);
+    std::vector<std::string> errors = ErrorLines(r.log);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+    EXPECT_GE(r.prefs.value("day", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySoak, testing::Values("game0", "game1", "game2", "game3"),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace
