@@ -6,6 +6,7 @@
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Render/ShaderProgram.h"
 #include "Platform/Render/Texture.h"
+#include "Platform/Window/DriverAllocations.h"
 
 namespace {
 const char* kVertex = R"(
@@ -31,6 +32,7 @@ void main() { fragColor = texture(uTexture, vUV) * vColor; }
 }  // namespace
 
 Batch2D::Batch2D() : program_(std::make_unique<ShaderProgram>()) {
+    DriverAllocations driver;
     std::string error;
     if (!program_->Build(kVertex, kFragment, &error)) Log::Error("UI shader: " + error);
     glGenVertexArrays(1, &vao_);
@@ -95,7 +97,10 @@ void Batch2D::Flush() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    {
+        DriverAllocations driver;  // a draw may compile the driver's shader variants
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    }
     RenderSystem::stats().drawCalls++;
     RenderSystem::stats().triangles += int(vertices_.size() / 3);
     vertices_.clear();

@@ -22,6 +22,7 @@
 #include "Platform/Render/SkinnedMeshRenderer.h"
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Render/Texture.h"
+#include "Platform/Window/DriverAllocations.h"
 #include "Platform/Window/Window.h"
 
 namespace {
@@ -287,6 +288,7 @@ public:
     std::vector<FlatVertex> flatVerts;
 
     GpuScene() {
+        DriverAllocations driver;
         std::string error;
         const std::string define = "#define PATTERNED 1\n";
         if (!lit.Build(kLitVertex, kLitFragment, &error) ||
@@ -409,7 +411,10 @@ public:
                                   (void*)(size_t(i) * 4 * sizeof(float)));
             glVertexAttribDivisor(GLuint(3 + i), 1);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+        {
+            DriverAllocations driver;  // a draw may compile the driver's shader variants
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+        }
         RenderStats& s = RenderSystem::stats();
         s.drawCalls++;
         s.triangles += g.indexCount / 3 * int(instances.size());
@@ -441,6 +446,7 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatVerts.size() * sizeof(FlatVertex)), flatVerts.data(),
                      GL_STREAM_DRAW);
+        DriverAllocations driver;
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVerts.size()));
         RenderStats& s = RenderSystem::stats();
         s.drawCalls++;

@@ -9,6 +9,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Window/DriverAllocations.h"
 
 namespace {
 Window* g_window = nullptr;
@@ -21,6 +22,7 @@ void Fail(std::string* error, const std::string& what) {
 Window* Window::Current() { return g_window; }
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
+    DriverAllocations driver;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Fail(error, "cannot start SDL video");

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// In sanitizer builds the windowed program would fail its exit on memory that the GL driver and D-Bus
-// keep until the process ends (the driver is unloaded before the leak check can even name it). Our own
-// code's leaks are checked in-process by the other tests.
-const char* kChildSanitizer = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
-
 bool Found(const char* program) {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -38,7 +33,7 @@ Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& d
     // The program's own exit code goes to a file: xvfb-run's may also report its own clean-up.
     const fs::path codeFile = dir / "code.txt";
     fs::remove(codeFile);
-    const std::string run = kChildSanitizer + std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
+    const std::string run = std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
                             " --screenshot " + png.string() + " " + extra + " >" + (dir / "log.txt").string() +
                             " 2>&1; echo $? >" + codeFile.string();
     const char* display = std::getenv("DISPLAY");
@@ -152,7 +147,7 @@ namespace {
 TEST(GalleryRenderCommandLine, AHeadlessRunRefusesToTakeAScreenshot) {
     fs::path dir = fs::temp_directory_path() / ("outbreak-headless-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string command = kChildSanitizer + std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
+    std::string command = std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
                           " --screenshot " + (dir / "x.png").string() + " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
