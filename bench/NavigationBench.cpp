@@ -57,7 +57,8 @@ void BM_NavMeshBuildCityBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuildCityBlock)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
-void BM_NavCrowdUpdate300(benchmark::State& state) {
+// The argument is the number of walking agents (300 is the budget's; 100 for scale).
+void BM_NavCrowdUpdate(benchmark::State& state) {
     Log::SetConsole(false);
     World world;
     EngineModules::InstallAll(world);
@@ -67,7 +68,7 @@ void BM_NavCrowdUpdate300(benchmark::State& state) {
     Random::InitState(7);
     std::vector<NavMeshAgent*> agents;
     auto somewhere = [] { return Vector3(Random::Range(-19.0f, 19.0f), 0, Random::Range(-19.0f, 19.0f)); };
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         GameObject& g = GameObject::Create("Agent" + std::to_string(i));
         g.transform().SetPosition(somewhere());
         agents.push_back(&g.AddComponent<NavMeshAgent>());
@@ -91,6 +92,6 @@ void BM_NavCrowdUpdate300(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(nav.agentCount());
     Log::SetConsole(true);
 }
-BENCHMARK(BM_NavCrowdUpdate300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdate)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

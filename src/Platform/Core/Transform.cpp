@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/World.h"
 
 void Transform::MarkDirty() {
@@ -147,6 +148,13 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    // An object on its way out is freed with the tree it was in when its destruction began: moving it (or
+    // something into it) meanwhile, as a callback run by that destruction may try, would leave a parent
+    // holding a freed child.
+    if (gameObject().destroyPending() || (newParent && newParent->gameObject().destroyPending())) {
+        Log::Error("SetParent of " + Path() + ": it or its new parent is being destroyed; it stays where it is");
+        return;
+    }
     Vector3 pos = position();
     Quaternion rot = rotation();
     Vector3 scale = lossyScale();

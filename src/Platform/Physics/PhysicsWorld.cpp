@@ -219,6 +219,9 @@ struct PhysicsWorld::Impl {
         // Sleeping fixed colliders keep their boxes; the ones that move get them updated one by one.
         world.setForceUpdateAllAabbs(false);
         dispatcher.setNearCallback(&NearCallback);
+        // Boxes of moving objects are stretched ahead of them by half their size, so that an object moving
+        // steadily re-files itself in the tree every few steps rather than every step.
+        broadphase.setVelocityPrediction(1.0f);
     }
     ~Impl() {
         for (auto& p : proxies)

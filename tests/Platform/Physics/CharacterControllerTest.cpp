@@ -119,3 +119,20 @@ TEST(PhysicsController, ADisabledControllerNeitherMovesNorBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsController, DynamicBodiesMeetItAsAKinematicBody) {
+    // A crate dropped onto a standing player rests on the capsule's top instead of passing through.
+    PhysicsTestWorld world;
+    Room room;
+    CharacterController& cc = Player({0, 1.02f, 0});
+    GameObject& crate = At("Crate", {0, 4, 0});
+    AddBox(crate, {0.6f, 0.6f, 0.6f});
+    AddBody(crate, false);
+    world.Step(100);
+    EXPECT_GT(crate.transform().position().y, 2.0f) << "the capsule's top is at 2.02";
+    EXPECT_EQ(cc.transform().position(), Vector3(0, 1.02f, 0)) << "only Move moves a controller";
+}
+
+}  // namespace

@@ -13,7 +13,7 @@ std::vector<std::string> g_trace;
 // Writes "<object> enter|exit|stay <other>@<frame>" for every callback it hears.
 class Recorder : public Behaviour {
 public:
-    std::function<void(Collider&)> onEnter;
+    std::function<void(Collider&)> onEnter, onExit;
     void Note(const char* what, const std::string& other) {
         g_trace.push_back(name() + " " + what + " " + other + "@" + std::to_string(Time::frameCount()));
     }
@@ -21,7 +21,10 @@ public:
         Note("enter", other.name());
         if (onEnter) onEnter(other);
     }
-    void OnTriggerExit(Collider& other) override { Note("exit", other.name()); }
+    void OnTriggerExit(Collider& other) override {
+        Note("exit", other.name());
+        if (onExit) onExit(other);
+    }
     void OnCollisionStay(Collision& c) override { Note("stay", c.gameObject().name); }
 };
 
@@ -169,6 +172,23 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   7,
                   {"Wall enter Ball@7", "Ball enter Wall@7"}},
+        // The exit comes while the visitor's cart is being destroyed: the visitor cannot be taken out of it
+        // then (it would be freed with the cart under its new parent); the attempt is refused.
+        TraceCase{"an exit heard during the visitor's destruction cannot adopt it",
+                  [] {
+                      Recorder& t = Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& cart = At("Cart", {0, 0, 0});
+                      AddBody(cart, true);
+                      GameObject& k = GameObject::Create("K", &cart.transform());
+                      AddBox(k, {1, 1, 1});
+                      t.onExit = [&t](Collider& other) { other.transform().SetParent(&t.transform(), true); };
+                      AddScript(GameObject::Create("Director")).update = [&cart, &t] {
+                          if (Time::frameCount() == 2) Destroy(cart);
+                          if (Time::frameCount() == 3) t.transform().SetPosition({0, 0.1f, 0});  // walks its children
+                      };
+                  },
+                  4,
+                  {"T enter K@1", "T exit K@2"}},
         TraceCase{"a controller walking into a trigger",
                   [] {
                       Listen(StaticBox("T", {2, 1, 0}, {1, 2, 1}, true));
