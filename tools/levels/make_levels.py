@@ -129,14 +129,18 @@ class Level:
     # ---- ground and edge ----
     def ground(self, colour, texture=None, texture_colour=None, texture_scale=None, outside="#7d8a6e"):
         m = mat(colour, texture=texture, texture_color=texture_colour, texture_scale=texture_scale, smooth=0.05)
-        # one box for the feet, reaching past the walls to the horizon; the level's own floor is a slab
-        # on top, and the navigation's floor is walkable_ground()
-        self.objects.append({
-            "name": "Ground", "position": [-0.5, -0.5, -0.5],
-            "components": [box_collider((120, 1, 120))],
-            "children": [self.piece("Mesh", "Box", (0, 0, 0), (120, 1, 120), mat(outside, smooth=0.02))]})
-        self.objects.append({"name": "Yard", "position": [-0.5, 0.004, -0.5],
-                             "children": [self.piece("Mesh", "Box", (0, 0, 0), (44, 0.008, 44), m, shadows=False)]})
+        # one box for the feet, reaching past the walls to the horizon; drawn as the yard and four strips
+        # round it, so no floor is drawn twice; the navigation's floor is walkable_ground()
+        outer = mat(outside, smooth=0.02)
+        half, far = 22.0, 60.0
+        strip = (far - half)
+        kids = [self.piece("Yard", "Box", (0, 0, 0), (2 * half, 1, 2 * half), m),
+                self.piece("FarNorth", "Box", (0, 0, half + strip / 2), (2 * far, 1, strip), outer, shadows=False),
+                self.piece("FarSouth", "Box", (0, 0, -half - strip / 2), (2 * far, 1, strip), outer, shadows=False),
+                self.piece("FarEast", "Box", (half + strip / 2, 0, 0), (strip, 1, 2 * half), outer, shadows=False),
+                self.piece("FarWest", "Box", (-half - strip / 2, 0, 0), (strip, 1, 2 * half), outer, shadows=False)]
+        self.objects.append({"name": "Ground", "position": [-0.5, -0.5, -0.5],
+                             "components": [box_collider((2 * far, 1, 2 * far))], "children": kids})
 
     def walls(self, colour, cap, height=2.2, posts=None):
         wall = mat(colour, smooth=0.1)
