@@ -466,7 +466,7 @@ def harbour():
     L.decal("Lane", (-0.5, -6.5), (40, 0.3), "#f2f2f2")
     # container yard
     cols = ("#c8402e", "#2e6fc8", "#e68a1e", "#3b9c5a", "#8a3fb0", "#2aa3a3")
-    for i, (x, z, st) in enumerate(((-14, 9, 2), (-10.5, 9, 1), (-14, -1, 1), (6, 10, 2), (9.5, 10, 2),
+    for i, (x, z, st) in enumerate(((-14, 9, 2), (-10.5, 9, 1), (-14, -1, 1), (6, 10, 1), (9.5, 10, 1),
                                     (13, 10, 1), (7, -2.5, 1))):
         L.container(x, z, cols[i % len(cols)], 0, st)
     L.container(-4, -12, "#2e6fc8", 90, 1)
