@@ -66,7 +66,9 @@ public:
         Vector3 to = goal->position() - transform().position();
         to.y = 0;
         const float d = to.magnitude();
-        if (d > 0.01f) transform().SetPosition(transform().position() + to * (std::min(d, speed * Time::deltaTime()) / d));
+        if (d > 0.01f)
+            transform().SetPosition(transform().position() +
+                                    to * (std::min(d, speed * Time::deltaTime()) / d));
     }
 };
 
@@ -78,7 +80,8 @@ public:
         Vector3 to = p->fleePoint()->position() - transform().position();
         to.y = 0;
         const float d = to.magnitude();
-        if (d > 0.3f) transform().SetPosition(transform().position() + to * (std::min(d, 3 * Time::deltaTime()) / d));
+        if (d > 0.3f)
+            transform().SetPosition(transform().position() + to * (std::min(d, 3 * Time::deltaTime()) / d));
     }
 };
 
@@ -115,7 +118,8 @@ std::filesystem::path BenchAssets() {
     static const std::filesystem::path root = [] {
         auto dir = std::filesystem::temp_directory_path() / "outbreak-infection-bench";
         auto res = dir / "Resources";
-        const char* characters = R"("children": [ { "name": "Characters", "components": [ { "type": "Animator" } ] } ])";
+        const char* characters =
+            R"("children": [ { "name": "Characters", "components": [ { "type": "Animator" } ] } ])";
         Write(res / "civilian.json", std::string(R"({ "name": "civilian", "tag": "people", "components": [
             { "type": "people", "runDist": 25, "runGL": 60 }, { "type": "BenchGround" }, { "type": "BenchFlee" } ], )") +
                                          characters + " }");
@@ -126,12 +130,15 @@ std::filesystem::path BenchAssets() {
         Write(res / "zombie.json", std::string(R"({ "name": "zombie", "tag": "zombie", "components": [
             { "type": "zombie", "checkCD": 1, "distBite": 36 }, { "type": "BenchWalker" } ], )") +
                                        characters + " }");
-        Write(res / "bullet.json",
-              R"({ "name": "bullet", "components": [ { "type": "bullet", "speed": 20 }, { "type": "existTime", "eTime": 2 } ] })");
+        Write(
+            res / "bullet.json",
+            R"({ "name": "bullet", "components": [ { "type": "bullet", "speed": 20 }, { "type": "existTime", "eTime": 2 } ] })");
         Write(res / "peoplePoint.json", R"({ "name": "peoplePoint" })");
-        for (const char* fx : {"Birth_fx", "FX_getCoin", "Corpse_dead", "Corpse_hit", "people_hit", "Police_fire"})
+        for (const char* fx :
+             {"Birth_fx", "FX_getCoin", "Corpse_dead", "Corpse_hit", "people_hit", "Police_fire"})
             Write(res / "FX" / (std::string(fx) + ".json"),
-                  std::string(R"({ "name": ")") + fx + R"(", "components": [ { "type": "existTime", "eTime": 1 } ] })");
+                  std::string(R"({ "name": ")") + fx +
+                      R"(", "components": [ { "type": "existTime", "eTime": 1 } ] })");
         return dir;
     }();
     return root;
@@ -200,7 +207,9 @@ void BM_InfectionStressDay(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             world.Frame(1.0 / 60);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            if (i % 60 == 0) maxZombies = std::max(maxZombies, double(GameObject::FindGameObjectsWithTag("zombie").size()));
+            if (i % 60 == 0)
+                maxZombies =
+                    std::max(maxZombies, double(GameObject::FindGameObjectsWithTag("zombie").size()));
         }
         dayFrames = double(times.size());
         if (auto* manager = GameObject::FindWithTag("GameManage")->GetComponent<gameManage>())

@@ -11,7 +11,6 @@
 #include "Platform/Navigation/AgentLinkMover.h"
 #include "Platform/Navigation/NavMeshAgent.h"
 
-
 class ControllerPetZoo : public Behaviour {
 public:
     Ref<NavMeshAgent> agent;

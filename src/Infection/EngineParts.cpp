@@ -38,9 +38,14 @@ namespace {
 // The joystick is reached through whichever shape the engine gives it.
 template <class J>
 void Activate(J& j, bool on) {
-    if constexpr (requires { j.Activate(); j.Deactivate(); }) {
-        if (on) j.Activate();
-        else j.Deactivate();
+    if constexpr (requires {
+                      j.Activate();
+                      j.Deactivate();
+                  }) {
+        if (on)
+            j.Activate();
+        else
+            j.Deactivate();
     } else if constexpr (requires { j.SetActivated(on); }) {
         j.SetActivated(on);
     } else {
@@ -50,21 +55,28 @@ void Activate(J& j, bool on) {
 
 template <class J>
 bool Activated(const J& j) {
-    if constexpr (requires { bool(j.activated()); }) return j.activated();
-    else if constexpr (requires { bool(j.isActivated()); }) return j.isActivated();
-    else return j.activated;
+    if constexpr (requires { bool(j.activated()); })
+        return j.activated();
+    else if constexpr (requires { bool(j.isActivated()); })
+        return j.isActivated();
+    else
+        return j.activated;
 }
 
 template <class J>
 void SetSpeed(J& j, float speed) {
-    if constexpr (requires { j.SetMoveSpeed(speed); }) j.SetMoveSpeed(speed);
-    else j.MoveSpeed = speed;
+    if constexpr (requires { j.SetMoveSpeed(speed); })
+        j.SetMoveSpeed(speed);
+    else
+        j.MoveSpeed = speed;
 }
 
 template <class J>
 float Speed(const J& j) {
-    if constexpr (requires { float(j.moveSpeed()); }) return j.moveSpeed();
-    else return j.MoveSpeed;
+    if constexpr (requires { float(j.moveSpeed()); })
+        return j.moveSpeed();
+    else
+        return j.MoveSpeed;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "Infection/InfectionCommon.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "Infection/gameManage.h"
 #include "Platform/Core/Log.h"
@@ -35,7 +36,8 @@ void EnableFirstCollider(GameObject& obj, bool on) {
 }
 
 std::string Number(float v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9f)
+        return std::to_string(static_cast<long long>(v));
     return fmt::format("{}", v);
 }
 

@@ -12,5 +12,6 @@ void addMoneyInput::Update() {
         PlayerPrefs::DeleteAll();
         return;
     }
-    if (Input::GetKeyDown("Insert")) PlayerPrefs::SetInt(coinName, PlayerPrefs::GetInt(coinName) + coinAddCount);
+    if (Input::GetKeyDown("Insert"))
+        PlayerPrefs::SetInt(coinName, PlayerPrefs::GetInt(coinName) + coinAddCount);
 }

@@ -38,8 +38,10 @@ Routine create::placeOne(bool officer, bool& kept) {
     const int x = Random::Range(-19, 19);
     const int z = Random::Range(-19, 19);
     const GameObject* original = nullptr;
-    if (officer) original = Resources::Load<GameObject>("police");
-    else if (!people.empty()) original = people[size_t(Random::Range(0, int(people.size())))].get();
+    if (officer)
+        original = Resources::Load<GameObject>("police");
+    else if (!people.empty())
+        original = people[size_t(Random::Range(0, int(people.size())))].get();
     if (!original) {
         Log::Error(officer ? "police: prefab null" : "people: prefab null");
         co_return;

@@ -16,7 +16,8 @@ public:
     void begin();
 
     static void Reflect(Fields<create>& f) {
-        f("peopleCount", &create::peopleCount)("policeCount", &create::policeCount)("people", &create::people);
+        f("peopleCount", &create::peopleCount)("policeCount", &create::policeCount)("people",
+                                                                                    &create::people);
         f.Method("begin", &create::begin);
     }
 

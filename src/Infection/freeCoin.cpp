@@ -14,7 +14,8 @@ bool RewardReady() { return Ad::Inst && Ad::Inst->IsReward(); }
 
 void freeCoin::Start() {
     for (size_t k = 0; k < freeCoinBtn.size(); ++k) {
-        if (k < freeCoinText.size() && freeCoinText[k]) freeCoinText[k]->text = "+" + std::to_string(freeCoinCount);
+        if (k < freeCoinText.size() && freeCoinText[k])
+            freeCoinText[k]->text = "+" + std::to_string(freeCoinCount);
         if (freeCoinBtn[k]) freeCoinBtn[k]->SetActive(RewardReady());
     }
 }

@@ -9,7 +9,6 @@
 #include "Platform/Data/Reflect.h"
 #include "Platform/UI/Text.h"
 
-
 class freeCoin : public Behaviour {
 public:
     std::vector<Ref<Text>> coinText;
@@ -26,7 +25,8 @@ public:
     void Fail();
 
     static void Reflect(Fields<freeCoin>& f) {
-        f("coinText", &freeCoin::coinText)("coinName", &freeCoin::coinName)("freeCoinCount", &freeCoin::freeCoinCount);
+        f("coinText", &freeCoin::coinText)("coinName", &freeCoin::coinName)("freeCoinCount",
+                                                                            &freeCoin::freeCoinCount);
         f("freeCoinBtn", &freeCoin::freeCoinBtn)("freeCoinText", &freeCoin::freeCoinText);
         f.Method("freeCoinCheck", &freeCoin::freeCoinCheck).Method("ShowRewardAD", &freeCoin::ShowRewardAD);
         f.Method("Fail", &freeCoin::Fail);

@@ -71,8 +71,10 @@ void gameManage::createOver(int count) {
     peopleCount = count;
     if (dayText) dayText->gameObject().SetActive(true);
     for (GameObject* g : GameObject::FindGameObjectsWithTag("people")) {
-        if (auto* p = g->GetComponent<people>()) p->beginDO = true;
-        else if (auto* cop = g->GetComponent<police>()) cop->beginDO = true;
+        if (auto* p = g->GetComponent<people>())
+            p->beginDO = true;
+        else if (auto* cop = g->GetComponent<police>())
+            cop->beginDO = true;
     }
 }
 
@@ -87,9 +89,7 @@ void gameManage::kill(Vector3 pos) {
     if (peopleCount <= 0 && !(gameWinUI && gameWinUI->activeSelf())) StartRoutine(waitNextDay());
 }
 
-void gameManage::ShowHealth() {
-    SetText(hpText, Infection::Number(HPtemp) + "/" + Infection::Number(HP));
-}
+void gameManage::ShowHealth() { SetText(hpText, Infection::Number(HPtemp) + "/" + Infection::Number(HP)); }
 
 void gameManage::hpDown() {
     HPtemp -= float(atkCount);
@@ -146,11 +146,13 @@ void gameManage::jiantouUnShow() {
 }
 
 void gameManage::run() {
-    if (auto* pc = player ? player->GetComponent<playerControl>() : nullptr) EngineParts::SetBool(pc->ani.get(), "run", true);
+    if (auto* pc = player ? player->GetComponent<playerControl>() : nullptr)
+        EngineParts::SetBool(pc->ani.get(), "run", true);
 }
 
 void gameManage::stand() {
-    if (auto* pc = player ? player->GetComponent<playerControl>() : nullptr) EngineParts::SetBool(pc->ani.get(), "run", false);
+    if (auto* pc = player ? player->GetComponent<playerControl>() : nullptr)
+        EngineParts::SetBool(pc->ani.get(), "run", false);
 }
 
 void gameManage::btnRestart() {

@@ -4,12 +4,11 @@
 // same level) or lost (game-over panel).
 #include <vector>
 
+#include "Infection/create.h"
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
-#include "Infection/create.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/Text.h"
-
 
 class gameManage : public Behaviour {
 public:
@@ -47,9 +46,11 @@ public:
     int coins() const { return coinCount; }
 
     static void Reflect(Fields<gameManage>& f) {
-        f("atkCount", &gameManage::atkCount)("gameOverUI", &gameManage::gameOverUI)("hpSlider", &gameManage::hpSlider);
+        f("atkCount", &gameManage::atkCount)("gameOverUI", &gameManage::gameOverUI)("hpSlider",
+                                                                                    &gameManage::hpSlider);
         f("hpText", &gameManage::hpText)("coinGL", &gameManage::coinGL)("coinText", &gameManage::coinText);
-        f("createS", &gameManage::createS)("gameWinUI", &gameManage::gameWinUI)("dayText", &gameManage::dayText);
+        f("createS", &gameManage::createS)("gameWinUI", &gameManage::gameWinUI)("dayText",
+                                                                                &gameManage::dayText);
         f("dayText_over", &gameManage::dayText_over)("playerPoint", &gameManage::playerPoint);
         f("gethitUI", &gameManage::gethitUI);
         f.Method("createOver", &gameManage::createOver).Method("hpDown", &gameManage::hpDown);

@@ -7,7 +7,6 @@
 #include "Platform/Data/Reflect.h"
 #include "Platform/UI/Text.h"
 
-
 class gameManage_main : public Behaviour {
 public:
     std::vector<int> lifeAddCount;

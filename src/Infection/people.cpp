@@ -22,7 +22,9 @@ void people::FixedUpdate() {
     if (!target) {
         Ref<GameObject> threat = FindClosestEnemy();
         if (!threat) {
-            if (!player || Vector3::Distance(transform().position(), player->transform().position()) >= runDist) return;
+            if (!player ||
+                Vector3::Distance(transform().position(), player->transform().position()) >= runDist)
+                return;
             threat = player;
         }
         transform().LookAt(threat->transform().position());
@@ -33,7 +35,8 @@ void people::FixedUpdate() {
         target = marker->transform();
         EngineParts::SetInteger(ani.get(), "afraid", 0);
         EngineParts::SetTrigger(ani.get(), "run");
-        if (auto* mover = GetComponent<ControllerPetZoo>()) mover->SetDestination(marker->transform().position());
+        if (auto* mover = GetComponent<ControllerPetZoo>())
+            mover->SetDestination(marker->transform().position());
         timeTempNav = now + 0.5f;
     }
     if (now > timeTempNav) {

@@ -24,7 +24,8 @@ public:
     bool flees() const { return runDO; }
 
     static void Reflect(Fields<people>& f) {
-        f("runDist", &people::runDist)("runGL", &people::runGL)("ani", &people::ani)("beginDO", &people::beginDO);
+        f("runDist", &people::runDist)("runGL", &people::runGL)("ani", &people::ani)("beginDO",
+                                                                                     &people::beginDO);
         f.Method("die", &people::die);
     }
 

@@ -16,8 +16,10 @@ void playerControl::OnTriggerEnter(Collider& other) {
     if (!victim.CompareTag("people")) return;
     EngineParts::SetTrigger(ani.get(), "atk");
     StartRoutine(waitBite(victim.transform()));
-    if (auto* p = victim.GetComponent<people>()) p->die(0.3f);
-    else if (auto* cop = victim.GetComponent<police>()) cop->die(0.3f);
+    if (auto* p = victim.GetComponent<people>())
+        p->die(0.3f);
+    else if (auto* cop = victim.GetComponent<police>())
+        cop->die(0.3f);
 }
 
 Routine playerControl::waitBite(Ref<Transform> people) {

@@ -18,14 +18,17 @@ void police::FixedUpdate() {
     if (dieDO || !beginDO) return;
     const Vector3 here = transform().position();
     if (!target) {
-        if (Ref<GameObject> e = FindClosestEnemy()) target = e->transform();
-        else if (player && Vector3::Distance(here, player->transform().position()) < atkDist) target = player->transform();
-        else return;
+        if (Ref<GameObject> e = FindClosestEnemy())
+            target = e->transform();
+        else if (player && Vector3::Distance(here, player->transform().position()) < atkDist)
+            target = player->transform();
+        else
+            return;
     }
     const Vector3 toward = target->position() - here;
     if (toward.sqrMagnitude() > 0)
-        transform().SetRotation(
-            Quaternion::Slerp(transform().rotation(), Quaternion::LookRotation(toward), 2 * Time::deltaTime()));
+        transform().SetRotation(Quaternion::Slerp(transform().rotation(), Quaternion::LookRotation(toward),
+                                                  2 * Time::deltaTime()));
     const float now = Time::time();
     if (now > timeTemp) {
         if (Vector3::Distance(here, target->position()) > atkDist) {

@@ -30,12 +30,15 @@ void zombie::FixedUpdate() {
     const float now = Time::time();
     const Vector3 here = transform().position();
     auto playerDistance = [&] {
-        return player ? Vector3::Distance(here, player->transform().position()) : std::numeric_limits<float>::infinity();
+        return player ? Vector3::Distance(here, player->transform().position())
+                      : std::numeric_limits<float>::infinity();
     };
     if (!target) {
         Ref<Transform> next;
-        if (Ref<GameObject> e = FindClosestEnemy()) next = e->transform();
-        else if (playerDistance() < 10) next = player->transform();
+        if (Ref<GameObject> e = FindClosestEnemy())
+            next = e->transform();
+        else if (playerDistance() < 10)
+            next = player->transform();
         else {
             Stand();
             return;
@@ -85,8 +88,10 @@ void zombie::OnTriggerEnter(Collider& other) {
     GameObject& victim = other.gameObject();
     if (!victim.CompareTag("people")) return;
     EngineParts::SetTrigger(ani.get(), "atk");
-    if (auto* p = victim.GetComponent<people>()) p->die(0.3f);
-    else if (auto* cop = victim.GetComponent<police>()) cop->die(0.3f);
+    if (auto* p = victim.GetComponent<people>())
+        p->die(0.3f);
+    else if (auto* cop = victim.GetComponent<police>())
+        cop->die(0.3f);
     StartRoutine(waitBite(victim.transform()));
 }
 

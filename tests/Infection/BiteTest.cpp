@@ -23,7 +23,8 @@ protected:
     }
     static std::vector<zombie*> MadeZombies() {
         std::vector<zombie*> out;
-        for (GameObject* g : GameObject::FindGameObjectsWithTag("zombie")) out.push_back(g->GetComponent<zombie>());
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("zombie"))
+            out.push_back(g->GetComponent<zombie>());
         return out;
     }
     GameObject* player = nullptr;

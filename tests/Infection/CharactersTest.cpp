@@ -75,7 +75,8 @@ TEST_P(FleeingKind, RunGLDecidesWhoFlees) {
     EXPECT_EQ(fleeing, GetParam().fleeing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Infection, FleeingKind, testing::Values(KindCase{0, 0}, KindCase{100, 40}, KindCase{150, 40}),
+INSTANTIATE_TEST_SUITE_P(Infection, FleeingKind,
+                         testing::Values(KindCase{0, 0}, KindCase{100, 40}, KindCase{150, 40}),
                          [](const auto& info) { return "runGL_" + std::to_string(int(info.param.runGL)); });
 
 TEST_F(Characters, NothingHappensBeforeThePopulationIsInPlace) {
@@ -140,7 +141,8 @@ TEST_P(ZombieSearch, NewZombiePicksItsTarget) {
     const bool standing = !c.targetsPerson && !c.targetsPlayer;
     EXPECT_EQ(triggers.Of(z.gameObject(), "stand"), standing ? 1 : 0);
     Run(1);
-    EXPECT_EQ(triggers.Of(z.gameObject(), "stand"), standing ? 1 : 0);  // once, not again while nothing changes
+    EXPECT_EQ(triggers.Of(z.gameObject(), "stand"),
+              standing ? 1 : 0);  // once, not again while nothing changes
 }
 
 INSTANTIATE_TEST_SUITE_P(Infection, ZombieSearch,
@@ -169,7 +171,9 @@ TEST_P(FollowingPlayer, StandsCloseRunsOnWhenFarAndNeitherAtExactlyOne) {
 
 INSTANTIATE_TEST_SUITE_P(Infection, FollowingPlayer,
                          testing::Values(FollowCase{0.5f, 1, 0}, FollowCase{1, 0, 0}, FollowCase{3, 0, 0}),
-                         [](const auto& info) { return "distance_" + std::to_string(int(info.param.distance * 10)); });
+                         [](const auto& info) {
+                             return "distance_" + std::to_string(int(info.param.distance * 10));
+                         });
 
 TEST_F(Characters, FollowerRunsAgainWhenThePlayerMovesAway) {
     GameObject& player = PlayerAt({0, 0, 0});

@@ -114,9 +114,10 @@ TEST_P(HealthLabels, EachHitShowsWhatIsLeftAndTheLastEndsTheDayAtZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Infection, HealthLabels,
-    testing::Values(HealthCase{"default_health_fourth_hit_ends", 0, 30, {"70/100", "40/100", "10/100", "0/100"}},
-                    HealthCase{"exactly_zero_ends", 100, 50, {"50/100", "0/100"}},
-                    HealthCase{"below_zero_reads_zero", 120, 50, {"70/120", "20/120", "0/120"}}),
+    testing::Values(
+        HealthCase{"default_health_fourth_hit_ends", 0, 30, {"70/100", "40/100", "10/100", "0/100"}},
+        HealthCase{"exactly_zero_ends", 100, 50, {"50/100", "0/100"}},
+        HealthCase{"below_zero_reads_zero", 120, 50, {"70/120", "20/120", "0/120"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DayManager, HitSliderFollowsTheShareOfHealthLeft) {
@@ -170,7 +171,9 @@ struct CoinCase {
     int coinsAtMost, coinsAtLeast;
 };
 
-void PrintTo(const CoinCase& c, std::ostream* os) { *os << "coinGL " << c.coinGL << ", " << c.bites << " bites"; }
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << "coinGL " << c.coinGL << ", " << c.bites << " bites";
+}
 
 class CoinChance : public DayManager, public testing::WithParamInterface<CoinCase> {};
 

@@ -20,13 +20,13 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Data/Resources.h"
 #include "Platform/Data/SceneData.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collider.h"
-#include "Platform/Core/TestWorld.h"
 
 // The renderer's and the physics' headers cannot meet in one file: the body renderer lives apart.
 void AddBodyRenderer(GameObject& body);
@@ -36,7 +36,9 @@ bool BodyShown(GameObject& player);
 struct TriggerLog {
     std::map<std::pair<const Animator*, std::string>, int> counts;
     TriggerLog() {
-        EngineParts::onTrigger = [this](const Animator& a, std::string_view t) { ++counts[{&a, std::string(t)}]; };
+        EngineParts::onTrigger = [this](const Animator& a, std::string_view t) {
+            ++counts[{&a, std::string(t)}];
+        };
     }
     ~TriggerLog() { EngineParts::onTrigger = nullptr; }
     int Of(const GameObject& obj, const std::string& trigger) const {
@@ -111,15 +113,17 @@ protected:
         Slider* hpSlider;
         GameObject *gameOverUI, *gameWinUI, *gethitUI;
     };
-    Level Manager(std::vector<int> civilians, std::vector<int> officers, std::vector<std::string> looks = {"civilian"},
-                  int atkCount = 30, float coinGL = 0) {
+    Level Manager(std::vector<int> civilians, std::vector<int> officers,
+                  std::vector<std::string> looks = {"civilian"}, int atkCount = 30, float coinGL = 0) {
         Level l;
         GameObject& g = GameObject::Create("GameManage");
         g.SetTag("GameManage");
         g.SetActive(false);  // fields first, then Awake, as a scene load does
         l.manager = &g.AddComponent<gameManage>();
         g.AddComponent<soundResources>();
-        auto label = [&](const char* name) { return &GameObject::Create(name, &g.transform()).AddComponent<Text>(); };
+        auto label = [&](const char* name) {
+            return &GameObject::Create(name, &g.transform()).AddComponent<Text>();
+        };
         auto panel = [&](const char* name) {
             GameObject& p = GameObject::Create(name, &g.transform());
             p.SetActive(false);

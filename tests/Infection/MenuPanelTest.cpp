@@ -28,7 +28,9 @@ protected:
         g.SetActive(false);
         panel = &g.AddComponent<gameManage_main>();
         offer = &g.AddComponent<freeCoin>();
-        auto label = [&](const char* name) { return &GameObject::Create(name, &g.transform()).AddComponent<Text>(); };
+        auto label = [&](const char* name) {
+            return &GameObject::Create(name, &g.transform()).AddComponent<Text>();
+        };
         panel->lifeAddCount = std::move(gains);
         panel->upgradePiece = std::move(prices);
         panel->coinText = label("coin");
@@ -54,8 +56,8 @@ protected:
 };
 
 struct Purchase {
-    int life, coin;       // after it
-    std::string price;    // the next one's label
+    int life, coin;     // after it
+    std::string price;  // the next one's label
     std::string feedback;
 };
 
@@ -64,9 +66,11 @@ TEST_F(UpgradePanel, PricesRiseWithEachPurchaseAndTheLastEntryRepeats) {
     gameManage_main& p = Panel({10, 20, 30}, {50, 100, 150});
     EXPECT_EQ(PlayerPrefs::GetInt("life"), 100);  // a new player's health, written by the panel
     EXPECT_EQ(p.upgradePieceText->text, "50");
-    const std::vector<Purchase> expected{
-        {110, 950, "100", "Hp+10"}, {130, 850, "150", "Hp+20"}, {160, 700, "150", "Hp+30"},
-        {190, 550, "150", "Hp+30"}, {220, 400, "150", "Hp+30"}};
+    const std::vector<Purchase> expected{{110, 950, "100", "Hp+10"},
+                                         {130, 850, "150", "Hp+20"},
+                                         {160, 700, "150", "Hp+30"},
+                                         {190, 550, "150", "Hp+30"},
+                                         {220, 400, "150", "Hp+30"}};
     for (size_t i = 0; i < expected.size(); ++i) {
         p.btnUpgrade();
         world.Step();
@@ -106,8 +110,8 @@ TEST_P(Affording, PurchaseGoesThroughOnlyWithEnoughCoins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Infection, Affording,
-                         testing::Values(AffordCase{"exactly_the_price", 50, true}, AffordCase{"one_short", 49, false},
-                                         AffordCase{"plenty", 500, true}),
+                         testing::Values(AffordCase{"exactly_the_price", 50, true},
+                                         AffordCase{"one_short", 49, false}, AffordCase{"plenty", 500, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradePanel, PriceTableShorterThanTheGainsSellsNothingRatherThanReadPastIt) {

@@ -144,7 +144,9 @@ protected:
         b.AddComponent<BoxCollider>().isTrigger = true;
         world.Step();
     }
-    void Hit(GameObject& other) { shot->GetComponent<bullet>()->OnTriggerEnter(*other.GetComponent<Collider>()); }
+    void Hit(GameObject& other) {
+        shot->GetComponent<bullet>()->OnTriggerEnter(*other.GetComponent<Collider>());
+    }
     static bool Gone(const GameObject& g) { return g.destroyPending(); }
     static int Count(const char* name) {
         int n = 0;

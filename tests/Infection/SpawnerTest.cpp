@@ -17,14 +17,16 @@ protected:
         Joystick();
         level = Manager(std::move(civilians), std::move(officers), std::move(looks));
         world.Step();  // the day manager's first frame freezes the player
-        for (int i = 0; i < 600 && !EngineParts::JoystickActive(GameObject::FindWithTag("Joystick")); ++i) world.Step();
+        for (int i = 0; i < 600 && !EngineParts::JoystickActive(GameObject::FindWithTag("Joystick")); ++i)
+            world.Step();
         if (!EngineParts::JoystickActive(GameObject::FindWithTag("Joystick"))) return -1;
         return level.manager->peopleLeft();
     }
     // The index the spawner wrote to the log when the day is beyond its table, or -1.
     static int LoggedIndex() {
         for (const Log::Line& l : Log::Captured())
-            if (l.level == Log::Level::Info && !l.text.empty() && l.text.find_first_not_of("0123456789") == std::string::npos)
+            if (l.level == Log::Level::Info && !l.text.empty() &&
+                l.text.find_first_not_of("0123456789") == std::string::npos)
                 return std::stoi(l.text);
         return -1;
     }
@@ -45,7 +47,9 @@ struct IndexCase {
     bool drawn;           // beyond the table: the entry is drawn and logged
 };
 
-void PrintTo(const IndexCase& c, std::ostream* os) { *os << "table of " << c.tableLength << ", day " << c.day; }
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << "table of " << c.tableLength << ", day " << c.day;
+}
 
 class SpawnerIndex : public Spawner, public testing::WithParamInterface<IndexCase> {};
 
@@ -56,11 +60,14 @@ TEST_P(SpawnerIndex, DayPicksItsTableEntry) {
         world.Step();
         Log::ClearCapture();
         Random::InitState(seed);
-        const int count = PopulationFor(c.day, Identity(c.tableLength), std::vector<int>(size_t(c.tableLength), 0));
+        const int count =
+            PopulationFor(c.day, Identity(c.tableLength), std::vector<int>(size_t(c.tableLength), 0));
         EXPECT_GE(count, c.lowest) << "seed " << seed;
         EXPECT_LE(count, c.highest) << "seed " << seed;
-        if (c.drawn) EXPECT_EQ(LoggedIndex(), count) << "seed " << seed;
-        else EXPECT_EQ(LoggedIndex(), -1) << "seed " << seed;
+        if (c.drawn)
+            EXPECT_EQ(LoggedIndex(), count) << "seed " << seed;
+        else
+            EXPECT_EQ(LoggedIndex(), -1) << "seed " << seed;
     }
 }
 
@@ -70,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Infection, SpawnerIndex,
                                          IndexCase{5, 4, 4, 4, false}, IndexCase{5, 5, 4, 4, true},
                                          IndexCase{5, 40, 4, 4, true}),
                          [](const auto& info) {
-                             return "length" + std::to_string(info.param.tableLength) + "_day" + std::to_string(info.param.day);
+                             return "length" + std::to_string(info.param.tableLength) + "_day" +
+                                    std::to_string(info.param.day);
                          });
 
 TEST_F(Spawner, LaterDaysDrawEveryLaterEntryAnewAtEachLoad) {
@@ -102,7 +110,8 @@ TEST_F(Spawner, CiviliansComeFirstOnePerTwentiethOfASecondInsideTheSquare) {
         const GameObject& p = spawner.GetChild(i)->gameObject();
         EXPECT_EQ(p.GetComponent<people>() != nullptr, i < 3) << "child " << i;
         EXPECT_EQ(p.GetComponent<police>() != nullptr, i >= 3) << "child " << i;
-        EXPECT_TRUE(p.GetComponent<people>() ? p.GetComponent<people>()->beginDO : p.GetComponent<police>()->beginDO);
+        EXPECT_TRUE(p.GetComponent<people>() ? p.GetComponent<people>()->beginDO
+                                             : p.GetComponent<police>()->beginDO);
         const Vector3 at = p.transform().position();
         EXPECT_EQ(at.x, float(int(at.x)));
         EXPECT_GE(at.x, -19);
@@ -118,7 +127,8 @@ TEST_F(Spawner, PersonsStillHighAfterTheirWaitAreDroppedAndNotCounted) {
     EXPECT_EQ(count, 2);  // the officers settle, the floating civilians do not
     world.Step();
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("people").size(), 2u);
-    for (GameObject* p : GameObject::FindGameObjectsWithTag("people")) EXPECT_NE(p->GetComponent<police>(), nullptr);
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("people"))
+        EXPECT_NE(p->GetComponent<police>(), nullptr);
 }
 
 TEST_F(Spawner, EmptyEntryReportsFromInsideBegin) {

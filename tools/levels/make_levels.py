@@ -129,14 +129,18 @@ class Level:
     # ---- ground and edge ----
     def ground(self, colour, texture=None, texture_colour=None, texture_scale=None, outside="#7d8a6e"):
         m = mat(colour, texture=texture, texture_color=texture_colour, texture_scale=texture_scale, smooth=0.05)
-        # one box for the feet, reaching past the walls to the horizon; the level's own floor is a slab
-        # on top, and the navigation's floor is walkable_ground()
-        self.objects.append({
-            "name": "Ground", "position": [-0.5, -0.5, -0.5],
-            "components": [box_collider((120, 1, 120))],
-            "children": [self.piece("Mesh", "Box", (0, 0, 0), (120, 1, 120), mat(outside, smooth=0.02))]})
-        self.objects.append({"name": "Yard", "position": [-0.5, 0.004, -0.5],
-                             "children": [self.piece("Mesh", "Box", (0, 0, 0), (44, 0.008, 44), m, shadows=False)]})
+        # one box for the feet, reaching past the walls to the horizon; drawn as the yard and four strips
+        # round it, so no floor is drawn twice; the navigation's floor is walkable_ground()
+        outer = mat(outside, smooth=0.02)
+        half, far = 22.0, 60.0
+        strip = (far - half)
+        kids = [self.piece("Yard", "Box", (0, 0, 0), (2 * half, 1, 2 * half), m),
+                self.piece("FarNorth", "Box", (0, 0, half + strip / 2), (2 * far, 1, strip), outer, shadows=False),
+                self.piece("FarSouth", "Box", (0, 0, -half - strip / 2), (2 * far, 1, strip), outer, shadows=False),
+                self.piece("FarEast", "Box", (half + strip / 2, 0, 0), (strip, 1, 2 * half), outer, shadows=False),
+                self.piece("FarWest", "Box", (-half - strip / 2, 0, 0), (strip, 1, 2 * half), outer, shadows=False)]
+        self.objects.append({"name": "Ground", "position": [-0.5, -0.5, -0.5],
+                             "components": [box_collider((2 * far, 1, 2 * far))], "children": kids})
 
     def walls(self, colour, cap, height=2.2, posts=None):
         wall = mat(colour, smooth=0.1)
@@ -462,7 +466,7 @@ def harbour():
     L.decal("Lane", (-0.5, -6.5), (40, 0.3), "#f2f2f2")
     # container yard
     cols = ("#c8402e", "#2e6fc8", "#e68a1e", "#3b9c5a", "#8a3fb0", "#2aa3a3")
-    for i, (x, z, st) in enumerate(((-14, 9, 2), (-10.5, 9, 1), (-14, -1, 1), (6, 10, 2), (9.5, 10, 2),
+    for i, (x, z, st) in enumerate(((-14, 9, 2), (-10.5, 9, 1), (-14, -1, 1), (6, 10, 1), (9.5, 10, 1),
                                     (13, 10, 1), (7, -2.5, 1))):
         L.container(x, z, cols[i % len(cols)], 0, st)
     L.container(-4, -12, "#2e6fc8", 90, 1)

@@ -18,7 +18,9 @@ public:
 
     Vector3 offset() const { return {_posTempX, _posTempY, _posTempZ}; }
 
-    static void Reflect(Fields<GameCamera>& f) { f("Target", &GameCamera::Target)("SmoothTime", &GameCamera::SmoothTime); }
+    static void Reflect(Fields<GameCamera>& f) {
+        f("Target", &GameCamera::Target)("SmoothTime", &GameCamera::SmoothTime);
+    }
 
 private:
     Vector3 _initPos;

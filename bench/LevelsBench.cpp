@@ -1,0 +1,85 @@
+// Frame costs of the four Infection levels with the bot playing, rendered at 1280×720. Needs a
+// display; run under Xvfb with llvmpipe on 2 cores:
+//   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
+//     build/release/bench/benchmarks --benchmark_filter=LevelDay --benchmark_repetitions=5
+// (one command line)
+// Budget (medians): a normal day at 60 fps or more.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+
+#include "App/Autoplay.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/World.h"
+#include "Platform/Render/RenderSystem.h"
+#include "Platform/Render/Texture.h"
+#include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/UISystem.h"
+#include "Platform/Window/Window.h"
+
+namespace {
+
+Window* LevelWindow() {
+    static std::unique_ptr<Window> window = [] {
+        Window::Options o;
+        o.vsync = false;
+        std::string error;
+        auto w = Window::Open(o, &error);
+        if (!w) Log::Error("benchmark window: " + error);
+        return w;
+    }();
+    return window.get();
+}
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+           (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+}
+
+// Day 1 of level gameN from a fresh store, the bot steering; the first two seconds (the population
+// dropping in) are played before timing starts.
+void BM_LevelDay(benchmark::State& state) {
+    if (!LevelWindow()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Autoplay::Enable(true);
+    {
+        World world;
+        EngineModules::InstallAll(world);
+        world.headless = false;
+        const std::string scene = "game" + std::to_string(state.range(0));
+        if (!SceneManager::LoadNow(world, scene)) {
+            state.SkipWithError("the level does not load");
+        } else {
+            auto frame = [&] {
+                world.Frame(1.0 / 60.0);
+                LevelWindow()->Swap();
+            };
+            for (int i = 0; i < 120; ++i) frame();
+            const double cpu = ProcessCpuMs();
+            for (auto _ : state) frame();
+            const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+            state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
+            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
+        }
+        if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
+        if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
+        Texture2D::ReleaseAllGpu();
+    }
+    Autoplay::Enable(false);
+}
+BENCHMARK(BM_LevelDay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+}  // namespace
