@@ -19,7 +19,9 @@
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Input/InputScript.h"
+#include "Platform/Navigation/NavigationDebug.h"
 #include "Platform/Physics/PhysicsDebug.h"
+#include "Platform/Render/RenderSystem.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -172,6 +174,13 @@ int RunApp(const std::vector<std::string>& args) {
         world.headless = o.headless;
         EngineModules::InstallAll(world);
         PhysicsDebug::SetEnabled(o.debugDraw);
+        // F2 / --debug-draw: collider outlines and the navigation mesh over the scene.
+        RenderSystem::SetDebugLineSource([&world](std::vector<DebugLine>& out) {
+            if (!PhysicsDebug::enabled()) return;
+            out = PhysicsDebug::ColliderLines(world);
+            std::vector<DebugLine> nav = NavigationDebug::NavMeshLines(world);
+            out.insert(out.end(), nav.begin(), nav.end());
+        });
 
         code = LoadStartScene(world, o);
 
@@ -183,6 +192,7 @@ int RunApp(const std::vector<std::string>& args) {
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
         // Headless runs have no view to draw the colliders in: they get the dump instead.
         if (o.debugDraw && o.headless) std::cout << PhysicsDebug::Dump(world).dump(2) << std::endl;
+        RenderSystem::SetDebugLineSource(nullptr);
     }
     if (o.dumpPrefs) std::cout << DumpPrefs().dump(2) << std::endl;
     PlayerPrefs::Close();

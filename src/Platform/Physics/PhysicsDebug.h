@@ -4,14 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "Platform/Math/Math.h"
+#include "Platform/Math/DebugLine.h"
 
 class World;
-
-struct DebugLine {
-    Vector3 from, to;
-    Color color;
-};
 
 namespace PhysicsDebug {
 bool enabled();

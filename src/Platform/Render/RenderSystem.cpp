@@ -269,6 +269,11 @@ void SetInstance(Instance& in, const glm::mat4& m, const Material& mat, bool rec
 
 }  // namespace
 
+RenderSystem::DebugLineSource& DebugSource() {
+    static RenderSystem::DebugLineSource source;
+    return source;
+}
+
 class GpuScene {
 public:
     bool ok = false;
@@ -732,9 +737,34 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         DrawFlat(SpriteImages::Get(src->billboardShape()), src->additive());
         stats.objects++;
     }
+
+    // 5. The debug overlay, over everything in the scene; lines keep about two pixels of width.
+    if (DebugSource()) {
+        static std::vector<DebugLine> debugLines;
+        debugLines.clear();
+        DebugSource()(debugLines);
+        if (!debugLines.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            const float pixel = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / float(std::max(1, Screen::height()));
+            for (const DebugLine& l : debugLines) {
+                glm::vec3 a = l.from.glm(), b = l.to.glm();
+                glm::vec3 along = b - a;
+                if (glm::length(along) < 1e-6f) continue;
+                glm::vec3 mid = (a + b) * 0.5f;
+                glm::vec3 side = glm::cross(glm::normalize(along), glm::normalize(mid - eye));
+                if (glm::length(side) < 1e-6f) continue;
+                side = glm::normalize(side) * (pixel * glm::length(mid - eye));
+                PushQuad(a - side, a + side, b + side, b - side, l.color, l.color);
+            }
+            DrawFlat(SpriteImages::Get(SpriteShape::Square), false);
+            glEnable(GL_DEPTH_TEST);
+        }
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
+
+void RenderSystem::SetDebugLineSource(DebugLineSource source) { DebugSource() = std::move(source); }
 
 RenderSystem::RenderSystem() = default;
 

@@ -2,10 +2,12 @@
 // Draws the world each frame: shadow map from the sun, the opaque scene in instanced batches (one
 // draw per mesh and material), then sprites, lines, particles and transparent surfaces, all fogged.
 // Renderers register themselves while enabled; headless runs keep the registry and never draw.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "Platform/Core/World.h"
+#include "Platform/Math/DebugLine.h"
 #include "Platform/Math/Math.h"
 #include "Platform/Render/Sprite.h"
 
@@ -54,6 +56,11 @@ public:
     void EndFrame() override;
     // Frees GPU objects while the context still exists (before the window closes).
     void ReleaseGpu();
+
+    // Debug overlays drawn over the scene, through walls: the program hands in what to draw (the
+    // source returns nothing while the view is off).
+    using DebugLineSource = std::function<void(std::vector<DebugLine>& out)>;
+    static void SetDebugLineSource(DebugLineSource source);
 
     // Counters of the last frame drawn; the 2D pass adds its own draws.
     static RenderStats& stats();
