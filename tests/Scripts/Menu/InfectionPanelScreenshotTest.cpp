@@ -1,0 +1,176 @@
+// Screenshots of the Infection panel over the real menu in both languages (under a display, Xvfb in
+// `make test`): each label checked is drawn in its box, what it reads changes with the language,
+// and the pictures without words stay the same.
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "Platform/Core/Application.h"
+#include "Platform/Data/SceneData.h"
+#include "Platform/Data/SceneFiles.h"
+#include "Platform/UI/Graphic.h"
+#include "Platform/UI/UITestWorld.h"
+#include "Scripts/Menu/MenuRun.h"
+#include "Scripts/PatternUI.h"
+#include "Scripts/TemplateSlot.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // rows from the top
+    Color At(int x, int y) const {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return Color(rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f, 1);
+    }
+};
+
+Picture Read(const std::string& file) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return p;
+    p.width = s->w;
+    p.height = s->h;
+    p.rgb.resize(size_t(s->w) * size_t(s->h) * 3);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&p.rgb[size_t(y) * size_t(s->w) * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 3);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+// An element's box in picture pixels (rows from the top) and the colour its graphic draws in.
+struct Box {
+    int x0, y0, x1, y1;
+    Color ink;
+};
+
+float Distance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+float InkShare(const Picture& p, const Box& b) {
+    int ink = 0, all = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x, ++all) ink += Distance(p.At(x, y), b.ink) < 0.2f;
+    return all ? float(ink) / float(all) : 0;
+}
+
+float Difference(const Picture& a, const Picture& b, const Box& box) {
+    double sum = 0;
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x, ++n) sum += Distance(a.At(x, y), b.At(x, y));
+    return n ? float(sum / n) : 0;
+}
+
+const std::string kPanel = "/Menu/InfectionPanelSlot/InfectionPanel";
+
+// Labels whose wording follows the language, and pictures that have none.
+const char* const kWorded[] = {"/Card/Header/Title", "/Card/Stats/Best/Caption", "/Card/Upgrade/Gain",
+                               "/Card/Upgrade/btnUpgrade/Label", "/Card/btnPlay/Label"};
+const char* const kPopupWorded[] = {"/noMoneyUI/Box/Header/Title", "/noMoneyUI/Box/Message/Text",
+                                    "/noMoneyUI/Box/btnOk/Label"};
+const char* const kPictures[] = {"/Card/Upgrade/Badge/Heart", "/Card/Header/Badge/Icon",
+                                 "/Card/Stats/Coins/Icon"};
+
+class InfectionPanelScreenshots : public MenuRun {
+protected:
+    void SetUp() override {
+        MenuRun::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (make test runs these under Xvfb)";
+        Boxes();
+    }
+
+    // Where the panel's pieces sit at 1280×720: the menu and the panel's copy built from the files.
+    void Boxes() {
+        const auto previous = Application::assetsPath();
+        Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+        Data::ForgetTemplatePlans();
+        {
+            PatternUI::Index = 0;
+            UITestWorld world(1280, 720);
+            std::vector<std::string> errors;
+            auto text = Data::ReadFile(SceneFiles::PathOf("main"), nullptr);
+            ASSERT_TRUE(text && SceneFiles::LoadText(*text, "main.json", errors));
+            Transform* slot = GameObject::Find("Menu")->transform().Find("InfectionPanelSlot");
+            ASSERT_NE(slot, nullptr);
+            slot->gameObject().GetComponent<TemplateSlot>()->Open();
+            ASSERT_NE(slot->Find("InfectionPanel"), nullptr);
+            std::vector<const char*> paths(std::begin(kWorded), std::end(kWorded));
+            paths.insert(paths.end(), std::begin(kPopupWorded), std::end(kPopupWorded));
+            paths.insert(paths.end(), std::begin(kPictures), std::end(kPictures));
+            for (const char* path : paths) {
+                Transform* t = slot->Find(std::string("InfectionPanel") + path);
+                ASSERT_NE(t, nullptr) << path;
+                GameObject* g = &t->gameObject();
+                const Rect r = g->GetComponent<RectTransform>()->screenRect();
+                boxes_[path] = Box{int(r.x), int(720 - r.y - r.height), int(r.x + r.width), int(720 - r.y),
+                                   g->GetComponent<Graphic>()->color};
+            }
+        }
+        Data::ForgetTemplatePlans();
+        Application::SetAssetsPath(previous);
+    }
+
+    Picture Shot(int language, const std::vector<std::string>& clicks) {
+        const auto file =
+            root_ / ("panel-" + std::to_string(language) + "-" + std::to_string(shots_++) + ".png");
+        std::error_code ec;
+        std::filesystem::remove_all(root_ / "data", ec);  // a fresh install each time: 0 coins
+        Output run = Run("--device-language " + std::to_string(language) + " --screenshot " + file.string() +
+                             " --at 1.6 --seconds 2 --script " + Script(clicks),
+                         // the GL driver keeps memory it never frees; the headless scenarios check ours
+                         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 XDG_CONFIG_HOME=" +
+                             (root_ / "config").string() + " OUTBREAK_AD_FILL_RATE=0");
+        EXPECT_EQ(run.code, 0) << run.log;
+        Picture p = Read(file.string());
+        EXPECT_EQ(p.width, 1280) << file;
+        EXPECT_EQ(p.height, 720) << file;
+        return p;
+    }
+
+    std::map<std::string, Box> boxes_;
+    int shots_ = 0;
+};
+
+TEST_F(InfectionPanelScreenshots, PanelLabelsAreDrawnInEachLanguage) {
+    const std::vector<std::string> open = {"/Menu/Pattern/Cards/Infection/btnStart"};
+    const Picture menu = Shot(10, {});
+    const Picture english = Shot(10, open);
+    const Picture chinese = Shot(6, open);
+    ASSERT_FALSE(menu.rgb.empty());
+    ASSERT_FALSE(english.rgb.empty());
+    ASSERT_FALSE(chinese.rgb.empty());
+    for (const char* path : kWorded) {
+        const Box& b = boxes_[path];
+        EXPECT_GT(InkShare(english, b), 0.012f) << path << " in English";
+        EXPECT_GT(InkShare(chinese, b), 0.012f) << path << " in Chinese";
+        EXPECT_GT(Difference(english, chinese, b), 0.02f) << path << " reads the same in both languages";
+    }
+    for (const char* path : kPictures) {
+        EXPECT_GT(Difference(menu, english, boxes_[path]), 0.1f) << path << " is not drawn over the menu";
+        EXPECT_LT(Difference(english, chinese, boxes_[path]), 0.01f) << path;
+    }
+}
+
+TEST_F(InfectionPanelScreenshots, NotEnoughCoinsPopupIsDrawnOverThePanelInEachLanguage) {
+    const std::vector<std::string> shortOfCoins = {"/Menu/Pattern/Cards/Infection/btnStart",
+                                                   kPanel + "/Card/Upgrade/btnUpgrade"};
+    const Picture english = Shot(10, shortOfCoins);
+    const Picture chinese = Shot(6, shortOfCoins);
+    ASSERT_FALSE(english.rgb.empty());
+    ASSERT_FALSE(chinese.rgb.empty());
+    for (const char* path : kPopupWorded) {
+        const Box& b = boxes_[path];
+        EXPECT_GT(InkShare(english, b), 0.012f) << path << " in English";
+        EXPECT_GT(InkShare(chinese, b), 0.012f) << path << " in Chinese";
+        EXPECT_GT(Difference(english, chinese, b), 0.02f) << path;
+    }
+}
+
+}  // namespace
