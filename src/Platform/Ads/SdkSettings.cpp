@@ -133,7 +133,7 @@ void ReadFile(SdkSettings& s, const fs::path& file) {
     }
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        Log::Warning("settings: " + file.string() + " does not exist; using the default settings");
+        Log::Info("settings: " + file.string() + " does not exist; using the default settings");
         return;
     }
     nlohmann::json doc;
