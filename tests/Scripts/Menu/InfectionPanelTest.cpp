@@ -63,8 +63,8 @@ protected:
 
 struct Purchase {
     const char* name;
-    int coins;     // saved before the start
-    int presses;   // of Upgrade, one visit
+    int coins;    // saved before the start
+    int presses;  // of Upgrade, one visit
     int coinAfter;
     int lifeAfter;
     const char* price;  // shown for the next purchase
@@ -128,9 +128,9 @@ TEST_F(InfectionPanel, ClosedAndOpenedAgainItIsTheSameVisitAndANewStartPricesFro
 }
 
 TEST_F(InfectionPanel, CloseHidesThePanelAndLeavesTheMenu) {
-    Output run = Run("--headless --device-language 10 --seconds 1.2 --dump-scene --script " +
-                         Script({kStart, kClose}),
-                     Networks("0"));
+    Output run =
+        Run("--headless --device-language 10 --seconds 1.2 --dump-scene --script " + Script({kStart, kClose}),
+            Networks("0"));
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.scene.value("scene", ""), "main");
     EXPECT_EQ(CopiesInSlot(run.scene), 1);
@@ -186,12 +186,14 @@ TEST_P(InfectionPanelOffer, PopupOffersTheVideoOnlyWhenOneIsReady) {
 
 INSTANTIATE_TEST_SUITE_P(Networks, InfectionPanelOffer,
                          testing::Values(Offer{"AdvertReady", "1", true}, Offer{"NoAdvert", "0", false}),
-                         [](const testing::TestParamInfo<Offer>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Offer>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(InfectionPanel, TheOfferIsShownWhenAVideoIsReadyAsThePanelOpens) {
-    Output run = Run("--headless --device-language 10 --seconds 1 --dump-scene --script " +
-                         TimedScript({{0.6, kStart}}),
-                     Networks("1"));
+    Output run = Run(
+        "--headless --device-language 10 --seconds 1 --dump-scene --script " + TimedScript({{0.6, kStart}}),
+        Networks("1"));
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_TRUE(Shown(run.scene, kOffer));
 }
