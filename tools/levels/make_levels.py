@@ -310,18 +310,18 @@ def light(colour, yaw, sky):
                             "fogEndDistance": 190, "ambientIntensity": 0.6}]}
 
 
-def scene(level, spec):
-    player_pos = [spec["points"][0][0], 0.05, spec["points"][0][1]]
-    gm = {"type": "gameManage", "atkCount": spec.get("atkCount", 10), "coinGL": spec.get("coinGL", 30),
-          "createS": "/Spawner", "playerPoint": [f"/StartPoints/p{i}" for i in range(len(spec["points"]))]}
+def scene(level, layout):
+    player_pos = [layout["points"][0][0], 0.05, layout["points"][0][1]]
+    gm = {"type": "gameManage", "atkCount": layout.get("atkCount", 10), "coinGL": layout.get("coinGL", 30),
+          "createS": "/Spawner", "playerPoint": [f"/StartPoints/p{i}" for i in range(len(layout["points"]))]}
     gm.update(hud.GAME_MANAGE_UI)
     objects = [
-        camera(player_pos, spec["sky"]),
-        light(spec["sun"], spec.get("sun_yaw", -35), spec["sky"]),
+        camera(player_pos, layout["sky"]),
+        light(layout["sun"], layout.get("sun_yaw", -35), layout["sky"]),
         {"name": "GameManage", "tag": "GameManage", "components": [gm, {"type": "soundResources"}]},
-        {"name": "Spawner", "components": [{"type": "create", "peopleCount": spec["people"],
-                                            "policeCount": spec["police"], "people": CIVILIAN_TEMPLATES}]},
-        start_points(spec["points"]),
+        {"name": "Spawner", "components": [{"type": "create", "peopleCount": layout["people"],
+                                            "policeCount": layout["police"], "people": CIVILIAN_TEMPLATES}]},
+        start_points(layout["points"]),
         ch.player(player_pos),
         {"name": "Level", "components": [nav_settings()], "children": level.objects + [level.walkable_ground()]},
         hud.level_canvas(),
@@ -604,8 +604,8 @@ def main():
     write("Resources/zombie.json", ch.zombie())
     write("Resources/bullet.json", ch.bullet())
     write("Resources/peoplePoint.json", ch.people_point())
-    for spec in LEVELS:
-        write(f"Scenes/{spec['name']}.json", scene(spec["build"](), spec))
+    for layout in LEVELS:
+        write(f"Scenes/{layout['name']}.json", scene(layout["build"](), layout))
     print("wrote", len(ch.CIVILIANS) + 4, "templates and", len(LEVELS), "levels")
 
 
@@ -644,15 +644,15 @@ def preview(folder, unknown):
     ASSETS = folder
     names = ["Prefabs/Infection/people_" + n for n in ch.CIVILIAN_NAMES] + ["Resources/police", "Resources/zombie"]
     scenes = []
-    for spec in LEVELS:
-        px, pz = spec["points"][0]
+    for layout in LEVELS:
+        px, pz = layout["points"][0]
         crowd = [{"name": f"Crowd{i}", "template": n, "position": [px - 5 + (i % 4) * 2.6, 0, pz + 2 + (i // 4) * 2.4],
                   "rotation": [0, 180 + (i * 37) % 60 - 30, 0]} for i, n in enumerate(names)]
-        s = scene(spec["build"](), spec)
+        s = scene(layout["build"](), layout)
         s["objects"] += crowd
-        write(f"Scenes/{spec['name']}.json", strip(s, unknown))
-        scenes.append(spec["name"])
-        if spec["name"] == "game0":
+        write(f"Scenes/{layout['name']}.json", strip(s, unknown))
+        scenes.append(layout["name"])
+        if layout["name"] == "game0":
             for panel in ("PausePanel", "GameOver", "DayWon", "GetHit"):
                 p = json.loads(json.dumps(s))
                 show_panel(p, panel)
