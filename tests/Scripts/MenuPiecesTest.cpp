@@ -17,6 +17,7 @@
 #include "Scripts/MenuActor.h"
 #include "Scripts/MenuCoins.h"
 #include "Scripts/MenuPanel.h"
+#include "Scripts/ShowWhileBelow.h"
 #include "Scripts/TemplateSlot.h"
 
 namespace fs = std::filesystem;
@@ -165,3 +166,19 @@ TEST(MenuActor, SetsTheAnimatorBelowItOnceItStarts) {
 }
 
 }  // namespace
+
+TEST(ShowWhileBelow, ATipStaysOnlyWhileTheCounterIsBelowItsLimit) {
+    const struct {
+        int stored;  // -1: never stored
+        bool shown;
+    } cases[] = {{-1, true}, {0, true}, {1, true}, {2, false}, {7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("day " + std::to_string(c.stored));
+        TestWorld world;
+        if (c.stored >= 0) PlayerPrefs::SetInt("day", c.stored);
+        GameObject& tip = GameObject::Create("Tip");
+        tip.AddComponent<ShowWhileBelow>();  // "day" below 2: the first day only
+        world.Step();
+        EXPECT_EQ(tip.activeSelf(), c.shown);
+    }
+}

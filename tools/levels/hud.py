@@ -120,6 +120,7 @@ def tip():
     return ui("Tip", rect((0.5, 0), (0.5, 0), (90, 60), (640, 70), (0.5, 0)), [
         image("#1d1a33c8", "RoundedRect", 32, False),
         {"type": "ExistTime", "IsDestroy": False, "Time": 7},
+        {"type": "ShowWhileBelow", "Key": "day", "Below": 2},  # the first day only
         {"type": "ObjectSwitch"},
     ], [
         icon("Hand", "ArrowLeft", rect((0, 0.5), (0, 0.5), (40, 0), (40, 40)), "#ffd23f"),
