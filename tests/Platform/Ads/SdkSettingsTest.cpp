@@ -46,17 +46,20 @@ protected:
     std::map<std::string, std::string> vars;
 };
 
-TEST_F(SdkSettingsTest, AMissingOrMalformedFileGivesTheDefaultsAndOneWarning) {
+TEST_F(SdkSettingsTest, AMissingFileGivesTheDefaultsQuietlyAndAMalformedOneWithOneWarning) {
     const SdkSettings defaults;
-    for (std::optional<std::string> file : {std::optional<std::string>(), std::optional<std::string>("{ \"ad_fill_rate\": "),
-                                            std::optional<std::string>("[1, 2]"), std::optional<std::string>("")}) {
+    const struct {
+        std::optional<std::string> file;  // none: no settings file, the usual case on a new machine
+        size_t warnings;
+    } cases[] = {{std::nullopt, 0}, {"{ \"ad_fill_rate\": ", 1}, {"[1, 2]", 1}, {"", 1}};
+    for (const auto& c : cases) {
         fs::remove(root / "outbreak-express" / "settings.json");
-        if (file) WriteFile(*file);
+        if (c.file) WriteFile(*c.file);
         Log::ClearCapture();
         SdkSettings s = SdkSettings::Load(Env());
         EXPECT_EQ(s.adFillRate, defaults.adFillRate);
         EXPECT_EQ(s.admobAppId, defaults.admobAppId);
-        EXPECT_EQ(Warnings().size(), 1u) << (file ? *file : "no file");
+        EXPECT_EQ(Warnings().size(), c.warnings) << (c.file ? *c.file : "no file");
     }
 }
 
