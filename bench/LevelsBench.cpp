@@ -22,32 +22,14 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
+#include "BenchWindow.h"
 
 namespace {
-
-Window* LevelWindow() {
-    static std::unique_ptr<Window> window = [] {
-        Window::Options o;
-        o.vsync = false;
-        std::string error;
-        auto w = Window::Open(o, &error);
-        if (!w) Log::Error("benchmark window: " + error);
-        return w;
-    }();
-    return window.get();
-}
-
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
-           (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
-}
 
 // Day 1 of level gameN from a fresh store, the bot steering; the first two seconds (the population
 // dropping in) are played before timing starts.
 void BM_LevelDay(benchmark::State& state) {
-    if (!LevelWindow()) {
+    if (!BenchWindow()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
@@ -64,7 +46,7 @@ void BM_LevelDay(benchmark::State& state) {
         } else {
             auto frame = [&] {
                 world.Frame(1.0 / 60.0);
-                LevelWindow()->Swap();
+                BenchWindow()->Swap();
             };
             for (int i = 0; i < 120; ++i) frame();
             const double cpu = ProcessCpuMs();

@@ -30,21 +30,9 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
+#include "BenchWindow.h"
 
 namespace {
-
-// One window for the whole run: opening a GL context per benchmark would dominate.
-Window* TheWindow() {
-    static std::unique_ptr<Window> window = [] {
-        Window::Options o;
-        o.vsync = false;
-        std::string error;
-        auto w = Window::Open(o, &error);
-        if (!w) Log::Error("benchmark window: " + error);
-        return w;
-    }();
-    return window.get();
-}
 
 struct Scene {
     World world;
@@ -60,18 +48,9 @@ struct Scene {
     }
     void Frame() {
         world.Frame(1.0 / 60.0);
-        TheWindow()->Swap();
+        BenchWindow()->Swap();
     }
 };
-
-// Processor time of every thread of the process (the software rasteriser's too), in milliseconds. On a
-// busy machine the wall clock says little; this says what a frame costs.
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
-           (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
-}
 
 // Runs frames of a scene: fps and draw counts as counters, a few frames first to warm caches.
 void RunFrames(benchmark::State& state, Scene& scene) {
@@ -90,7 +69,7 @@ void RunFrames(benchmark::State& state, Scene& scene) {
 }
 
 bool NeedWindow(benchmark::State& state) {
-    if (TheWindow()) return true;
+    if (BenchWindow()) return true;
     state.SkipWithError("no display: run under xvfb-run");
     return false;
 }
