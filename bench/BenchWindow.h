@@ -4,6 +4,10 @@
 // rasteriser's too), which says what a frame costs on a busy machine where the wall clock says little.
 #include <sys/resource.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 #include <memory>
 #include <string>
 
@@ -28,4 +32,19 @@ inline double ProcessCpuMs() {
     getrusage(RUSAGE_SELF, &u);
     return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
            (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+}
+
+// The measured frames, for instruction counts that do not depend on how busy the machine is: under
+//   valgrind --tool=callgrind --instr-atstart=no build/release/bench/benchmarks --benchmark_filter=...
+// only what lies between these is counted (all threads, the software rasteriser's too). Outside
+// valgrind they do nothing.
+inline void BenchMeasureStart() {
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
+}
+inline void BenchMeasureStop() {
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
 }

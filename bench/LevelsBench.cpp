@@ -50,7 +50,9 @@ void BM_LevelDay(benchmark::State& state) {
             };
             for (int i = 0; i < 120; ++i) frame();
             const double cpu = ProcessCpuMs();
+            BenchMeasureStart();
             for (auto _ : state) frame();
+            BenchMeasureStop();
             const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
             state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
             state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -55,9 +55,11 @@ struct Scene {
 // Runs frames of a scene: fps and draw counts as counters, a few frames first to warm caches.
 void RunFrames(benchmark::State& state, Scene& scene) {
     for (int i = 0; i < 10; ++i) scene.Frame();
+    BenchMeasureStart();
     uint64_t uploads = Texture2D::uploadCount();
     const double cpu = ProcessCpuMs();
     for (auto _ : state) scene.Frame();
+    BenchMeasureStop();
     state.counters["cpuMsPerFrame"] =
         (ProcessCpuMs() - cpu) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     const RenderStats& s = RenderSystem::stats();

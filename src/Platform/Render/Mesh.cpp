@@ -60,8 +60,10 @@ struct Builder {
             for (int s = 0; s < segments; ++s) {
                 uint32_t a = base + uint32_t(r) * stride + uint32_t(s);
                 uint32_t b = a + 1, c = a + stride + 1, d = a + stride;
-                // Degenerate triangles at the poles would be skipped by the GPU anyway; keep both.
-                Quad(a, b, c, d);
+                // At a pole the quad is a single triangle; the software rasteriser pays for every
+                // triangle it is given, even one of no area.
+                if (rows[r][1] > 1e-5f) Triangle(a, b, c);
+                if (rows[r + 1][1] > 1e-5f) Triangle(a, c, d);
             }
     }
     void Disc(float y, float radius, Vector3 n, int segments) {
@@ -75,6 +77,18 @@ struct Builder {
         for (int s = 0; s < segments; ++s) Triangle(centre, first + uint32_t(s), first + uint32_t(s) + 1);
     }
 };
+
+// A box of eight shared corners whose normals point out along the diagonals: a third of the vertices,
+// for boxes so small on screen that their faces' shading cannot be told apart.
+void BuildTinyBox(Builder& b) {
+    uint32_t c[8];
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+        c[i] = b.Vertex(p, p.normalized(), {(i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
+    }
+    const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    for (const auto& f : faces) b.Quad(c[f[0]], c[f[1]], c[f[2]], c[f[3]]);
+}
 
 void BuildBox(Builder& b) {
     const float h = 0.5f;
@@ -98,15 +112,15 @@ std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float 
     return rows;
 }
 
-// Round shapes come in three levels of detail: full (0), coarse (1) for small on screen and for
-// shadows, and far (2) for crowds in the distance.
+// Round shapes come in four levels of detail: full (0), coarse (1) for small on screen and for
+// shadows, far (2) for crowds in the distance, and tiny (3) for shapes a few pixels high.
 void BuildSphere(Builder& b, int lod) {
-    const int rings[] = {12, 6, 2}, segments[] = {20, 10, 5};
+    const int rings[] = {12, 6, 2, 2}, segments[] = {20, 10, 5, 4};
     b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, rings[lod], 0, 1), segments[lod]);
 }
 
 void BuildCapsule(Builder& b, int lod) {
-    const int caps[] = {6, 3, 1}, segments[] = {18, 8, 5};
+    const int caps[] = {6, 3, 1, 1}, segments[] = {18, 8, 5, 4};
     auto rows = SphereRows(0.5f, -0.5f, -Mathf::PI / 2, 0, caps[lod], 0, 0.25f);
     auto top = SphereRows(0.5f, 0.5f, 0, Mathf::PI / 2, caps[lod], 0.75f, 1);
     rows.insert(rows.end(), top.begin(), top.end());
@@ -114,7 +128,7 @@ void BuildCapsule(Builder& b, int lod) {
 }
 
 void BuildCylinder(Builder& b, int lod) {
-    const int n = lod == 0 ? 20 : lod == 1 ? 10 : 6;
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 4;
     b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, n);
     b.Disc(1, 0.5f, Vector3::up(), n);
     b.Disc(-1, 0.5f, Vector3::down(), n);
@@ -123,7 +137,7 @@ void BuildCylinder(Builder& b, int lod) {
 void BuildCone(Builder& b, int lod) {
     // The side's normals lean up by the slope (radius 0.5 over height 1).
     const float ny = 0.5f, nr = 1.0f;
-    const int n = lod == 0 ? 20 : lod == 1 ? 10 : 6;
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 4;
     b.Lathe({{-0.5f, 0.5f, ny, nr, 0}, {0.5f, 0.0f, ny, nr, 1}}, n);
     b.Disc(-0.5f, 0.5f, Vector3::down(), n);
 }
@@ -171,12 +185,12 @@ void Mesh::RecalculateBounds() {
 }
 
 std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int lod) {
-    lod = std::clamp(lod, 0, 2);
+    lod = std::clamp(lod, 0, 3);
     auto mesh = std::make_shared<Mesh>();
     mesh->name = PrimitiveTypeName(type);
     Builder b{*mesh};
     switch (type) {
-        case PrimitiveType::Box: BuildBox(b); break;
+        case PrimitiveType::Box: lod == 3 ? BuildTinyBox(b) : BuildBox(b); break;
         case PrimitiveType::Sphere: BuildSphere(b, lod); break;
         case PrimitiveType::Capsule: BuildCapsule(b, lod); break;
         case PrimitiveType::Cylinder: BuildCylinder(b, lod); break;
@@ -197,6 +211,7 @@ const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
             slot->lods_[0] = Build(type, 1);
             slot->lods_[1] = Build(type, 2);
         }
+        if (type != PrimitiveType::Plane && type != PrimitiveType::Quad) slot->lods_[2] = Build(type, 3);
     }
     return slot;
 }

@@ -47,12 +47,12 @@ public:
     // Sizes as the game's templates expect: box 1×1×1, sphere Ø1, capsule and cylinder Ø1 × 2 high,
     // cone Ø1 × 1 high, plane 10×10 on x–z facing up, quad 1×1 on x–y facing −z. All centred.
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
-    // lod 0 full detail, 1 coarse, 2 far (only round shapes differ).
+    // lod 0 full detail, 1 coarse, 2 far (only round shapes differ), 3 tiny (boxes too).
     static std::shared_ptr<Mesh> Build(PrimitiveType type, int lod = 0);
-    // Fewer triangles of the same shape: level 1 small on screen and for shadows, 2 far away (the mesh
-    // itself when it has no such level).
+    // Fewer triangles of the same shape: level 1 small on screen and for shadows, 2 far away, 3 a few
+    // pixels high (the mesh itself when it has no such level).
     const Mesh& Lod(int level) const {
-        const auto& m = level >= 1 && level <= 2 ? lods_[size_t(level - 1)] : nullptr;
+        const auto& m = level >= 1 && level <= 3 ? lods_[size_t(level - 1)] : nullptr;
         return m ? *m : *this;
     }
 
@@ -63,5 +63,5 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
-    std::array<std::shared_ptr<Mesh>, 2> lods_;
+    std::array<std::shared_ptr<Mesh>, 3> lods_;
 };

@@ -53,11 +53,9 @@ uniform vec3 uCameraPos;
 uniform float uSmooth;
 uniform int uUnlit;
 #ifdef PATTERNED
-out vec2 vUV;
+out vec4 vUV;       // xy: uv; z, w: the sunlight on the surface colour and the highlight (shadowed)
 out vec3 vBase;
 out vec3 vAmbient;  // times the surface colour, not shadowed
-out vec3 vDirect;   // times the surface colour, shadowed
-out vec3 vSpecular; // shadowed
 out vec3 vConstant; // glow and fog
 #else
 out vec3 vUnshadowed;
@@ -73,30 +71,35 @@ void main() {
     vec3 n = normalize(m3 * (aNormal * inv));
     vec3 toEye = uCameraPos - world.xyz;
     float dist = length(toEye);
-    vec3 ambient = vec3(1.0), direct = vec3(0.0), specular = vec3(0.0);
+    vec3 ambient = vec3(1.0);
+    float direct = 0.0, specular = 0.0;  // times the light's colour
     if (uUnlit == 0) {
         vec3 l = -uLightDir;
         vec3 v = toEye / max(dist, 0.0001);
         float ndl = max(dot(n, l), 0.0);
         // A soft rim keeps characters readable against the ground.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * 0.18;
         ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) * (1.0 + rim);
-        direct = uLightColor * ndl;
-        vec3 h = normalize(l + v);
-        specular = uLightColor * (pow(max(dot(n, h), 0.0), 8.0 + uSmooth * 56.0) * uSmooth * ndl);
+        direct = ndl;
+        if (uSmooth > 0.0) {
+            // Schlick's stand-in for pow(x, e): the same highlight for a division instead of a log
+            // and an exp per vertex, which the software rasteriser feels.
+            float e = 8.0 + uSmooth * 56.0;
+            float x = max(dot(n, normalize(l + v)), 0.0);
+            specular = x / (e - e * x + x) * uSmooth * ndl;
+        }
     }
     float fog = uFog.z > 0.5 ? clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
     float keep = 1.0 - fog;
 #ifdef PATTERNED
-    vUV = aUV;
+    vUV = vec4(aUV, direct * keep, specular * keep);
     vBase = iColor.rgb;
     vAmbient = ambient * keep;
-    vDirect = direct * keep;
-    vSpecular = specular * keep;
     vConstant = iEmission.rgb * keep + uFogColor * fog;
 #else
     vUnshadowed = (iColor.rgb * ambient + iEmission.rgb) * keep + uFogColor * fog;
-    vShadowed = (iColor.rgb * direct + specular) * keep;
+    vShadowed = uLightColor * ((iColor.rgb * direct + specular) * keep);
 #endif
     vec4 sp = uShadowMatrix * world;
     vShadow = vec4(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 2.0, iColor.a);
@@ -106,12 +109,11 @@ void main() {
 
 const char* kLitFragment = R"(
 #ifdef PATTERNED
-in vec2 vUV;
+in vec4 vUV;
 in vec3 vBase;
 in vec3 vAmbient;
-in vec3 vDirect;
-in vec3 vSpecular;
 in vec3 vConstant;
+uniform vec3 uLightColor;
 uniform int uPattern;
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
@@ -126,10 +128,15 @@ uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
 #ifdef PATTERNED
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A sine-free hash: the software rasteriser's sine is a long polynomial per pixel.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 
 vec3 pattern(vec3 base) {
-    vec2 g = vUV * uPatternScale;
+    vec2 g = vUV.xy * uPatternScale;
     if (uPattern == 1) return mix(base, uPatternColor.rgb, step(0.5, fract(g.x)));
     if (uPattern == 2) {
         vec2 c = floor(g);
@@ -151,7 +158,7 @@ void main() {
         lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow.xyz));
 #ifdef PATTERNED
     vec3 base = pattern(vBase);
-    vec3 color = base * (vAmbient + vDirect * lit) + vSpecular * lit + vConstant;
+    vec3 color = base * vAmbient + uLightColor * (lit * (base * vUV.z + vUV.w)) + vConstant;
 #else
     vec3 color = vUnshadowed + vShadowed * lit;
 #endif
@@ -229,6 +236,8 @@ struct Batch {
     Material* material = nullptr;
     std::vector<Instance> visible;
     std::vector<Instance> casters;
+    // Of its visible instances: the largest share of the view's height one covers, and the nearest.
+    float largest = 0, nearest = 0;
 };
 
 struct Plane {
@@ -524,8 +533,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     std::vector<SpriteRenderer*> sprites;
     std::vector<LineRenderer*> lines;
 
-    // The share of the view's height a shape covers picks its detail: under 6 % coarse, under 2 % far.
-    // Shadows go one level coarser than what is shown; shapes under 1.2 % cast none.
+    // The share of the view's height a shape covers picks its detail: under 6 % coarse, under 2 % far,
+    // under 1.2 % tiny. Shadows go one level coarser than what is shown; tiny shapes cast none.
     const float viewHeight = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     auto submit = [&](const Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
         if (!mesh || mesh->indices.empty()) return false;
@@ -544,17 +553,19 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             return visible;
         }
         const float share = 2 * radius / std::max(distance * viewHeight, 1e-4f);
-        const int level = share < 0.02f ? 2 : share < 0.06f ? 1 : 0;
+        const int level = share < 0.012f ? 3 : share < 0.02f ? 2 : share < 0.06f ? 1 : 0;
         const Mesh* shown = &mesh->Lod(level);
-        const Mesh& coarse = mesh->Lod(std::min(level + 1, 2));
+        const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
             Batch& b = batches[{shown->id(), mat->id()}];
             b.mesh = shown;
             b.material = mat;
+            b.largest = b.visible.empty() ? share : std::max(b.largest, share);
+            b.nearest = b.visible.empty() ? distance : std::min(b.nearest, distance);
             b.visible.push_back(in);
         }
         // A shadow of a few pixels is not worth its triangles.
-        if (caster && share >= 0.012f) {
+        if (caster && level < 3) {
             Batch& b = batches[{coarse.id(), mat->id()}];
             b.mesh = &coarse;
             b.material = mat;
@@ -638,10 +649,19 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    for (auto& [key, b] : batches) {
-        if (b.visible.empty()) continue;
-        SetMaterialUniforms(*b.material);
-        DrawInstanced(*b.mesh, b.visible);
+    // Near to far, so the depth test spares the software rasteriser the shading of hidden pixels;
+    // shapes bigger than the view (the ground) last, as they lie under everything else.
+    std::vector<Batch*> order;
+    for (auto& [key, b] : batches)
+        if (!b.visible.empty()) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+        const bool hugeA = a->largest > 1.0f, hugeB = b->largest > 1.0f;
+        if (hugeA != hugeB) return hugeB;
+        return a->nearest < b->nearest;
+    });
+    for (Batch* b : order) {
+        SetMaterialUniforms(*b->material);
+        DrawInstanced(*b->mesh, b->visible);
     }
 
     // 3. Transparent surfaces, far to near.
