@@ -63,6 +63,57 @@ INSTANTIATE_TEST_SUITE_P(Navigation, AgentWalk,
                                          WalkCase{"AroundABuildingStopsShort", true, 1.5f}),
                          [](const testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
+// ---- turning ----
+
+struct TurnCase {
+    const char* name;
+    Vector3 startEuler;  // degrees
+    Vector3 goal;        // from (0, 0, 0) on open ground
+    float angularSpeed;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+class AgentTurn : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(AgentTurn, TurnsTheShortWayAtItsAngularSpeedUntilItFacesItsWay) {
+    const TurnCase& c = GetParam();
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({0, 0, 0});
+    agent.transform().SetRotation(Quaternion::Euler(c.startEuler));
+    agent.angularSpeed = c.angularSpeed;
+    world.FinishLoad();
+    ASSERT_TRUE(agent.SetDestination(c.goal));
+
+    const Vector3 way = c.goal.normalized();
+    const float dt = 1.0f / 60;
+    const float start = Quaternion::Angle(agent.transform().rotation(), Quaternion::LookRotation(way));
+    // The short way round takes start / angularSpeed; a few frames more while it gets going.
+    const int framesToFace = static_cast<int>(std::ceil(start / c.angularSpeed / dt)) + 5;
+    float widestStep = 0;
+    for (int f = 0; f < framesToFace; ++f) {
+        Quaternion before = agent.transform().rotation();
+        world.Step();
+        widestStep = std::max(widestStep, Quaternion::Angle(before, agent.transform().rotation()));
+    }
+    EXPECT_LE(widestStep, c.angularSpeed * dt + 0.05f) << "turned faster than its angular speed";
+    EXPECT_LT(Vector3::Angle(agent.transform().forward(), way), 2.0f) << "does not face its way in time";
+    EXPECT_GT(agent.transform().up().y, 0.999f) << "stands upright once turned";
+    Vector3 v = agent.velocity();
+    EXPECT_LT(Vector3::Angle(agent.transform().forward(), Vector3(v.x, 0, v.z)), 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, AgentTurn,
+    testing::Values(TurnCase{"QuarterLeft", {0, 0, 0}, {-6, 0, 0}, 120},
+                    TurnCase{"QuarterRight", {0, 0, 0}, {6, 0, 0}, 120},
+                    TurnCase{"RightOverWest", {0, 200, 0}, {-6, 0, 3}, 90},
+                    TurnCase{"NearlyAbout", {0, 95, 0}, {-6, 0, 0}, 240},
+                    TurnCase{"UprightFromATiltedBody", {30, 45, 10}, {0, 0, 6}, 180},
+                    TurnCase{"AtOnceWithAFastTurn", {0, 0, 0}, {-6, 0, -6}, 1e6f}),
+    [](const testing::TestParamInfo<TurnCase>& i) { return std::string(i.param.name); });
+
 TEST(AgentBody, RidesBaseOffsetAboveTheSurfaceAsItChanges) {
     NavTestWorld world;
     NavGround();
