@@ -39,7 +39,7 @@ Quaternion TurnTowards(Quaternion from, float dx, float dz, float maxDegrees) {
     if (maxDegrees >= 360.0f || std::fabs(d) >= std::cos(half)) return {0, s, 0, c};
     if (f.x != 0 || f.z != 0) return Quaternion::RotateTowards(from, {0, s, 0, c}, maxDegrees);
     // Both about the vertical: step the half angle of `from` by maxDegrees / 2 the short way round.
-    const float ws = d < 0 ? -s : s, wc = d < 0 ? -c : c;  // the same heading, on f's side
+    const float ws = d < 0 ? -s : s, wc = d < 0 ? -c : c;        // the same heading, on f's side
     const float turn = f.w * ws - f.y * wc >= 0 ? 1.0f : -1.0f;  // sign of sin(want - from)
     const float sh = std::sin(half) * turn, ch = std::cos(half);
     return {0, f.y * ch + f.w * sh, 0, f.w * ch - f.y * sh};
