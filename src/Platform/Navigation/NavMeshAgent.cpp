@@ -3,6 +3,8 @@
 #include <DetourCrowd.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Platform/Core/Log.h"
@@ -22,6 +24,26 @@ constexpr float kTurnSpeed = 0.05f;
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 
 NavigationSystem* System() { return NavigationSystem::Current(); }
+
+// Turns `from` by at most maxDegrees towards heading along the unit ground direction (dx, dz). Every
+// walking agent turns every frame, so the usual cases (a body that only ever turned about the vertical)
+// are worked out on the half angles directly instead of through a general rotation's trigonometry.
+Quaternion TurnTowards(Quaternion from, float dx, float dz, float maxDegrees) {
+    // The yaw whose forward is (dx, 0, dz): cos and sin of half of it, from cos(yaw) = dz.
+    const float c = std::sqrt(std::max(0.0f, (1.0f + dz) * 0.5f));
+    const float s = std::copysign(std::sqrt(std::max(0.0f, (1.0f - dz) * 0.5f)), dx);
+    const Quaternion f = from.normalized();
+    const float d = Quaternion::Dot(f, Quaternion(0, s, 0, c));
+    // Within reach: the angle between the two, 2 acos(|d|), is at most maxDegrees.
+    const float half = maxDegrees * 0.5f * Mathf::Deg2Rad;
+    if (maxDegrees >= 360.0f || std::fabs(d) >= std::cos(half)) return {0, s, 0, c};
+    if (f.x != 0 || f.z != 0) return Quaternion::RotateTowards(from, {0, s, 0, c}, maxDegrees);
+    // Both about the vertical: step the half angle of `from` by maxDegrees / 2 the short way round.
+    const float ws = d < 0 ? -s : s, wc = d < 0 ? -c : c;        // the same heading, on f's side
+    const float turn = f.w * ws - f.y * wc >= 0 ? 1.0f : -1.0f;  // sign of sin(want - from)
+    const float sh = std::sin(half) * turn, ch = std::cos(half);
+    return {0, f.y * ch + f.w * sh, 0, f.w * ch - f.y * sh};
+}
 
 }  // namespace
 
@@ -44,13 +66,17 @@ Vector3 NavMeshAgent::surfacePosition() const {
 void NavMeshAgent::WriteTransform(Vector3 surfacePoint, float dt, Vector3 v) {
     float offset = std::isfinite(baseOffset) ? baseOffset : 0.0f;
     Transform& t = transform();
-    t.SetPosition(surfacePoint + Vector3::up() * offset);
-    Vector3 flat(v.x, 0, v.z);
-    if (updateRotation && dt > 0 && flat.magnitude() > kTurnSpeed && std::isfinite(angularSpeed)) {
-        Quaternion want = Quaternion::LookRotation(flat);
-        t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, std::max(0.0f, angularSpeed) * dt));
+    const Vector3 at = surfacePoint + Vector3::up() * offset;
+    const float flatSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+    if (updateRotation && dt > 0 && flatSpeed > kTurnSpeed && std::isfinite(angularSpeed)) {
+        // Read before the move, while the transform's world values are still up to date.
+        t.SetPositionAndRotation(at, TurnTowards(t.rotation(), v.x / flatSpeed, v.z / flatSpeed,
+                                                 std::max(0.0f, angularSpeed) * dt));
+    } else {
+        t.SetPosition(at);
     }
-    written_ = t.position();
+    // At the root the transform holds exactly what was set; under a parent it is read back.
+    written_ = t.parent() ? t.position() : at;
     hasWritten_ = true;
 }
 

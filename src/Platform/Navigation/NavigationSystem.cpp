@@ -26,6 +26,8 @@ const bool registered = [] {
 }();
 
 constexpr int kInitialCapacity = 128;
+// An agent steers around the agents and walls within this many of its radii.
+constexpr float kQueryRadii = 4.0f;
 // A move of the transform larger than this, not made by the agent, places the agent anew.
 constexpr float kMovedByOthers = 1e-3f;
 
@@ -78,7 +80,7 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
     p.height = pick("height", a.height, defaults.height, false);
     p.maxSpeed = pick("speed", a.speed, defaults.speed, true);
     p.maxAcceleration = pick("acceleration", a.acceleration, defaults.acceleration, true);
-    p.collisionQueryRange = p.radius * 6.0f;
+    p.collisionQueryRange = p.radius * kQueryRadii;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
@@ -88,6 +90,14 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
     p.userData = &a;
     return p;
 }
+
+// The "largest agent radius" the crowd is set up with. Detour sizes its neighbour grid from it (cells
+// of three times it) and hands each agent the first 32 others found in the cells its query range
+// touches, not the nearest 32. Cells as wide as an agent's query range keep that search to the 3x3
+// cells around it; cells from a larger radius gather more than 32 in a dense crowd, and the nearest
+// neighbours that are then missed are walked into. (An agent added is looked for within twice this of
+// its point, which is on the mesh already.)
+float GridRadius(const NavBuildSettings& s) { return s.agentRadius * kQueryRadii / 3.0f; }
 
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 void Set(float* dst, Vector3 v) {
@@ -191,7 +201,7 @@ bool NavigationSystem::Rebuild() {
 
     crowdCapacity_ = std::max<int>(kInitialCapacity, static_cast<int>(pending_.size()) * 2);
     crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(crowdCapacity_, std::max(settings.agentRadius, 1.0f), mesh_->detour())) {
+    if (!crowd_ || !crowd_->init(crowdCapacity_, GridRadius(settings), mesh_->detour())) {
         Log::Error("Navigation: the agent crowd could not be set up");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
@@ -200,8 +210,14 @@ bool NavigationSystem::Rebuild() {
     }
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
+    // Six velocities tried per agent and update: full and half speed straight on, four fifths of it
+    // 36 degrees to either side and a third of it 72 degrees to either side. Detour's second, finer
+    // ring nearly doubles the cost of the steering and kept a dense crowd no better apart. With the
+    // coarser choice, holding on to the current velocity counts double Detour's default, so agents
+    // swap between the choices no more often than they did among the finer ones.
+    avoid.weightCurVel = 1.5f;
     avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
+    avoid.adaptiveRings = 1;
     avoid.adaptiveDepth = 1;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
 
@@ -279,7 +295,7 @@ void NavigationSystem::Detach(NavMeshAgent& agent) {
 bool NavigationSystem::GrowCrowd() {
     dtCrowd* bigger = dtAllocCrowd();
     int capacity = crowdCapacity_ * 2;
-    if (!bigger || !bigger->init(capacity, std::max(mesh_->settings().agentRadius, 1.0f), mesh_->detour())) {
+    if (!bigger || !bigger->init(capacity, GridRadius(mesh_->settings()), mesh_->detour())) {
         dtFreeCrowd(bigger);
         return false;
     }

@@ -63,6 +63,56 @@ INSTANTIATE_TEST_SUITE_P(Navigation, AgentWalk,
                                          WalkCase{"AroundABuildingStopsShort", true, 1.5f}),
                          [](const testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
+// ---- turning ----
+
+struct TurnCase {
+    const char* name;
+    Vector3 startEuler;  // degrees
+    Vector3 goal;        // from (0, 0, 0) on open ground
+    float angularSpeed;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+class AgentTurn : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(AgentTurn, TurnsTheShortWayAtItsAngularSpeedUntilItFacesItsWay) {
+    const TurnCase& c = GetParam();
+    NavTestWorld world;
+    NavGround();
+    NavMeshAgent& agent = Agent({0, 0, 0});
+    agent.transform().SetRotation(Quaternion::Euler(c.startEuler));
+    agent.angularSpeed = c.angularSpeed;
+    world.FinishLoad();
+    ASSERT_TRUE(agent.SetDestination(c.goal));
+
+    const Vector3 way = c.goal.normalized();
+    const float dt = 1.0f / 60;
+    const float start = Quaternion::Angle(agent.transform().rotation(), Quaternion::LookRotation(way));
+    // The short way round takes start / angularSpeed; a few frames more while it gets going.
+    const int framesToFace = static_cast<int>(std::ceil(start / c.angularSpeed / dt)) + 5;
+    float widestStep = 0;
+    for (int f = 0; f < framesToFace; ++f) {
+        Quaternion before = agent.transform().rotation();
+        world.Step();
+        widestStep = std::max(widestStep, Quaternion::Angle(before, agent.transform().rotation()));
+    }
+    EXPECT_LE(widestStep, c.angularSpeed * dt + 0.05f) << "turned faster than its angular speed";
+    EXPECT_LT(Vector3::Angle(agent.transform().forward(), way), 2.0f) << "does not face its way in time";
+    EXPECT_GT(agent.transform().up().y, 0.999f) << "stands upright once turned";
+    Vector3 v = agent.velocity();
+    EXPECT_LT(Vector3::Angle(agent.transform().forward(), Vector3(v.x, 0, v.z)), 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, AgentTurn,
+                         testing::Values(TurnCase{"QuarterLeft", {0, 0, 0}, {-6, 0, 0}, 120},
+                                         TurnCase{"QuarterRight", {0, 0, 0}, {6, 0, 0}, 120},
+                                         TurnCase{"RightOverWest", {0, 200, 0}, {-6, 0, 3}, 90},
+                                         TurnCase{"NearlyAbout", {0, 95, 0}, {-6, 0, 0}, 240},
+                                         TurnCase{"UprightFromATiltedBody", {30, 45, 10}, {0, 0, 6}, 180},
+                                         TurnCase{"AtOnceWithAFastTurn", {0, 0, 0}, {-6, 0, -6}, 1e6f}),
+                         [](const testing::TestParamInfo<TurnCase>& i) { return std::string(i.param.name); });
+
 TEST(AgentBody, RidesBaseOffsetAboveTheSurfaceAsItChanges) {
     NavTestWorld world;
     NavGround();
@@ -533,5 +583,75 @@ TEST(AgentLifecycle, InAWorldWithoutTheEngineModulesItIsQuietlyInert) {
     EXPECT_EQ(g.transform().position(), Vector3(1, 3, 1));
     EXPECT_FALSE(LoggedErrorContaining("NavMeshAgent"));
 }
+
+// ---- crowds ----
+
+struct CrowdCase {
+    const char* name;
+    int rows;        // each group stands rows x rows, a body and a bit apart
+    float crossing;  // degrees between the two groups' ways
+};
+
+void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
+
+class AgentCrowd : public testing::TestWithParam<CrowdCase> {};
+
+// Two groups sent through each other: everyone gets across, and nobody walks into anybody.
+TEST_P(AgentCrowd, GroupsPassThroughEachOtherWithoutWalkingIntoOneAnother) {
+    const CrowdCase& c = GetParam();
+    NavTestWorld world;
+    NavGround(60, 60);
+    world.FinishLoad();
+    struct Walker {
+        NavMeshAgent* agent;
+        Vector3 goal;
+    };
+    std::vector<Walker> walkers;
+    // Each group starts packed, a body and a bit apart, and is sent to a looser block beyond the other.
+    const float spacing = 1.3f, goalSpacing = 2.0f, reach = 10.0f;
+    for (int group = 0; group < 2; ++group) {
+        float way = (group == 0 ? 0.0f : 180.0f + c.crossing) * Mathf::Deg2Rad;
+        Vector3 along(std::cos(way), 0, std::sin(way)), side(-along.z, 0, along.x);
+        for (int i = 0; i < c.rows * c.rows; ++i) {
+            float across = i % c.rows - (c.rows - 1) * 0.5f, behind = static_cast<float>(i / c.rows);
+            Vector3 from = side * (across * spacing) - along * (reach + behind * spacing);
+            // The front ones, there first, take the far end of the block and leave the way in free.
+            Vector3 to =
+                side * (across * goalSpacing) + along * (reach + (c.rows - 1 - behind) * goalSpacing);
+            NavMeshAgent& a =
+                Agent(from + Vector3(0, 0, group * 0.3f), "Walker" + std::to_string(walkers.size()));
+            walkers.push_back({&a, to});
+        }
+    }
+    world.Step();
+    for (Walker& w : walkers) ASSERT_TRUE(w.agent->SetDestination(w.goal));
+
+    float closest = 1e9f;
+    int frames = world.StepUntil(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < walkers.size(); ++i) {
+                Vector3 p = walkers[i].agent->transform().position();
+                for (size_t j = i + 1; j < walkers.size(); ++j) {
+                    Vector3 q = walkers[j].agent->transform().position();
+                    closest = std::min(closest, Vector3(p.x - q.x, 0, p.z - q.z).magnitude());
+                }
+                Vector3 left = walkers[i].goal - p;
+                if (Vector3(left.x, 0, left.z).magnitude() > 1.0f) all = false;
+            }
+            return all;
+        },
+        60 * 40);
+    EXPECT_LT(frames, 60 * 40) << "not everyone got across";
+    // Bodies of radius 0.5 touch at 1; the crowd lets them brush, not stand inside one another.
+    EXPECT_GT(closest, 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, AgentCrowd,
+                         testing::Values(CrowdCase{"HeadOn", 6, 0}, CrowdCase{"AtRightAngles", 6, 90},
+                                         CrowdCase{"DenseHeadOn", 9, 0}),
+                         [](const testing::TestParamInfo<CrowdCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
