@@ -477,10 +477,47 @@ public:
         flatVerts.insert(flatVerts.end(), {va, vb, vc, va, vc, vd});
     }
 
-    void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards);
+    // Marks the opaque panel rectangles in the depth buffer (nothing in colour).
+    void DrawOccluders(const RenderSystem::OccluderSource& source, int w, int h) {
+        if (!source) return;
+        static std::vector<RenderSystem::ScreenOccluder> rects;
+        rects.clear();
+        source(rects);
+        if (rects.empty()) return;
+        for (const auto& r : rects)
+            PushQuad({r.x0, r.y0, r.depth}, {r.x1, r.y0, r.depth}, {r.x1, r.y1, r.depth}, {r.x0, r.y1, r.depth},
+                     Color::white(), Color::white());
+        // Pixels (origin top left) to clip space; the window depth z to 2z − 1.
+        const glm::mat4 pixels(2.0f / float(w), 0, 0, 0, 0, -2.0f / float(h), 0, 0, 0, 0, 2, 0, -1, 1, -1, 1);
+        depth.Use();
+        glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(pixels));
+        const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(3 + i, identity[i]);  // the model matrix
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(flatVao);
+        glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatVerts.size() * sizeof(FlatVertex)), flatVerts.data(),
+                     GL_STREAM_DRAW);
+        {
+            DriverAllocations driver;
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVerts.size()));
+        }
+        flatVerts.clear();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        RenderSystem::stats().drawCalls++;
+    }
+
+    void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
+              const RenderSystem::OccluderSource& occluders);
 };
 
-void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards) {
+void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
+                    const RenderSystem::OccluderSource& occluders) {
     RenderStats& stats = RenderSystem::stats();
     const int w = Screen::width(), h = Screen::height();
     Camera* cam = Camera::main();
@@ -489,6 +526,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     if (!cam) {
         glClearColor(0.09f, 0.1f, 0.13f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawOccluders(occluders, w, h);
         return;
     }
     const glm::mat4 viewProj = cam->viewProjectionMatrix();
@@ -614,6 +652,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     Color bg = cam->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOccluders(occluders, w, h);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -834,7 +873,7 @@ void RenderSystem::Render() {
     if (!gpu_) gpu_ = std::make_unique<GpuScene>();
     if (!gpu_->ok) return;
     gpu_->ReleaseMeshes();
-    gpu_->Draw(renderers_, billboards_);
+    gpu_->Draw(renderers_, billboards_, occluders_);
 }
 
 void RenderSystem::EndFrame() {

@@ -62,6 +62,16 @@ public:
     using DebugLineSource = std::function<void(std::vector<DebugLine>& out)>;
     static void SetDebugLineSource(DebugLineSource source);
 
+    // Screen rectangles (pixels, origin top left) that opaque interface panels will cover this
+    // frame, each at the window depth the panel is drawn at (nearer than any scene surface): they
+    // are marked in the depth buffer first, so the scene and the panels beneath skip those pixels.
+    struct ScreenOccluder {
+        float x0, y0, x1, y1;
+        float depth;
+    };
+    using OccluderSource = std::function<void(std::vector<ScreenOccluder>& out)>;
+    void SetOccluderSource(OccluderSource source) { occluders_ = std::move(source); }
+
     // Counters of the last frame drawn; the 2D pass adds its own draws.
     static RenderStats& stats();
 
@@ -69,6 +79,7 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<BillboardSource*> billboards_;
     std::unique_ptr<class GpuScene> gpu_;
+    OccluderSource occluders_;
     double lastFrameClock_ = 0;
     uint64_t uploadsAtStart_ = 0;
 };

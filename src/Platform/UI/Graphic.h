@@ -1,6 +1,8 @@
 #pragma once
 // Base of the visible UI elements. A graphic that is a raycast target takes the pointer: it makes
 // the pointer "over the interface" and is where button presses land.
+#include <vector>
+
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
@@ -20,6 +22,11 @@ public:
     // Draws into the screen batch; `pixels` is the element's screen rectangle (origin top left,
     // y down) and tint the button state's colour.
     virtual void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) = 0;
+    // The parts of `pixels` that Draw would cover fully opaquely, so nothing under them need be
+    // drawn; none unless a graphic knows better.
+    virtual void OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector<Rect>& out) const {
+        (void)pixels, (void)scale, (void)tint, (void)out;
+    }
 
     static void Reflect(Fields<Graphic>& f) { f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget); }
 };

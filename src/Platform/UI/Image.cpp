@@ -1,5 +1,7 @@
 #include "Platform/UI/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Platform/Render/Batch2D.h"
@@ -90,6 +92,40 @@ void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
             if (!ok) continue;
         }
         batch.Quad(tex, p.x0, p.y0, p.x1, p.y1, p.u0, p.v0, p.u1, p.v1, c);
+    }
+}
+
+void Image::OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector<Rect>& out) const {
+    if ((color * tint).a < 0.999f || (type == Type::Filled && fillAmount < 1)) return;
+    Rect r = pixels;
+    if (preserveAspect) {
+        float side = std::min(r.width, r.height);
+        r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+    }
+    auto add = [&](float x0, float y0, float x1, float y1) {
+        if (x1 - x0 >= 4 && y1 - y0 >= 4) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    // One pixel in from every soft edge.
+    switch (sprite) {
+        case SpriteShape::Square: add(r.x, r.y, r.x + r.width, r.y + r.height); break;
+        case SpriteShape::RoundedRect: {
+            // The cross the corners leave whole.
+            const float c = std::min({cornerRadius * scale * float(SpriteImages::kSliceBorder) /
+                                          float(SpriteImages::kSliceRadius),
+                                      r.width * 0.5f, r.height * 0.5f});
+            const float edge = 1 + 2 * c / float(SpriteImages::kSliceBorder);  // two texels and a pixel
+            add(r.x + edge, r.y + c, r.x + r.width - edge, r.y + r.height - c);
+            add(r.x + c, r.y + edge, r.x + r.width - c, r.y + r.height - edge);
+            break;
+        }
+        case SpriteShape::Circle: {
+            // The square inside the circle (radius 0.49 of the picture).
+            const float in = 0.5f - 0.49f / std::sqrt(2.0f) + 2.0f / 128.0f;  // and two texels
+            add(r.x + r.width * in + 1, r.y + r.height * in + 1, r.x + r.width * (1 - in) - 1,
+                r.y + r.height * (1 - in) - 1);
+            break;
+        }
+        default: break;
     }
 }
 

@@ -19,6 +19,7 @@ public:
     bool preserveAspect = false;  // fit square icons inside the rectangle
 
     void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) override;
+    void OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector<Rect>& out) const override;
 
     static void Reflect(Fields<Image>& f) {
         f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod);

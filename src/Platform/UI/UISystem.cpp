@@ -45,7 +45,39 @@ void FindTargets(GameObject& from, Button*& button, Component*& handler) {
 
 }  // namespace
 
-UISystem::UISystem(World& world) : world_(world) {}
+UISystem::UISystem(World& world) : world_(world) {
+    if (auto* rs = world.GetSubsystem<RenderSystem>())
+        rs->SetOccluderSource([this, alive = std::weak_ptr<int>(alive_)](auto& out) {
+            if (alive.lock()) Occluders(out);
+        });
+}
+
+Color UISystem::TintOf(const Graphic& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent()) {
+        if (auto* b = t->gameObject().GetComponent<Button>(); b && b->target() == &g) return b->tint();
+        if (t != &g.transform()) break;
+    }
+    return Color::white();
+}
+
+float UISystem::DepthOf(size_t i, size_t n) {
+    // 2^-20 apart: 16 steps of a 24-bit depth buffer; a thousand graphics stay under 0.001, nearer
+    // than anything the camera does not clip.
+    return float(n - i) * (1.0f / 1048576.0f);
+}
+
+void UISystem::Occluders(std::vector<RenderSystem::ScreenOccluder>& out) {
+    frameLayout_ = Layout();
+    frameLayoutAt_ = world_.time().frameCount;
+    std::vector<Rect> rects;
+    for (size_t i = 0; i < frameLayout_.size(); ++i) {
+        const Drawn& d = frameLayout_[i];
+        rects.clear();
+        d.graphic->OpaqueRects(TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), TintOf(*d.graphic), rects);
+        for (const Rect& r : rects)
+            out.push_back({r.x, r.y, r.x + r.width, r.y + r.height, DepthOf(i, frameLayout_.size())});
+    }
+}
 
 UISystem::~UISystem() = default;
 
@@ -193,17 +225,15 @@ void UISystem::Render() {
     TextRasterizer::Instance().Tick();
     if (!batch_) batch_ = std::make_unique<Batch2D>();
     batch_->Begin(Screen::width(), Screen::height());
-    for (const Drawn& d : Layout()) {
-        Color tint = Color::white();
-        for (Transform* t = &d.graphic->transform(); t; t = t->parent()) {
-            if (auto* b = t->gameObject().GetComponent<Button>(); b && b->target() == d.graphic) {
-                tint = b->tint();
-                break;
-            }
-            if (t != &d.graphic->transform()) break;
-        }
-        d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), tint);
+    // The layout the occluders were made from, when the renderer asked for them this frame.
+    const std::vector<Drawn> layout = frameLayoutAt_ == world_.time().frameCount ? std::move(frameLayout_) : Layout();
+    frameLayoutAt_ = -1;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const Drawn& d = layout[i];
+        batch_->SetDepth(DepthOf(i, layout.size()));
+        d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), TintOf(*d.graphic));
     }
+    batch_->SetDepth(0);
     if (statsVisible) DrawStats(*batch_);
     batch_->End();
 }

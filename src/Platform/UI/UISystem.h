@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Core/World.h"
+#include "Platform/Render/RenderSystem.h"
 #include "Platform/UI/RectTransform.h"
 
 class Canvas;
@@ -39,6 +40,11 @@ private:
         Rect screen;  // pixels, origin bottom left
     };
     std::vector<Drawn> Layout() const;
+    // The button state's colour a graphic is drawn with.
+    static Color TintOf(const Graphic& g);
+    // Where graphic i of n is drawn: later ones nearer, all nearer than any scene surface.
+    static float DepthOf(size_t i, size_t n);
+    void Occluders(std::vector<RenderSystem::ScreenOccluder>& out);
     void Collect(GameObject& obj, const Rect& parent, float scale, std::vector<Drawn>& out) const;
     void Press(Vector2 p);
     void Release(Vector2 p);
@@ -50,6 +56,10 @@ private:
     Ref<Button> hovered_;
     Ref<Component> captured_;  // a PointerHandler that took the press
     std::unique_ptr<Batch2D> batch_;
+    // The layout the renderer asked for this frame's occluders, drawn as it is.
+    std::vector<Drawn> frameLayout_;
+    long long frameLayoutAt_ = -1;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::string statsText_;
     double statsAt_ = -1;
 };
