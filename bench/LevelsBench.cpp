@@ -3,7 +3,8 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/release/bench/benchmarks --benchmark_filter=LevelDay --benchmark_repetitions=5
 // (one command line)
-// Budget (medians): a normal day at 60 fps or more.
+// Budgets (medians): a normal day at 60 fps or more; the stress day (150 civilians and 20 police on
+// level game0, and the zombies they become) at 30 fps or more.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "App/Autoplay.h"
+#include "Infection/create.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -65,5 +68,58 @@ void BM_LevelDay(benchmark::State& state) {
     Autoplay::Enable(false);
 }
 BENCHMARK(BM_LevelDay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// The stress day on game0 with its real templates: every day's table set to 150 civilians and 20
+// police, health the police cannot use up; timed from the fourth second (the population has
+// dropped in and the hunt is on) with the bot steering.
+void BM_LevelStressDay(benchmark::State& state) {
+    if (!BenchWindow()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("day", 1);
+    PlayerPrefs::SetInt("life", 1000000);
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Autoplay::Enable(true);
+    {
+        World world;
+        EngineModules::InstallAll(world);
+        world.headless = false;
+        if (!SceneManager::LoadNow(world, "game0")) {
+            state.SkipWithError("the level does not load");
+        } else {
+            GameObject* g = GameObject::Find("Spawner");
+            create* spawner = g ? g->GetComponent<create>() : nullptr;
+            if (spawner) {
+                spawner->peopleCount.assign(std::max<size_t>(spawner->peopleCount.size(), 5), 150);
+                spawner->policeCount.assign(std::max<size_t>(spawner->policeCount.size(), 5), 20);
+            } else {
+                state.SkipWithError("game0 has no spawner");
+            }
+            auto frame = [&] {
+                world.Frame(1.0 / 60.0);
+                BenchWindow()->Swap();
+            };
+            for (int i = 0; spawner && i < 240; ++i) frame();
+            const double cpu = ProcessCpuMs();
+            BenchMeasureStart();
+            for (auto _ : state) frame();
+            BenchMeasureStop();
+            const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+            state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
+            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
+            state.counters["characters"] = double(GameObject::FindGameObjectsWithTag("people").size() +
+                                                  GameObject::FindGameObjectsWithTag("zombie").size());
+        }
+        if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
+        if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
+        Texture2D::ReleaseAllGpu();
+    }
+    Autoplay::Enable(false);
+    PlayerPrefs::DeleteAll();
+}
+BENCHMARK(BM_LevelStressDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }  // namespace
