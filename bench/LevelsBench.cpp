@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,79 +30,30 @@
 
 namespace {
 
-// Day 1 of level gameN from a fresh store, the bot steering; the first two seconds (the population
-// dropping in) are played before timing starts.
-void BM_LevelDay(benchmark::State& state) {
+// Plays a level with the bot steering: `warmUp` frames first, then the timed ones. `prepare` may
+// change the loaded scene before its first frame; false skips the run with its message.
+void RunLevel(benchmark::State& state, const std::string& scene, int warmUp,
+              const std::function<const char*()>& prepare = {}) {
     if (!BenchWindow()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    PlayerPrefs::DeleteAll();
     Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
     Autoplay::Enable(true);
     {
         World world;
         EngineModules::InstallAll(world);
         world.headless = false;
-        const std::string scene = "game" + std::to_string(state.range(0));
-        if (!SceneManager::LoadNow(world, scene)) {
-            state.SkipWithError("the level does not load");
+        const char* problem = SceneManager::LoadNow(world, scene) ? nullptr : "the level does not load";
+        if (!problem && prepare) problem = prepare();
+        if (problem) {
+            state.SkipWithError(problem);
         } else {
             auto frame = [&] {
                 world.Frame(1.0 / 60.0);
                 BenchWindow()->Swap();
             };
-            for (int i = 0; i < 120; ++i) frame();
-            const double cpu = ProcessCpuMs();
-            BenchMeasureStart();
-            for (auto _ : state) frame();
-            BenchMeasureStop();
-            const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-            state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
-            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-            state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
-        }
-        if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
-        if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
-        Texture2D::ReleaseAllGpu();
-    }
-    Autoplay::Enable(false);
-}
-BENCHMARK(BM_LevelDay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
-
-// The stress day on game0 with its real templates: every day's table set to 150 civilians and 20
-// police, health the police cannot use up; timed from the fourth second (the population has
-// dropped in and the hunt is on) with the bot steering.
-void BM_LevelStressDay(benchmark::State& state) {
-    if (!BenchWindow()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("day", 1);
-    PlayerPrefs::SetInt("life", 1000000);
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    Autoplay::Enable(true);
-    {
-        World world;
-        EngineModules::InstallAll(world);
-        world.headless = false;
-        if (!SceneManager::LoadNow(world, "game0")) {
-            state.SkipWithError("the level does not load");
-        } else {
-            GameObject* g = GameObject::Find("Spawner");
-            create* spawner = g ? g->GetComponent<create>() : nullptr;
-            if (spawner) {
-                spawner->peopleCount.assign(std::max<size_t>(spawner->peopleCount.size(), 5), 150);
-                spawner->policeCount.assign(std::max<size_t>(spawner->policeCount.size(), 5), 20);
-            } else {
-                state.SkipWithError("game0 has no spawner");
-            }
-            auto frame = [&] {
-                world.Frame(1.0 / 60.0);
-                BenchWindow()->Swap();
-            };
-            for (int i = 0; spawner && i < 240; ++i) frame();
+            for (int i = 0; i < warmUp; ++i) frame();
             const double cpu = ProcessCpuMs();
             BenchMeasureStart();
             for (auto _ : state) frame();
@@ -118,6 +70,31 @@ void BM_LevelStressDay(benchmark::State& state) {
         Texture2D::ReleaseAllGpu();
     }
     Autoplay::Enable(false);
+}
+
+// Day 1 of level gameN from a fresh store; the first two seconds (the population dropping in) are
+// played before timing starts.
+void BM_LevelDay(benchmark::State& state) {
+    PlayerPrefs::DeleteAll();
+    RunLevel(state, "game" + std::to_string(state.range(0)), 120);
+}
+BENCHMARK(BM_LevelDay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// The stress day on game0 with its real templates: every day's table set to 150 civilians and 20
+// police, health the police cannot use up; timed from the fourth second (the population has
+// dropped in and the hunt is on).
+void BM_LevelStressDay(benchmark::State& state) {
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("day", 1);
+    PlayerPrefs::SetInt("life", 1000000);
+    RunLevel(state, "game0", 240, []() -> const char* {
+        GameObject* g = GameObject::Find("Spawner");
+        create* spawner = g ? g->GetComponent<create>() : nullptr;
+        if (!spawner) return "game0 has no spawner";
+        spawner->peopleCount.assign(std::max<size_t>(spawner->peopleCount.size(), 5), 150);
+        spawner->policeCount.assign(std::max<size_t>(spawner->policeCount.size(), 5), 20);
+        return nullptr;
+    });
     PlayerPrefs::DeleteAll();
 }
 BENCHMARK(BM_LevelStressDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);

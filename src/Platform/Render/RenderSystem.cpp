@@ -456,12 +456,19 @@ public:
         glBlendFunc(GL_ONE, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture.glName());
+        SubmitFlat();
+    }
+
+    // Draws and empties flatVerts with the program and state in use.
+    void SubmitFlat() {
         glBindVertexArray(flatVao);
         glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatVerts.size() * sizeof(FlatVertex)), flatVerts.data(),
                      GL_STREAM_DRAW);
-        DriverAllocations driver;
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVerts.size()));
+        {
+            DriverAllocations driver;
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVerts.size()));
+        }
         RenderStats& s = RenderSystem::stats();
         s.drawCalls++;
         s.triangles += int(flatVerts.size() / 3);
@@ -498,18 +505,9 @@ public:
         glDepthFunc(GL_ALWAYS);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glBindVertexArray(flatVao);
-        glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatVerts.size() * sizeof(FlatVertex)), flatVerts.data(),
-                     GL_STREAM_DRAW);
-        {
-            DriverAllocations driver;
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVerts.size()));
-        }
-        flatVerts.clear();
+        SubmitFlat();
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthFunc(GL_LEQUAL);
-        RenderSystem::stats().drawCalls++;
     }
 
     void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
