@@ -134,7 +134,8 @@ class Level:
         outer = mat(outside, smooth=0.02)
         half, far = 22.0, 60.0
         strip = (far - half)
-        kids = [self.piece("Yard", "Box", (0, 0, 0), (2 * half, 1, 2 * half), m),
+        # the floor shadows nothing above it: it stays out of the shadow map
+        kids = [self.piece("Yard", "Box", (0, 0, 0), (2 * half, 1, 2 * half), m, shadows=False),
                 self.piece("FarNorth", "Box", (0, 0, half + strip / 2), (2 * far, 1, strip), outer, shadows=False),
                 self.piece("FarSouth", "Box", (0, 0, -half - strip / 2), (2 * far, 1, strip), outer, shadows=False),
                 self.piece("FarEast", "Box", (half + strip / 2, 0, 0), (strip, 1, 2 * half), outer, shadows=False),
