@@ -569,8 +569,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     std::vector<SpriteRenderer*> sprites;
     std::vector<LineRenderer*> lines;
 
-    // The share of the view's height a shape covers picks its detail: under 6 % coarse, under 2 % far,
-    // under 1.2 % tiny. Shadows go one level coarser than what is shown; tiny shapes cast none.
+    // The share of the view's height a shape covers picks its detail: under 10 % coarse, under 3.2 %
+    // far, under 1.2 % tiny (at 720 lines: 72, 23 and 9 pixels). Shadows go one level coarser than what is shown; tiny shapes cast none.
     const float viewHeight = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     auto submit = [&](const Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
         if (!mesh || mesh->indices.empty()) return false;
@@ -589,7 +589,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             return visible;
         }
         const float share = 2 * radius / std::max(distance * viewHeight, 1e-4f);
-        const int level = share < 0.012f ? 3 : share < 0.02f ? 2 : share < 0.06f ? 1 : 0;
+        const int level = share < 0.012f ? 3 : share < 0.032f ? 2 : share < 0.1f ? 1 : 0;
         const Mesh* shown = &mesh->Lod(level);
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
