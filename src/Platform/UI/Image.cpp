@@ -30,13 +30,23 @@ bool Clip(Piece& p, bool horizontal, float lo, float hi) {
     return true;
 }
 
+// On screen, the side of a nine-sliced corner piece (it holds the radius and a little more).
+float SliceCorner(const Rect& r, float cornerPixels) {
+    const float c = cornerPixels * float(SpriteImages::kSliceBorder) / float(SpriteImages::kSliceRadius);
+    return std::min({c, r.width * 0.5f, r.height * 0.5f});
+}
+
+// A square picture keeps its shape: centred in the rectangle.
+Rect KeepSquare(const Rect& r) {
+    const float side = std::min(r.width, r.height);
+    return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+}
+
 std::vector<Piece> Pieces(const Sprite& sprite, const Rect& r, float cornerPixels, int texSize) {
     if (!sprite.nineSliced()) return {{r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1}};
     // Corners keep the radius; edges and the middle stretch.
-    const float border = float(SpriteImages::kSliceBorder);
-    float c = cornerPixels * border / float(SpriteImages::kSliceRadius);
-    c = std::min({c, r.width * 0.5f, r.height * 0.5f});
-    const float t = border / float(texSize);
+    const float c = SliceCorner(r, cornerPixels);
+    const float t = float(SpriteImages::kSliceBorder) / float(texSize);
     float xs[4] = {r.x, r.x + c, r.x + r.width - c, r.x + r.width};
     float ys[4] = {r.y, r.y + c, r.y + r.height - c, r.y + r.height};
     float us[4] = {0, t, 1 - t, 1};
@@ -56,11 +66,7 @@ void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
     Texture2D& tex = SpriteImages::Get(sprite);
     Color c = color * tint;
     if (c.a <= 0) return;
-    Rect r = pixels;
-    if (preserveAspect) {
-        float side = std::min(r.width, r.height);
-        r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
-    }
+    const Rect r = preserveAspect ? KeepSquare(pixels) : pixels;
     const float fill = Mathf::Clamp01(fillAmount);
     if (type == Type::Filled && fill <= 0) return;
     if (type == Type::Filled && fillMethod == FillMethod::Radial360 && fill < 1) {
@@ -97,22 +103,16 @@ void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
 
 void Image::OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector<Rect>& out) const {
     if ((color * tint).a < 0.999f || (type == Type::Filled && fillAmount < 1)) return;
-    Rect r = pixels;
-    if (preserveAspect) {
-        float side = std::min(r.width, r.height);
-        r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
-    }
+    const Rect r = preserveAspect ? KeepSquare(pixels) : pixels;
     auto add = [&](float x0, float y0, float x1, float y1) {
         if (x1 - x0 >= 4 && y1 - y0 >= 4) out.push_back({x0, y0, x1 - x0, y1 - y0});
     };
-    // One pixel in from every soft edge.
+    // Each a pixel and the picture's blur in from every soft edge.
     switch (sprite) {
         case SpriteShape::Square: add(r.x, r.y, r.x + r.width, r.y + r.height); break;
         case SpriteShape::RoundedRect: {
             // The cross the corners leave whole.
-            const float c = std::min({cornerRadius * scale * float(SpriteImages::kSliceBorder) /
-                                          float(SpriteImages::kSliceRadius),
-                                      r.width * 0.5f, r.height * 0.5f});
+            const float c = SliceCorner(r, cornerRadius * scale);
             const float edge = 1 + 2 * c / float(SpriteImages::kSliceBorder);  // two texels and a pixel
             add(r.x + edge, r.y + c, r.x + r.width - edge, r.y + r.height - c);
             add(r.x + c, r.y + edge, r.x + r.width - c, r.y + r.height - edge);
