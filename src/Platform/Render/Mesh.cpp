@@ -43,23 +43,32 @@ struct Builder {
         uint32_t e = Vertex(c - u + v, n, {0, uvScale.y});
         Quad(a, b, d, e);
     }
-    // Ring rows from angle 0..2π; rows given as (y, radius, normal y-component, normal radial scale).
-    void Lathe(const std::vector<std::array<float, 5>>& rows, int segments) {
-        const uint32_t base = uint32_t(m.vertices.size());
-        for (size_t r = 0; r < rows.size(); ++r) {
-            auto [y, radius, ny, nr, v] = rows[r];
-            for (int s = 0; s <= segments; ++s) {
+    // Ring rows from angle 0..2π; rows given as (y, radius, normal y-component, normal radial scale, v).
+    // A compact lathe shares one vertex per pole and closes its rings without a seam: half the
+    // vertices, for shapes too small on screen for a texture's seam to show.
+    void Lathe(const std::vector<std::array<float, 5>>& rows, int segments, bool compact = false) {
+        std::vector<uint32_t> ringStart;
+        for (const auto& [y, radius, ny, nr, v] : rows) {
+            ringStart.push_back(uint32_t(m.vertices.size()));
+            if (compact && radius <= 1e-5f) {
+                Vertex(Vector3(0, y, 0), Vector3(0, ny, 0).normalized(), {0.5f, v});
+                continue;
+            }
+            const int count = compact ? segments : segments + 1;
+            for (int s = 0; s < count; ++s) {
                 float a = 2 * Mathf::PI * float(s) / float(segments);
                 Vector3 dir(std::sin(a), 0, std::cos(a));
                 Vertex(Vector3(dir.x * radius, y, dir.z * radius), Vector3(dir.x * nr, ny, dir.z * nr).normalized(),
                        {float(s) / float(segments), v});
             }
         }
-        const uint32_t stride = uint32_t(segments + 1);
+        auto at = [&](size_t r, int s) {
+            if (compact && rows[r][1] <= 1e-5f) return ringStart[r];
+            return ringStart[r] + uint32_t(compact ? s % segments : s);
+        };
         for (size_t r = 0; r + 1 < rows.size(); ++r)
             for (int s = 0; s < segments; ++s) {
-                uint32_t a = base + uint32_t(r) * stride + uint32_t(s);
-                uint32_t b = a + 1, c = a + stride + 1, d = a + stride;
+                uint32_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
                 // At a pole the quad is a single triangle; the software rasteriser pays for every
                 // triangle it is given, even one of no area.
                 if (rows[r][1] > 1e-5f) Triangle(a, b, c);
@@ -113,23 +122,24 @@ std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float 
 }
 
 // Round shapes come in four levels of detail: full (0), coarse (1) for small on screen and for
-// shadows, far (2) for crowds in the distance, and tiny (3) for shapes a few pixels high.
+// shadows, far (2) for crowds in the distance, and tiny (3) for shapes a few pixels high: three sides
+// there, and the far and tiny levels share their pole vertices and close their rings without a seam.
 void BuildSphere(Builder& b, int lod) {
-    const int rings[] = {12, 6, 2, 2}, segments[] = {20, 10, 5, 4};
-    b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, rings[lod], 0, 1), segments[lod]);
+    const int rings[] = {12, 6, 2, 2}, segments[] = {20, 10, 5, 3};
+    b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, rings[lod], 0, 1), segments[lod], lod >= 2);
 }
 
 void BuildCapsule(Builder& b, int lod) {
-    const int caps[] = {6, 3, 1, 1}, segments[] = {18, 8, 5, 4};
+    const int caps[] = {6, 3, 1, 1}, segments[] = {18, 8, 5, 3};
     auto rows = SphereRows(0.5f, -0.5f, -Mathf::PI / 2, 0, caps[lod], 0, 0.25f);
     auto top = SphereRows(0.5f, 0.5f, 0, Mathf::PI / 2, caps[lod], 0.75f, 1);
     rows.insert(rows.end(), top.begin(), top.end());
-    b.Lathe(rows, segments[lod]);
+    b.Lathe(rows, segments[lod], lod >= 2);
 }
 
 void BuildCylinder(Builder& b, int lod) {
-    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 4;
-    b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, n);
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 3;
+    b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, n, lod >= 2);
     b.Disc(1, 0.5f, Vector3::up(), n);
     b.Disc(-1, 0.5f, Vector3::down(), n);
 }
@@ -137,8 +147,8 @@ void BuildCylinder(Builder& b, int lod) {
 void BuildCone(Builder& b, int lod) {
     // The side's normals lean up by the slope (radius 0.5 over height 1).
     const float ny = 0.5f, nr = 1.0f;
-    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 4;
-    b.Lathe({{-0.5f, 0.5f, ny, nr, 0}, {0.5f, 0.0f, ny, nr, 1}}, n);
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 3;
+    b.Lathe({{-0.5f, 0.5f, ny, nr, 0}, {0.5f, 0.0f, ny, nr, 1}}, n, lod >= 2);
     b.Disc(-0.5f, 0.5f, Vector3::down(), n);
 }
 

@@ -55,6 +55,13 @@ public:
         const auto& m = level >= 1 && level <= 3 ? lods_[size_t(level - 1)] : nullptr;
         return m ? *m : *this;
     }
+    // The level for a shape covering `share` of the view's height: under 10 % coarse, under 3.2 % far,
+    // and tiny under 2 % for round shapes but under 1.2 % for boxes, whose flat faces stay crisp longer
+    // (at 720 lines: 72, 23, 14 and 9 pixels).
+    int LodLevel(float share) const {
+        const float tiny = lods_[0] ? 0.02f : 0.012f;
+        return share < tiny ? 3 : share < 0.032f ? 2 : share < 0.1f ? 1 : 0;
+    }
 
     // Meshes whose GPU copies can go (the renderer drains this each frame).
     static std::vector<uint64_t> TakeReleased();

@@ -569,8 +569,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     std::vector<SpriteRenderer*> sprites;
     std::vector<LineRenderer*> lines;
 
-    // The share of the view's height a shape covers picks its detail: under 10 % coarse, under 3.2 %
-    // far, under 1.2 % tiny (at 720 lines: 72, 23 and 9 pixels). Shadows go one level coarser than what is shown; tiny shapes cast none.
+    // The share of the view's height a shape covers picks its detail (Mesh::LodLevel). Shadows go one
+    // level coarser than what is shown; shapes under 1.2 % of the view (9 pixels at 720 lines) cast none.
     const float viewHeight = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     auto submit = [&](const Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
         if (!mesh || mesh->indices.empty()) return false;
@@ -589,7 +589,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             return visible;
         }
         const float share = 2 * radius / std::max(distance * viewHeight, 1e-4f);
-        const int level = share < 0.012f ? 3 : share < 0.032f ? 2 : share < 0.1f ? 1 : 0;
+        const int level = mesh->LodLevel(share);
         const Mesh* shown = &mesh->Lod(level);
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
@@ -601,7 +601,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             b.visible.push_back(in);
         }
         // A shadow of a few pixels is not worth its triangles.
-        if (caster && level < 3) {
+        if (caster && share >= 0.012f) {
             Batch& b = batches[{coarse.id(), mat->id()}];
             b.mesh = &coarse;
             b.material = mat;
@@ -696,9 +696,18 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         if (hugeA != hugeB) return hugeB;
         return a->nearest < b->nearest;
     });
+    // The software rasteriser only starts on what it has been handed: handing it the frame in parts of
+    // some 15,000 triangles lets its threads fill pixels while this one is still setting up the rest.
+    constexpr size_t kFlushTriangles = 15000;
+    size_t pending = 0;
     for (Batch* b : order) {
         SetMaterialUniforms(*b->material);
         DrawInstanced(*b->mesh, b->visible);
+        pending += b->mesh->triangleCount() * b->visible.size();
+        if (pending >= kFlushTriangles) {
+            glFlush();
+            pending = 0;
+        }
     }
 
     // 3. Transparent surfaces, far to near.
