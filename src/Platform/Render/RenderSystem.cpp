@@ -61,7 +61,8 @@ out vec3 vConstant; // glow and fog
 out vec3 vUnshadowed;
 out vec3 vShadowed;
 #endif
-out vec4 vShadow;  // xyz: shadow map position (z 2 when the surface takes no shadows), w: alpha
+out vec3 vShadow;  // shadow map position (z 0 when the surface takes no shadows)
+flat out float vAlpha;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -102,7 +103,8 @@ void main() {
     vShadowed = uLightColor * ((iColor.rgb * direct + specular) * keep);
 #endif
     vec4 sp = uShadowMatrix * world;
-    vShadow = vec4(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 2.0, iColor.a);
+    vShadow = vec3(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 0.0);
+    vAlpha = iColor.a;
     gl_Position = uViewProj * world;
 }
 )";
@@ -121,9 +123,9 @@ uniform float uPatternScale;
 in vec3 vUnshadowed;
 in vec3 vShadowed;
 #endif
-in vec4 vShadow;
+in vec3 vShadow;
+flat in float vAlpha;
 uniform float uShadowStrength;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
@@ -151,18 +153,17 @@ vec3 pattern(vec3 base) {
 #endif
 
 void main() {
-    float lit = 1.0;
     // One tap: the comparison sampler filters the four texels around it.
-    if (uShadows == 1 && vShadow.z < 1.0 && all(greaterThan(vShadow.xy, vec2(0.0))) &&
-        all(lessThan(vShadow.xy, vec2(1.0))))
-        lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow.xyz));
+    // No test per pixel: the map's outermost texels are never drawn, so beyond it the clamped lookup
+    // reads open sky, and surfaces that take no shadows compare at depth 0, nearer than anything.
+    float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow.xyz));
 #ifdef PATTERNED
     vec3 base = pattern(vBase);
     vec3 color = base * vAmbient + uLightColor * (lit * (base * vUV.z + vUV.w)) + vConstant;
 #else
     vec3 color = vUnshadowed + vShadowed * lit;
 #endif
-    fragColor = vec4(color, vShadow.w);
+    fragColor = vec4(color, vAlpha);
 }
 )";
 
@@ -434,6 +435,16 @@ public:
         s.triangles += g.indexCount / 3 * int(instances.size());
     }
 
+    // The software rasteriser only starts on what it has been handed: handing it a pass in parts of
+    // some 15,000 triangles lets its threads fill pixels while this one is still setting up the rest.
+    static void FlushEvery(size_t& pending, size_t triangles) {
+        constexpr size_t kFlushTriangles = 15000;
+        pending += triangles;
+        if (pending < kFlushTriangles) return;
+        glFlush();
+        pending = 0;
+    }
+
     // Picks the program for the material (plain or patterned) and sets the material's uniforms.
     void SetMaterialUniforms(const Material& m) {
         ShaderProgram& p = m.texture == ProceduralTexture::None ? lit : patterned;
@@ -631,6 +642,9 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // The border texels stay clear, for what lies outside the map.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
         glEnable(GL_DEPTH_TEST);
         // Closed shapes: their faces turned from the sun add nothing to the map.
         glEnable(GL_CULL_FACE);
@@ -640,8 +654,13 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glPolygonOffset(1.5f, 3.0f);
         depth.Use();
         glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        for (auto& [key, b] : batches) DrawInstanced(*b.mesh, b.casters);
+        size_t pending = 0;
+        for (auto& [key, b] : batches) {
+            DrawInstanced(*b.mesh, b.casters);
+            FlushEvery(pending, b.mesh->triangleCount() * b.casters.size());
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
     }
@@ -675,8 +694,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glUniform3f(p.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
         glUniform3f(p.Uniform("uSky"), sky.r * ai, sky.g * ai, sky.b * ai);
         glUniform3f(p.Uniform("uGround"), ground.r * ai, ground.g * ai, ground.b * ai);
-        glUniform1f(p.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.0f);
-        glUniform1i(p.Uniform("uShadows"), shadows ? 1 : 0);
+        glUniform1f(p.Uniform("uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
         glUniform3f(p.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
         glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
         glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
@@ -696,18 +714,11 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         if (hugeA != hugeB) return hugeB;
         return a->nearest < b->nearest;
     });
-    // The software rasteriser only starts on what it has been handed: handing it the frame in parts of
-    // some 15,000 triangles lets its threads fill pixels while this one is still setting up the rest.
-    constexpr size_t kFlushTriangles = 15000;
     size_t pending = 0;
     for (Batch* b : order) {
         SetMaterialUniforms(*b->material);
         DrawInstanced(*b->mesh, b->visible);
-        pending += b->mesh->triangleCount() * b->visible.size();
-        if (pending >= kFlushTriangles) {
-            glFlush();
-            pending = 0;
-        }
+        FlushEvery(pending, b->mesh->triangleCount() * b->visible.size());
     }
 
     // 3. Transparent surfaces, far to near.
