@@ -30,7 +30,8 @@ namespace {
 // Lighting and fog are worked out per vertex (the meshes are small and the look is flat and
 // friendly), so a pixel costs one filtered shadow tap and a multiply-add: cheap enough for software GL
 // and for phones. Materials with a procedural texture use the PATTERNED variant, which keeps the
-// surface colour apart so the pattern can change it per pixel.
+// surface colour apart so the pattern can change it per pixel. The EVEN_LIGHT variant, for what takes
+// no shadows, skips the tap.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -61,7 +62,9 @@ out vec3 vConstant; // glow and fog
 out vec3 vUnshadowed;
 out vec3 vShadowed;
 #endif
+#ifndef EVEN_LIGHT
 out vec3 vShadow;  // shadow map position (z 0 when the surface takes no shadows)
+#endif
 flat out float vAlpha;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -102,8 +105,10 @@ void main() {
     vUnshadowed = (iColor.rgb * ambient + iEmission.rgb) * keep + uFogColor * fog;
     vShadowed = uLightColor * ((iColor.rgb * direct + specular) * keep);
 #endif
+#ifndef EVEN_LIGHT
     vec4 sp = uShadowMatrix * world;
     vShadow = vec3(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 0.0);
+#endif
     vAlpha = iColor.a;
     gl_Position = uViewProj * world;
 }
@@ -123,10 +128,12 @@ uniform float uPatternScale;
 in vec3 vUnshadowed;
 in vec3 vShadowed;
 #endif
-in vec3 vShadow;
 flat in float vAlpha;
+#ifndef EVEN_LIGHT
+in vec3 vShadow;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+#endif
 layout(location = 0) out vec4 fragColor;
 
 #ifdef PATTERNED
@@ -153,10 +160,14 @@ vec3 pattern(vec3 base) {
 #endif
 
 void main() {
+#ifdef EVEN_LIGHT
+    const float lit = 1.0;
+#else
     // One tap: the comparison sampler filters the four texels around it.
     // No test per pixel: the map's outermost texels are never drawn, so beyond it the clamped lookup
     // reads open sky, and surfaces that take no shadows compare at depth 0, nearer than anything.
     float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow.xyz));
+#endif
 #ifdef PATTERNED
     vec3 base = pattern(vBase);
     vec3 color = base * vAmbient + uLightColor * (lit * (base * vUV.z + vUV.w)) + vConstant;
@@ -232,9 +243,19 @@ struct FlatVertex {
     float x, y, z, u, v, r, g, b, a;
 };
 
+// How a surface takes the sun's shadows: from the shadow map, or not at all (an even light, with no
+// shadow-map tap to pay for).
+enum class Shade : uint64_t { Mapped, Even };
+
+// Surfaces whose top lies this close to y = 0 are the ground: roads, pavements, grass. They cast no
+// shadows: they could only darken what they lie on, and a level's ground would fill the whole shadow
+// map every frame.
+constexpr float kGroundTop = 0.1f;
+
 struct Batch {
     const Mesh* mesh = nullptr;
     Material* material = nullptr;
+    Shade shade = Shade::Mapped;
     std::vector<Instance> visible;
     std::vector<Instance> casters;
     // Of its visible instances: the largest share of the view's height one covers, and the nearest.
@@ -287,7 +308,7 @@ RenderSystem::DebugLineSource& DebugSource() {
 class GpuScene {
 public:
     bool ok = false;
-    ShaderProgram lit, patterned, depth, flat;
+    ShaderProgram lit, patterned, evenLit, evenPatterned, depth, flat;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -305,9 +326,12 @@ public:
     GpuScene() {
         DriverAllocations driver;
         std::string error;
-        const std::string define = "#define PATTERNED 1\n";
-        if (!lit.Build(kLitVertex, kLitFragment, &error) ||
-            !patterned.Build((define + kLitVertex).c_str(), (define + kLitFragment).c_str(), &error) ||
+        auto build = [&](ShaderProgram& p, const std::string& defines) {
+            return p.Build((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), &error);
+        };
+        const std::string patternedDefine = "#define PATTERNED 1\n", evenDefine = "#define EVEN_LIGHT 1\n";
+        if (!build(lit, "") || !build(patterned, patternedDefine) || !build(evenLit, evenDefine) ||
+            !build(evenPatterned, evenDefine + patternedDefine) ||
             !depth.Build(kDepthVertex, kDepthFragment, &error) ||
             !flat.Build(kFlatVertex, kFlatFragment, &error)) {
             Log::Error("renderer: " + error);
@@ -448,14 +472,16 @@ public:
         pending = 0;
     }
 
-    // Picks the program for the material (plain or patterned) and sets the material's uniforms.
-    void SetMaterialUniforms(const Material& m) {
-        ShaderProgram& p = m.texture == ProceduralTexture::None ? lit : patterned;
+    // Picks the program for the material (plain or patterned) and the shade, and sets the material's
+    // uniforms.
+    void SetMaterialUniforms(const Material& m, Shade shade) {
+        const bool plain = m.texture == ProceduralTexture::None;
+        ShaderProgram& p = shade == Shade::Mapped ? (plain ? lit : patterned) : (plain ? evenLit : evenPatterned);
         if (current != &p) {
             p.Use();
             current = &p;
         }
-        if (&p == &patterned) {
+        if (!plain) {
             glUniform1i(p.Uniform("uPattern"), int(m.texture));
             glUniform4f(p.Uniform("uPatternColor"), m.textureColor.r, m.textureColor.g, m.textureColor.b, 1);
             glUniform1f(p.Uniform("uPatternScale"), m.textureScale);
@@ -592,7 +618,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glm::vec3 c = wb.center.glm();
         float radius = wb.extents.magnitude();
         bool visible = SphereVisible(planes, c, radius);
-        bool caster = shadows && r.castShadows && !mat->isTransparent() && !mat->unlit &&
+        const bool onGround = wb.center.y + wb.extents.y <= kGroundTop;
+        bool caster = shadows && r.castShadows && !onGround && !mat->isTransparent() && !mat->unlit &&
                       SphereVisible(shadowPlanes, c, radius);
         if (!visible && !caster) return false;
         Instance in;
@@ -607,16 +634,18 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         const Mesh* shown = &mesh->Lod(level);
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
-            Batch& b = batches[{shown->id(), mat->id()}];
+            const Shade shade = !shadows || !r.receiveShadows || mat->unlit ? Shade::Even : Shade::Mapped;
+            Batch& b = batches[{shown->id(), mat->id() << 1 | uint64_t(shade)}];
             b.mesh = shown;
             b.material = mat;
+            b.shade = shade;
             b.largest = b.visible.empty() ? share : std::max(b.largest, share);
             b.nearest = b.visible.empty() ? distance : std::min(b.nearest, distance);
             b.visible.push_back(in);
         }
         // A shadow of a few pixels is not worth its triangles.
         if (caster && share >= 0.012f) {
-            Batch& b = batches[{coarse.id(), mat->id()}];
+            Batch& b = batches[{coarse.id(), mat->id() << 1}];
             b.mesh = &coarse;
             b.material = mat;
             b.casters.push_back(in);
@@ -688,7 +717,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     float li = light ? light->intensity : 0.0f;
     const float ai = RenderSettings::ambientIntensity;
     const Color sky = RenderSettings::ambientSkyColor, ground = RenderSettings::ambientGroundColor;
-    for (ShaderProgram* prog : {&patterned, &lit}) {
+    for (ShaderProgram* prog : {&patterned, &lit, &evenPatterned, &evenLit}) {
         ShaderProgram& p = *prog;
         p.Use();
         glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -719,7 +748,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     });
     size_t pending = 0;
     for (Batch* b : order) {
-        SetMaterialUniforms(*b->material);
+        SetMaterialUniforms(*b->material, b->shade);
         DrawInstanced(*b->mesh, b->visible);
         FlushEvery(pending, b->mesh->triangleCount() * b->visible.size());
     }
@@ -737,7 +766,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             bool last = i + 1 == transparent.size() || transparent[i + 1].mesh != transparent[i].mesh ||
                         transparent[i + 1].material != transparent[i].material;
             if (!last) continue;
-            SetMaterialUniforms(*transparent[i].material);
+            SetMaterialUniforms(*transparent[i].material, Shade::Mapped);
             DrawInstanced(*transparent[i].mesh, run);
             run.clear();
         }
