@@ -732,7 +732,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
         glUniform1i(p.Uniform("uShadowMap"), 1);
     }
-    current = &lit;
+    current = nullptr;  // the first batch picks its program
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
