@@ -129,6 +129,35 @@ TEST_F(GalleryRender, ChineseAndEnglishLabelsPutGlyphsWhereTheyStand) {
     }
 }
 
+// A scene of nothing but plain materials (one program for every batch): a tall box in the sun over
+// a plane, seen from straight above with the sun behind the camera's top edge, so the box's shadow
+// falls towards the top of the screen.
+TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-shadow-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "assets" / "Scenes");
+    std::ofstream(dir / "assets" / "Scenes" / "shadow.json") << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.6}]},
+      {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
+      {"name": "Tower", "position": [0, 2, 0], "scale": [1, 4, 1],
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]}]})";
+    Shot s = Screenshot("--assets " + (dir / "assets").string() + " --scene shadow --at 0.3", dir / "shadow.png", dir);
+    ASSERT_EQ(s.code, 0) << s.log;
+    ASSERT_TRUE(s.image) << s.log;
+    // 31 pixels to the metre on the ground: the shadow reaches 3.3 m up the screen from the tower's
+    // foot; the same spot 4 m to the side is in the sun.
+    auto brightness = [&](int x, int y) {
+        RGB c = At(*s.image, x, y);
+        return c.r + c.g + c.b;
+    };
+    const int shadowed = brightness(640, 282), sunlit = brightness(764, 282);
+    EXPECT_LT(shadowed, sunlit * 0.8) << shadowed << " in the shadow, " << sunlit << " in the sun";
+    fs::remove_all(dir);
+}
+
 TEST(GalleryRenderCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const char* display = std::getenv("DISPLAY");
     if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
