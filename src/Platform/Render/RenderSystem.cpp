@@ -258,6 +258,7 @@ struct Batch {
     Shade shade = Shade::Mapped;
     std::vector<Instance> visible;
     std::vector<Instance> casters;
+    size_t visibleFirst = 0, castersFirst = 0;  // where they start in the frame's instance buffer
     // Of its visible instances: the largest share of the view's height one covers, and the nearest.
     float largest = 0, nearest = 0;
 };
@@ -322,6 +323,7 @@ public:
     // By mesh and material id; reused frame to frame.
     std::unordered_map<std::pair<uint64_t, uint64_t>, Batch, PairHash> batches;
     std::vector<FlatVertex> flatVerts;
+    std::vector<Instance> frameInstances;
 
     GpuScene() {
         DriverAllocations driver;
@@ -433,33 +435,38 @@ public:
         }
     }
 
-    // Draws instances of one mesh; the instance attributes point into the shared stream buffer.
-    void DrawInstanced(const Mesh& mesh, const std::vector<Instance>& instances) {
-        if (instances.empty()) return;
-        GpuMesh& g = Upload(mesh);
-        glBindVertexArray(g.vao);
+    // Hands the frame's instances to the driver in one upload, into a buffer kept from frame to
+    // frame (the last frame's draws are done once it has been shown). Orphaning a buffer per draw
+    // cost the software driver a fresh allocation, and its page faults, every time.
+    void UploadInstances() {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        size_t bytes = instances.size() * sizeof(Instance);
+        const size_t bytes = frameInstances.size() * sizeof(Instance);
         if (bytes > instanceCapacity) {
             instanceCapacity = std::max(bytes, instanceCapacity * 2);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
-        } else {
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), frameInstances.data());
+    }
+
+    // Draws `count` instances of one mesh from `first` on in the frame's instance buffer.
+    void DrawInstanced(const Mesh& mesh, size_t first, size_t count) {
+        if (count == 0) return;
+        GpuMesh& g = Upload(mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (int i = 0; i < 6; ++i) {
             glEnableVertexAttribArray(GLuint(3 + i));
             glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  (void*)(size_t(i) * 4 * sizeof(float)));
+                                  (void*)(first * sizeof(Instance) + size_t(i) * 4 * sizeof(float)));
             glVertexAttribDivisor(GLuint(3 + i), 1);
         }
         {
             DriverAllocations driver;  // a draw may compile the driver's shader variants
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
         }
         RenderStats& s = RenderSystem::stats();
         s.drawCalls++;
-        s.triangles += g.indexCount / 3 * int(instances.size());
+        s.triangles += g.indexCount / 3 * int(count);
     }
 
     // The software rasteriser only starts on what it has been handed: handing it a pass in parts of
@@ -669,6 +676,19 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         }
     }
 
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    frameInstances.clear();
+    for (auto& [key, b] : batches) {
+        b.castersFirst = frameInstances.size();
+        frameInstances.insert(frameInstances.end(), b.casters.begin(), b.casters.end());
+        b.visibleFirst = frameInstances.size();
+        frameInstances.insert(frameInstances.end(), b.visible.begin(), b.visible.end());
+    }
+    const size_t transparentFirst = frameInstances.size();
+    for (const Transparent& t : transparent) frameInstances.push_back(t.instance);
+    UploadInstances();
+
     // 1. Shadow map.
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -688,7 +708,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         size_t pending = 0;
         for (auto& [key, b] : batches) {
-            DrawInstanced(*b.mesh, b.casters);
+            DrawInstanced(*b.mesh, b.castersFirst, b.casters.size());
             FlushEvery(pending, b.mesh->triangleCount() * b.casters.size());
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -749,26 +769,23 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     size_t pending = 0;
     for (Batch* b : order) {
         SetMaterialUniforms(*b->material, b->shade);
-        DrawInstanced(*b->mesh, b->visible);
+        DrawInstanced(*b->mesh, b->visibleFirst, b->visible.size());
         FlushEvery(pending, b->mesh->triangleCount() * b->visible.size());
     }
 
-    // 3. Transparent surfaces, far to near.
+    // 3. Transparent surfaces, far to near, in runs of the same mesh and material.
     if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(),
-                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        std::vector<Instance> run;
+        size_t runStart = 0;
         for (size_t i = 0; i < transparent.size(); ++i) {
-            run.push_back(transparent[i].instance);
             bool last = i + 1 == transparent.size() || transparent[i + 1].mesh != transparent[i].mesh ||
                         transparent[i + 1].material != transparent[i].material;
             if (!last) continue;
             SetMaterialUniforms(*transparent[i].material, Shade::Mapped);
-            DrawInstanced(*transparent[i].mesh, run);
-            run.clear();
+            DrawInstanced(*transparent[i].mesh, transparentFirst + runStart, i + 1 - runStart);
+            runStart = i + 1;
         }
         glDepthMask(GL_TRUE);
         stats.objects += int(transparent.size());
