@@ -436,8 +436,8 @@ public:
     }
 
     // Hands the frame's instances to the driver in one upload, into a buffer kept from frame to
-    // frame (the last frame's draws are done once it has been shown). Orphaning a buffer per draw
-    // cost the software driver a fresh allocation, and its page faults, every time.
+    // frame (the last frame's draws are done once it has been shown), rather than a buffer orphaned,
+    // and so allocated afresh by the driver, for every draw.
     void UploadInstances() {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const size_t bytes = frameInstances.size() * sizeof(Instance);
