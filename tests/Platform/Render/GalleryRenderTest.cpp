@@ -27,15 +27,16 @@ struct Shot {
     std::string log;
 };
 
-// The program's exit code and its screenshot (as RGB24), or why there is none.
-Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& dir) {
+// The program's exit code and its screenshot (as RGB24) of `scene`, or why there is none.
+Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& dir,
+                const std::string& scene = "gallery") {
     Shot s;
     // The program's own exit code goes to a file: xvfb-run's may also report its own clean-up.
     const fs::path codeFile = dir / "code.txt";
     fs::remove(codeFile);
-    const std::string run = std::string(OUTBREAK_BINARY) + " --scene gallery --data-dir " + (dir / "data").string() +
-                            " --screenshot " + png.string() + " " + extra + " >" + (dir / "log.txt").string() +
-                            " 2>&1; echo $? >" + codeFile.string();
+    const std::string run = std::string(OUTBREAK_BINARY) + " --scene " + scene + " --data-dir " +
+                            (dir / "data").string() + " --screenshot " + png.string() + " " + extra + " >" +
+                            (dir / "log.txt").string() + " 2>&1; echo $? >" + codeFile.string();
     const char* display = std::getenv("DISPLAY");
     const std::string command = display && *display ? "sh -c '" + run + "'"
                                                     : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
@@ -144,7 +145,7 @@ TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
       {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
       {"name": "Tower", "position": [0, 2, 0], "scale": [1, 4, 1],
        "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]}]})";
-    Shot s = Screenshot("--assets " + (dir / "assets").string() + " --scene shadow --at 0.3", dir / "shadow.png", dir);
+    Shot s = Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "shadow.png", dir, "shadow");
     ASSERT_EQ(s.code, 0) << s.log;
     ASSERT_TRUE(s.image) << s.log;
     // 31 pixels to the metre on the ground: the shadow reaches 3.3 m up the screen from the tower's
