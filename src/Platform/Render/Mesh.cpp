@@ -75,6 +75,23 @@ struct Builder {
                 if (rows[r + 1][1] > 1e-5f) Triangle(a, c, d);
             }
     }
+    // A three-sided prism from −h to h, of six shared corners whose normals lean out of the ends, so
+    // each end is a single triangle: eight triangles in all, for round shapes a few pixels high.
+    void TinyPrism(float h, float radius) {
+        uint32_t ring[2][3];
+        for (int end = 0; end < 2; ++end)
+            for (int s = 0; s < 3; ++s) {
+                const float a = 2 * Mathf::PI * float(s) / 3.0f;
+                const Vector3 dir(std::sin(a), 0, std::cos(a));
+                const float y = end ? h : -h;
+                ring[end][s] = Vertex(Vector3(dir.x * radius, y, dir.z * radius),
+                                      Vector3(dir.x, end ? 0.5f : -0.5f, dir.z).normalized(),
+                                      {float(s) / 3.0f, float(end)});
+            }
+        for (int s = 0; s < 3; ++s) Quad(ring[0][s], ring[0][(s + 1) % 3], ring[1][(s + 1) % 3], ring[1][s]);
+        Triangle(ring[0][0], ring[0][1], ring[0][2]);
+        Triangle(ring[1][0], ring[1][1], ring[1][2]);
+    }
     void Disc(float y, float radius, Vector3 n, int segments) {
         uint32_t centre = Vertex(Vector3(0, y, 0), n, {0.5f, 0.5f});
         uint32_t first = uint32_t(m.vertices.size());
@@ -124,12 +141,15 @@ std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float 
 // Round shapes come in four levels of detail: full (0), coarse (1) for small on screen and for
 // shadows, far (2) for crowds in the distance, and tiny (3) for shapes a few pixels high: three sides
 // there, and the far and tiny levels share their pole vertices and close their rings without a seam.
+// Tiny capsules and cylinders are prisms with flat ends: at that size the rounded ends' triangles
+// cost the software rasteriser more than they show.
 void BuildSphere(Builder& b, int lod) {
     const int rings[] = {12, 6, 2, 2}, segments[] = {20, 10, 5, 3};
     b.Lathe(SphereRows(0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, rings[lod], 0, 1), segments[lod], lod >= 2);
 }
 
 void BuildCapsule(Builder& b, int lod) {
+    if (lod == 3) return b.TinyPrism(1, 0.5f);
     const int caps[] = {6, 3, 1, 1}, segments[] = {18, 8, 5, 3};
     auto rows = SphereRows(0.5f, -0.5f, -Mathf::PI / 2, 0, caps[lod], 0, 0.25f);
     auto top = SphereRows(0.5f, 0.5f, 0, Mathf::PI / 2, caps[lod], 0.75f, 1);
@@ -138,7 +158,8 @@ void BuildCapsule(Builder& b, int lod) {
 }
 
 void BuildCylinder(Builder& b, int lod) {
-    const int n = lod == 0 ? 20 : lod == 1 ? 10 : lod == 2 ? 6 : 3;
+    if (lod == 3) return b.TinyPrism(1, 0.5f);
+    const int n = lod == 0 ? 20 : lod == 1 ? 10 : 6;
     b.Lathe({{-1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 1}}, n, lod >= 2);
     b.Disc(1, 0.5f, Vector3::up(), n);
     b.Disc(-1, 0.5f, Vector3::down(), n);
