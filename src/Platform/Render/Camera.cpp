@@ -1,19 +1,35 @@
 #include "Platform/Render/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Transform.h"
 
 REGISTER_COMPONENT(Camera);
 
+namespace {
+// Enabled cameras, in the order they were enabled: asking for the main camera, which the renderer
+// and the game do several times a frame, looks through these rather than every object of the scene.
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : g->GetComponents<Camera>())
-            if (c->enabled() && (!best || c->depth < best->depth)) best = c;
+    for (Camera* c : Cameras()) {
+        const GameObject& g = c->gameObject();
+        if (g.destroyPending() || c->destroyPending() || !g.CompareTag("MainCamera")) continue;
+        if (!best || c->depth < best->depth) best = c;
+    }
     return best;
 }
+
+void Camera::OnEnable() { Cameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 float Camera::aspect() const { return float(Screen::width()) / float(std::max(1, Screen::height())); }
 

@@ -33,6 +33,9 @@ public:
     // x, y in pixels from the bottom left; z the distance in front of the camera (negative behind).
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(Fields<Camera>& f) {
         f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane);
         f("farClipPlane", &Camera::farClipPlane)("backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);

@@ -130,6 +130,37 @@ TEST(RenderData, CameraLightLinesSpritesAndLightingReadFromData) {
     RenderSettings::Reset();
 }
 
+// The main camera: the lowest depth among the enabled cameras on active objects tagged "MainCamera",
+// following changes to the tag, the activity and the cameras' lives.
+TEST(RenderData, TheMainCameraFollowsTagsActivityAndDepth) {
+    TestWorld world;
+    Load(R"({"objects": [
+      {"name": "Far", "tag": "MainCamera", "components": [{"type": "Camera", "depth": 5}]},
+      {"name": "Near", "tag": "MainCamera", "components": [{"type": "Camera", "depth": 1}]},
+      {"name": "Untagged", "components": [{"type": "Camera", "depth": -3}]},
+      {"name": "Off", "tag": "MainCamera", "components": [{"type": "Camera", "depth": -5, "enabled": false}]},
+      {"name": "Hidden", "tag": "MainCamera", "active": false, "components": [{"type": "Camera", "depth": -4}]}]})");
+    Camera* far = At("Far").GetComponent<Camera>();
+    GameObject& nearObject = At("Near");
+    Camera* near = nearObject.GetComponent<Camera>();
+    Camera* off = At("Off").GetComponent<Camera>();
+    EXPECT_EQ(Camera::main(), near);
+    nearObject.SetActive(false);
+    EXPECT_EQ(Camera::main(), far);
+    nearObject.SetActive(true);
+    EXPECT_EQ(Camera::main(), near);
+    nearObject.SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), far);
+    off->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), off);
+    off->SetEnabled(false);
+    // Gone at once, though the object itself goes at the end of the frame.
+    Destroy(far->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr);
+    world.Step();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST(RenderData, UnknownMeshTextureAndSpriteNamesStopTheLoad) {
     struct Case {
         const char* component;
