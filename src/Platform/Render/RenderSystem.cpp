@@ -469,8 +469,9 @@ public:
         s.triangles += g.indexCount / 3 * int(count);
     }
 
-    // The software rasteriser only starts on what it has been handed: handing it a pass in parts of
-    // some 15,000 triangles lets its threads fill pixels while this one is still setting up the rest.
+    // Hands the software rasteriser a pass in parts of some 15,000 triangles, which keeps each part's
+    // bins small: a crowd of small shapes draws a few per cent faster, a level the same. It buys no
+    // overlap: llvmpipe fills each part before glFlush returns.
     static void FlushEvery(size_t& pending, size_t triangles) {
         constexpr size_t kFlushTriangles = 15000;
         pending += triangles;
