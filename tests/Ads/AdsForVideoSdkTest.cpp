@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct FinishCase {
     bool rewarded;
     bool earned;
 };
+
+// The case's name, where the test list would otherwise print the case's bytes.
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
 class AdsForVideoSdkFinish : public ::testing::TestWithParam<FinishCase> {};
 

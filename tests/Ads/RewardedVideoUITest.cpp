@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "Ads/RewardedVideoUI.h"
 #include "FakeAds.h"
@@ -30,6 +31,9 @@ struct PayCase {
     double closeAt;  // seconds of viewing
     int coins;
 };
+
+// The case's name, where the test list would otherwise print the case's bytes.
+void PrintTo(const PayCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedVideoPays : public ::testing::TestWithParam<PayCase> {};
 
