@@ -45,6 +45,8 @@ struct ThrottleCase {
     std::vector<std::string> logged;
 };
 
+void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << c.name; }
+
 class AdThrottles : public AdFacade, public ::testing::WithParamInterface<ThrottleCase> {};
 
 TEST_P(AdThrottles, LetThroughExactlyTheAllowedAttempts) {
@@ -100,6 +102,8 @@ struct OrderCase {
     bool firstReady, secondReady;
     int server;  // index of the provider that shows, -1 none
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class AdProviderOrder : public AdFacade, public ::testing::WithParamInterface<OrderCase> {};
 

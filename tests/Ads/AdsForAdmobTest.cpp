@@ -59,6 +59,8 @@ struct RewardCase {
     Lines lines;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+
 class AdsForAdmobReward : public ::testing::TestWithParam<RewardCase> {};
 
 TEST_P(AdsForAdmobReward, ClosesWithWhetherTheVideoWasWatched) {

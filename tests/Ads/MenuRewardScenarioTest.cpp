@@ -38,6 +38,8 @@ struct NetworkCase {
     bool videoSeen;
 };
 
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuRewardScenario : public ::testing::TestWithParam<NetworkCase> {};
 
 TEST_P(MenuRewardScenario, PressingTheRewardButtonPaysOnceTheVideoHasPlayed) {

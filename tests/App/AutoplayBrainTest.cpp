@@ -27,6 +27,8 @@ struct LaneCase {
     bool inLine;
 };
 
+void PrintTo(const LaneCase& c, std::ostream* os) { *os << c.name; }
+
 class LineOfFire : public testing::TestWithParam<LaneCase> {};
 
 TEST_P(LineOfFire, OnlyAheadOfTheMuzzleAndCloseToItsLine) {
@@ -68,6 +70,8 @@ struct StickCase {
     Vector2 stick;
 };
 
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
+
 class Stick : public testing::TestWithParam<StickCase> {};
 
 TEST_P(Stick, FollowsTheCameraOnTheGround) {
@@ -90,6 +94,8 @@ struct MenuCase {
     std::vector<ButtonView> buttons;
     std::optional<std::string> press;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuButtons : public testing::TestWithParam<MenuCase> {};
 

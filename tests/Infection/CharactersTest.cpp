@@ -64,6 +64,8 @@ struct KindCase {
     int fleeing;  // of 40
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "runGL " << c.runGL; }
+
 class FleeingKind : public Characters, public testing::WithParamInterface<KindCase> {};
 
 TEST_P(FleeingKind, RunGLDecidesWhoFlees) {
@@ -157,6 +159,8 @@ struct FollowCase {
     float distance;
     int stands, runs;  // triggers after the start's "run", over three re-target checks
 };
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << "distance " << c.distance; }
 
 class FollowingPlayer : public Characters, public testing::WithParamInterface<FollowCase> {};
 

@@ -16,6 +16,8 @@ struct Figure {
     const char* behaviour;
 };
 
+void PrintTo(const Figure& c, std::ostream* os) { *os << c.file; }
+
 // Every person and zombie template: its tag, its behaviour, the animator on "Characters" and the body
 // renderer with the bones the animator turns.
 class CharacterTemplate : public testing::TestWithParam<Figure> {};

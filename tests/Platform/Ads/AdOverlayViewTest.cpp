@@ -57,6 +57,8 @@ struct ComposeCase {
     const char* reward;     // null: no reward banner
 };
 
+void PrintTo(const ComposeCase& c, std::ostream* os) { *os << c.name; }
+
 class AdOverlayCompose : public ::testing::TestWithParam<ComposeCase> {};
 
 TEST_P(AdOverlayCompose, ShowsTheCountdownTheCloseButtonAndTheRewardAsTheAdvertPlays) {

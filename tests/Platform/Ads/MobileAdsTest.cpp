@@ -43,6 +43,8 @@ struct LoadCase {
     Events expected;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class MobileAdsLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(MobileAdsLoad, EndsAfterTheDelayWithTheNetworksAnswer) {
@@ -96,6 +98,8 @@ struct ShowCase {
     double closeAt;  // seconds after opening
     Events expected;
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedShowing : public ::testing::TestWithParam<ShowCase> {};
 

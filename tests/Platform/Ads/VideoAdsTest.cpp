@@ -52,6 +52,8 @@ struct ShowCase {
     const char* result;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+
 class VideoAdsShowing : public ::testing::TestWithParam<ShowCase> {};
 
 TEST_P(VideoAdsShowing, FinishesWithTheViewersResult) {

@@ -11,6 +11,11 @@
 #include "Platform/Data/Resources.h"
 #include "Synth.h"
 
+// The effect's path, where the test list would otherwise print its bytes.
+namespace Sfx {
+void PrintTo(const Effect& e, std::ostream* os) { *os << e.path; }
+}  // namespace Sfx
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -46,6 +46,8 @@ struct LifecycleCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.label; }
+
 class LifecycleTrace : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(LifecycleTrace, HooksArriveInFrameOrder) {

@@ -25,6 +25,8 @@ struct ClockCase {
     double expectedClock;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.label; }
+
 class Clock : public testing::TestWithParam<ClockCase> {};
 
 TEST_P(Clock, FixedStepsFollowTheGameClock) {

@@ -18,6 +18,8 @@ struct Fault {
     const char* error;    // the one line expected after "x.json: "
 };
 
+void PrintTo(const Fault& c, std::ostream* os) { *os << c.label; }
+
 class StrictLoad : public DataTest, public testing::WithParamInterface<Fault> {};
 
 TEST_P(StrictLoad, OneFaultGivesItsLineAndNoObjects) {

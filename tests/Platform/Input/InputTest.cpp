@@ -106,6 +106,8 @@ struct BadScript {
     const char* reason;
 };
 
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
+
 const BadScript kBadScripts[] = {
     {"noSteps", R"({"step": []})", "\"steps\" array"},
     {"noTime", R"({"steps": [{"key": "A"}]})", "step 0: needs a number \"at\""},

@@ -48,6 +48,8 @@ struct EmissionCase {
     int expected;
 };
 
+void PrintTo(const EmissionCase& c, std::ostream* os) { *os << c.name; }
+
 class Emission : public Particles, public testing::WithParamInterface<EmissionCase> {};
 
 TEST_P(Emission, EmitsTheConfiguredCounts) {

@@ -14,6 +14,8 @@ struct LodCase {
     int level;
 };
 
+void PrintTo(const LodCase& c, std::ostream* os) { *os << PrimitiveTypeName(c.type) << " level " << c.level; }
+
 class MeshLod : public testing::TestWithParam<LodCase> {};
 
 TEST_P(MeshLod, KeepsTheShapeWithFewerTriangles) {

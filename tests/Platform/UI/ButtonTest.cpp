@@ -24,6 +24,8 @@ struct ClickCase {
     int clicks;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
 const ClickCase kClickCases[] = {
     {"downAndUpInside", Setup::Plain, {{Gesture::Down, kInside}, {Gesture::Up, kInside}}, 1},
     {"dragOutAndRelease", Setup::Plain, {{Gesture::Down, kInside}, {Gesture::Move, kOutside}, {Gesture::Up, kOutside}}, 0},
@@ -135,6 +137,8 @@ struct OverCase {
     Over what;
     bool over;
 };
+
+void PrintTo(const OverCase& c, std::ostream* os) { *os << c.name; }
 
 const OverCase kOverCases[] = {
     {"raycastTarget", Over::Target, true},

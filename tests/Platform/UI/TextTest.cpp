@@ -33,6 +33,8 @@ struct Sample {
     const char* text;
 };
 
+void PrintTo(const Sample& c, std::ostream* os) { *os << c.name; }
+
 class Scripts : public TextPictures, public testing::WithParamInterface<Sample> {};
 
 TEST_P(Scripts, PutGlyphPixelsIntoThePicture) {
