@@ -2,7 +2,40 @@
 
 #include <string>
 
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/Text.h"
+
+namespace {
+
+void ShowChild(Transform* root, std::string_view path) {
+    if (Transform* t = root ? root->Find(path) : nullptr) t->gameObject().SetActive(true);
+}
+
+void SetLabel(Transform* root, std::string_view path, int value) {
+    Transform* t = root ? root->Find(path) : nullptr;
+    if (Text* label = t ? t->gameObject().GetComponent<Text>() : nullptr) label->text = std::to_string(value);
+}
+
+}  // namespace
+
+void GameUI::GameWin(Transform* root) {
+    if (Win) return;
+    Win = true;
+    Time::SetTimeScale(0);
+    ShowChild(root, "GameWin");
+    SetLabel(root, "GameWin/Coin", KillCoin);
+    SetLabel(root, "GameWin/PeopleCoin", RescuePeople);
+    // The earnings were credited one by one during play; the win pays them once more.
+    AddCoin(KillCoin);
+    AddPeople(RescuePeople);
+}
+
+void GameUI::GameOver(Transform* root) {
+    Time::SetTimeScale(0);
+    ShowChild(root, "Gameover");
+}
 
 // No clamping anywhere: callers check the balance before they spend.
 

@@ -1,11 +1,24 @@
 #pragma once
-// The campaign's saved counters. Every accessor reads or writes the preferences store at once and
-// keeps nothing of its own.
+// The campaign's saved counters and the win and loss screens of both campaign stages. Every counter
+// accessor reads or writes the preferences store at once and keeps nothing of its own.
 #include "Platform/Core/Behaviour.h"
 #include "Scripts/Common/Delegate.h"
 
+class Transform;
+
 class GameUI : public Behaviour {
 public:
+    // The current stage's earnings and its win guard; each campaign stage zeroes them at its start.
+    static inline int KillCoin = 0;
+    static inline int RescuePeople = 0;
+    static inline bool Win = false;
+
+    // Once per stage: time scale 0, root's "GameWin" shown with the stage's earnings, which are paid
+    // into the saved balance once more.
+    static void GameWin(Transform* root);
+    // Time scale 0 and root's "Gameover" shown; no guard, a repeat only repeats that.
+    static void GameOver(Transform* root);
+
     // Refreshes the roster's heads; none until the roster exists, and none again once its target is
     // destroyed. DecCoin and AddPeople call it after storing.
     static inline Delegate<> SoldierUI;

@@ -1,0 +1,25 @@
+#pragma once
+// The train's drive: speed (running towards MaxSpeed, coasting back to MinSpeed), the forward run along
+// z, steering along the curved rail piece it is inside, and turning towards that piece's heading.
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
+
+class TrainEngine : public Behaviour {
+public:
+    static constexpr float MaxSpeed = 10;
+    static constexpr float MinSpeed = 5;
+    static constexpr float Accelerate = 0.05f;
+    static constexpr float Decelerate = 0.1f;
+
+    float Speed = 0;
+    float CollideSpeed = 2;
+
+    // Speed > CollideSpeed: the train harms zombies.
+    bool IsCollide() const { return Speed > CollideSpeed; }
+    // The train is steering along a curved rail piece.
+    bool IsTurning() const;
+
+    static void Reflect(Fields<TrainEngine>& f) {
+        f("Speed", &TrainEngine::Speed)("CollideSpeed", &TrainEngine::CollideSpeed);
+    }
+};
