@@ -7,6 +7,8 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 
+REGISTER_COMPONENT(GameUI);
+
 namespace {
 
 void ShowChild(Transform* root, std::string_view path) {

@@ -2,12 +2,19 @@
 // The campaign's saved counters and the win and loss screens of both campaign stages. Every counter
 // accessor reads or writes the preferences store at once and keeps nothing of its own.
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Data/Reflect.h"
 #include "Scripts/Common/Delegate.h"
 
 class Transform;
 
 class GameUI : public Behaviour {
 public:
+    // The Defence stage's controller.
+    static inline Ref<GameUI> Inst;
+
+    // The squad container: its children are the soldiers.
+    Ref<GameObject> Soldiers;
+
     // The current stage's earnings and its win guard; each campaign stage zeroes them at its start.
     static inline int KillCoin = 0;
     static inline int RescuePeople = 0;
@@ -36,6 +43,8 @@ public:
     static void SetLevel(int level);
     static bool GetSoldier(int soldier);
     static void SetSoldier(int soldier);
+
+    static void Reflect(Fields<GameUI>& f) { f("Soldiers", &GameUI::Soldiers); }
 
 private:
     static void RefreshRoster();
