@@ -76,14 +76,106 @@ Vector2 ToStick(Vector3 direction, Vector3 screenUp) {
     return {std::clamp(Dot(d, right), -1.0f, 1.0f), std::clamp(Dot(d, up), -1.0f, 1.0f)};
 }
 
-std::optional<std::string> ChooseMenuButton(const std::vector<ButtonView>& buttons) {
-    for (const auto& b : buttons)
-        if (b.name == "btnPlay") return b.path;
-    for (const auto& b : buttons)
-        if (Contains(b.path, "infection") && !Contains(b.name, "close")) return b.path;
+std::optional<std::string> ChooseMenuButton(const std::vector<ButtonView>& buttons, Mode mode) {
+    if (mode == Mode::Rescue) {
+        for (const auto& b : buttons)
+            if (Contains(b.path, "rescue") && Contains(b.name, "start")) return b.path;
+    } else {
+        for (const auto& b : buttons)
+            if (b.name == "btnPlay") return b.path;
+        for (const auto& b : buttons)
+            if (Contains(b.path, "infection") && !Contains(b.name, "close")) return b.path;
+    }
     for (const auto& b : buttons)
         if (Contains(b.name, "right")) return b.path;
     return std::nullopt;
+}
+
+std::optional<Vector3> ChooseAim(const std::vector<Vector3>& zombies, Vector3 squad) {
+    std::optional<Vector3> best;
+    int bestCount = 0;
+    float bestDist = 0;
+    for (const Vector3& z : zombies) {
+        Vector3 sum;
+        int count = 0;
+        for (const Vector3& other : zombies) {
+            if (FlatLength(other - z) > kGroupRadius) continue;
+            sum = sum + Flat(other);
+            ++count;
+        }
+        Vector3 centre = sum * (1.0f / float(count));
+        float dist = FlatLength(centre - squad);
+        if (count > bestCount || (count == bestCount && dist < bestDist)) {
+            best = centre;
+            bestCount = count;
+            bestDist = dist;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+int LaneOf(float x) {
+    int best = 0;
+    for (int i = 1; i < int(std::size(kLanes)); ++i)
+        if (std::abs(x - kLanes[i]) < std::abs(x - kLanes[best])) best = i;
+    return best;
+}
+
+bool InLane(Vector3 p, int lane) { return std::abs(p.x - kLanes[lane]) < kLaneHalfWidth; }
+
+// Distance ahead of the train to the nearest obstacle in the lane, infinity when there is none.
+float BlockAhead(const TrackView& v, int lane) {
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Vector3& b : v.blocks) {
+        float ahead = b.z - v.train.z;
+        if (InLane(b, lane) && ahead > 0 && ahead < nearest) nearest = ahead;
+    }
+    return nearest;
+}
+
+int PeopleAhead(const TrackView& v, int lane) {
+    int n = 0;
+    for (const Vector3& p : v.people)
+        if (InLane(p, lane) && p.z > v.train.z && p.z - v.train.z < v.lookAhead) ++n;
+    return n;
+}
+
+}  // namespace
+
+int ChooseLaneChange(const TrackView& view) {
+    if (view.turning) return 0;
+    const int lane = LaneOf(view.train.x);
+    const int lanes = int(std::size(kLanes));
+    auto free = [&](int l) { return l >= 0 && l < lanes && BlockAhead(view, l) > view.lookAhead; };
+    float block = BlockAhead(view, lane);
+    bool threatened = block <= view.lookAhead && block > view.tooLate;
+    int best = 0;
+    int bestPeople = threatened ? -1 : PeopleAhead(view, lane);
+    for (int step : {-1, 1}) {
+        if (!free(lane + step)) continue;
+        int people = PeopleAhead(view, lane + step);
+        // among equal neighbours, the one towards the middle leaves two ways out
+        bool better = people > bestPeople ||
+                      (threatened && people == bestPeople && std::abs(lane + step - 1) < std::abs(lane + best - 1));
+        if (better) {
+            best = step;
+            bestPeople = people;
+        }
+    }
+    if (!threatened || best != 0) return best;
+    // no free neighbour: the one whose obstacle stands furthest off, if it buys room
+    float room = block + 10;
+    for (int step : {-1, 1}) {
+        int l = lane + step;
+        if (l < 0 || l >= lanes) continue;
+        if (float b = BlockAhead(view, l); b > room) {
+            best = step;
+            room = b;
+        }
+    }
+    return best;
 }
 
 }  // namespace Autoplay

@@ -47,8 +47,45 @@ struct ButtonView {
     std::string name;
 };
 
-// The button to press on a menu screen, in order of preference: the Infection panel's play button,
-// then whatever opens the Infection panel, then the carousel's right arrow to look for it.
-std::optional<std::string> ChooseMenuButton(const std::vector<ButtonView>& buttons);
+// Which mode the bot takes from the main menu.
+enum class Mode { Infection, Rescue };
+
+// The button to press on a menu screen, in order of preference. Infection: the Infection panel's play
+// button, then whatever opens the Infection panel. Rescue: the Rescue card's start button. Then the
+// carousel's right arrow to look for it.
+std::optional<std::string> ChooseMenuButton(const std::vector<ButtonView>& buttons, Mode mode = Mode::Infection);
+
+// ---- Defence stage ----
+
+// Zombies within this distance of one another count as one group.
+inline constexpr float kGroupRadius = 4.0f;
+
+// Where to hold the aim: the middle of the densest group of zombies (the most zombies within
+// kGroupRadius of one of them; among equal groups the one nearest the squad), none when the field is
+// empty. Heights are ignored.
+std::optional<Vector3> ChooseAim(const std::vector<Vector3>& zombies, Vector3 squad);
+
+// ---- Train stage ----
+
+// The lanes of the track, left to right; a left swipe moves the train towards -x.
+inline constexpr float kLanes[] = {-9.0f, 0.0f, 9.0f};
+// A thing closer than this to a lane's middle stands in that lane.
+inline constexpr float kLaneHalfWidth = 3.0f;
+
+struct TrackView {
+    Vector3 train;
+    bool turning = false;  // inside a lane change: nothing can be decided
+    std::vector<Vector3> blocks;
+    std::vector<Vector3> people;
+    // How far ahead an obstacle makes the bot leave its lane, and from how near on it is too late
+    // (a change-rail piece is laid a piece length ahead of the train).
+    float lookAhead = 90.0f;
+    float tooLate = 4.0f;
+};
+
+// The lane change to ask for now: -1 to the left, +1 to the right, 0 to stay. Leaves a lane with an
+// obstacle ahead for a free neighbour (the one with more civilians ahead, else the middle), and moves
+// towards a free neighbour with more civilians ahead when its own lane is free as well.
+int ChooseLaneChange(const TrackView& view);
 
 }  // namespace Autoplay

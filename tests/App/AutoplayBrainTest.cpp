@@ -133,3 +133,70 @@ TEST(AutoplayBrain, LeavesAnAvoidedPersonForTheNextNearest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutoplayBrain, RescueModeTakesTheRescueCardAndLooksRightForIt) {
+    std::vector<ButtonView> buttons = {{"/Menu/Pattern/Cards/Infection/btnStart", "btnStart"},
+                                       {"/Menu/Pattern/btnRight", "btnRight"}};
+    EXPECT_EQ(ChooseMenuButton(buttons, Mode::Rescue), "/Menu/Pattern/btnRight");
+    buttons.push_back({"/Menu/Pattern/Cards/Rescue/btnStart", "btnStart"});
+    EXPECT_EQ(ChooseMenuButton(buttons, Mode::Rescue), "/Menu/Pattern/Cards/Rescue/btnStart");
+    EXPECT_EQ(ChooseMenuButton(buttons), "/Menu/Pattern/Cards/Infection/btnStart") << "the default stays Infection";
+}
+
+TEST(AutoplayBrain, AimsAtTheDensestGroupAndAtTheNearerOfEqualGroups) {
+    Vector3 squad{10, 0, 0};
+    EXPECT_FALSE(ChooseAim({}, squad));
+    // a pair far off beats a lone zombie close by
+    std::optional<Vector3> aim = ChooseAim({{22, 0, 0}, {50, 0, 4}, {51, 0, 6}}, squad);
+    ASSERT_TRUE(aim);
+    EXPECT_NEAR(aim->x, 50.5f, 1e-4f);
+    EXPECT_NEAR(aim->z, 5.0f, 1e-4f);
+    // two lone zombies: the nearer one, at ground height
+    aim = ChooseAim({{40, 1, 0}, {30, 1, 20}}, squad);
+    ASSERT_TRUE(aim);
+    EXPECT_EQ(*aim, Vector3(30, 0, 20));
+}
+
+struct LaneChangeCase {
+    const char* name;
+    float trainX;
+    std::vector<Vector3> blocks;
+    std::vector<Vector3> people;
+    bool turning;
+    int expected;
+};
+
+void PrintTo(const LaneChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class LaneChange : public testing::TestWithParam<LaneChangeCase> {};
+
+TEST_P(LaneChange, LeavesObstaclesAndGoesForCivilians) {
+    const LaneChangeCase& c = GetParam();
+    TrackView v;
+    v.train = {c.trainX, 0, 100};
+    v.blocks = c.blocks;
+    v.people = c.people;
+    v.turning = c.turning;
+    EXPECT_EQ(ChooseLaneChange(v), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, LaneChange,
+    testing::Values(
+        LaneChangeCase{"OpenTrackStays", 0, {}, {}, false, 0},
+        LaneChangeCase{"ObstacleAheadInTheMiddleLeavesForTheSideWithCivilians", 0, {{0, 0, 140}}, {{9, 0, 150}}, false, 1},
+        LaneChangeCase{"ObstacleAheadOnTheLeftLaneMovesToTheMiddle", -9, {{-9, 0, 130}}, {}, false, 1},
+        LaneChangeCase{"ObstacleAheadOnTheRightLaneMovesToTheMiddle", 9, {{9, 0, 130}}, {}, false, -1},
+        LaneChangeCase{"ObstacleBehindIsIgnored", 0, {{0, 0, 90}}, {}, false, 0},
+        LaneChangeCase{"ObstacleBeyondTheLookAheadWaits", 0, {{0, 0, 250}}, {}, false, 0},
+        LaneChangeCase{"NoChangeIntoABlockedLane", -9, {{-9, 0, 130}, {0, 0, 135}}, {}, false, 0},
+        LaneChangeCase{"BlockedEverywhereTakesTheFurthestObstacle", 0, {{0, 0, 120}, {-9, 0, 125}, {9, 0, 160}}, {}, false, 1},
+        LaneChangeCase{"CiviliansInAFreeNeighbourDrawTheTrain", 0, {}, {{-9, 0, 140}, {-8, 0, 160}}, false, -1},
+        LaneChangeCase{"CiviliansInTheOwnLaneKeepIt", 0, {}, {{0, 0, 140}, {9, 0, 150}}, false, 0},
+        LaneChangeCase{"NothingIsDecidedWhileTurning", 0, {{0, 0, 140}}, {}, true, 0},
+        LaneChangeCase{"TooLateToDodgeStays", 0, {{0, 0, 102}}, {}, false, 0}),
+    [](const testing::TestParamInfo<LaneChangeCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
