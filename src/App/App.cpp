@@ -153,6 +153,7 @@ int RunApp(const std::vector<std::string>& args) {
     Application::SetDevMode(o.dev);
     Autoplay::Enable(o.autoplay);
     Autoplay::StopAfterDays(o.autoplayDays);
+    Autoplay::SetMode(o.autoplayRescue ? Autoplay::Mode::Rescue : Autoplay::Mode::Infection);
     Application::SetSystemLanguage(o.deviceLanguage ? *o.deviceLanguage : DetectDeviceLanguage());
     if (o.seed) Random::InitState(*o.seed);
 

@@ -23,6 +23,7 @@ namespace {
 
 bool gEnabled = false;
 std::optional<int> gStopAfterDays;
+Mode gMode = Mode::Infection;
 
 constexpr double kMenuClickGap = 1.0;
 constexpr double kStuckCheck = 0.8;
@@ -46,6 +47,7 @@ Vector3 Rotate(Vector3 v, float quarterTurns) {
 
 void Enable(bool on) { gEnabled = on; }
 void StopAfterDays(std::optional<int> days) { gStopAfterDays = days; }
+void SetMode(Mode mode) { gMode = mode; }
 bool Enabled() { return gEnabled; }
 
 void Bot::SceneLoaded() {
@@ -172,7 +174,7 @@ void Bot::PlayMenu(double now) {
         if (!b || !b->IsInteractable()) continue;
         buttons.push_back({obj->transform().Path(), obj->name});
     }
-    if (auto path = ChooseMenuButton(buttons)) {
+    if (auto path = ChooseMenuButton(buttons, gMode)) {
         Click(*path, now);
         nextClick_ = now + kMenuClickGap;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "App/AutoplayBrain.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/InputScript.h"
 
@@ -19,6 +20,8 @@ void Enable(bool on);
 bool Enabled();
 // With a count, the program ends once the bot has won that many days (soak runs, scenario tests).
 void StopAfterDays(std::optional<int> days);
+// The mode taken from the main menu (Infection unless told otherwise).
+void SetMode(Mode mode);
 
 // Paths of the level panels the bot answers, and the button it presses on each.
 struct PanelButton {

@@ -54,6 +54,9 @@ Options:
   --dev                    build developer aids into the scenes
   --autoplay               let a bot play through the player's input (demos, soak runs)
   --autoplay-days N        with --autoplay: end the program once the bot has won N days
+                           (Infection days, or won Rescue stages)
+  --autoplay-mode MODE     with --autoplay: the mode the bot takes from the main menu,
+                           infection (default) or rescue
   --help                   show this text
 )";
 }
@@ -93,6 +96,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--device-language", number(o.deviceLanguage, false)},
         {"--assets", text(o.assets)},
         {"--autoplay-days", number(o.autoplayDays, true)},
+        {"--autoplay-mode", Setter([&o](const std::string& v) {
+             if (v != "infection" && v != "rescue") return false;
+             o.autoplayRescue = v == "rescue";
+             return true;
+         })},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];

@@ -24,6 +24,7 @@ struct Options {
     bool dev = false;
     bool autoplay = false;
     std::optional<int> autoplayDays;
+    bool autoplayRescue = false;  // --autoplay-mode rescue: the bot takes the Rescue campaign
     bool help = false;
 };
 

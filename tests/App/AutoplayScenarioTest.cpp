@@ -65,6 +65,9 @@ TEST(AutoplayOptions, DaysNeedTheBotAndAPositiveCount) {
     EXPECT_FALSE(ParseCommandLine({"--autoplay-days", "0"}).error.empty());
     EXPECT_FALSE(ParseCommandLine({"--autoplay-days", "two"}).error.empty());
     EXPECT_FALSE(ParseCommandLine({}).options.autoplay);
+    EXPECT_TRUE(ParseCommandLine({"--autoplay", "--autoplay-mode", "rescue"}).options.autoplayRescue);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay-mode=infection"}).options.autoplayRescue);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay-mode", "train"}).error.empty());
 }
 
 TEST(AutoplayScenario, AFreshPlayerWinsTheFirstDayOfDowntownWithinThreeMinutes) {
