@@ -9,6 +9,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
+#include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/UI/GameUI.h"
 
 REGISTER_COMPONENT(TrainGameUI);
@@ -106,6 +107,7 @@ void TrainGameUI::ResetTimeScale(Transform* pause) {
 void TrainGameUI::OnContinue() {
     AskForAdvert();
     Time::SetTimeScale(1);
+    BattlePool::Clear();
     SceneManager::LoadScene("Defence");
     PlayerPrefs::SetInt("game_tips", PlayerPrefs::GetInt("game_tips", 0) + 1);
 }
@@ -113,5 +115,6 @@ void TrainGameUI::OnContinue() {
 void TrainGameUI::Restart() {
     AskForAdvert();
     Time::SetTimeScale(1);
+    BattlePool::Clear();
     SceneManager::LoadScene("main");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Scripts/Game/Battle/People/CreatePeoples.h"
 #include "TrainWorld.h"
 
 namespace {
@@ -54,6 +55,21 @@ TEST_F(TrainColliderTest, PickUpCountsAtOnceAndRemovesTheCivilian) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform().position(), Vector3(0.5f, 0, 0.5f));
     EXPECT_EQ(CountLines(Log::Level::Error, ""), 0);
+}
+
+TEST_F(TrainColliderTest, PickUpEffectGoesUnderTheCivilianSpawnersEffects) {
+    GameObject& fx = GameObject::Create("Take", &TemplateHolder().transform());
+    Prefabs().PeopleTakeFx = &fx;
+    GameObject& spawner = GameObject::Create("Peoples");
+    GameObject::Create("Born", &spawner.transform());
+    Transform& effects = GameObject::Create("DeadFxs", &spawner.transform()).transform();
+    spawner.AddComponent<CreatePeoples>().CreateTime = 1000;
+    Train({0, 0, 0}, 0);
+    TriggerAt("people", "People", {0.5f, 0, 0.5f});
+    world.Step();
+    ASSERT_EQ(effects.childCount(), 1);
+    EXPECT_EQ(effects.GetChild(0)->gameObject().name, "Take(Clone)");
+    EXPECT_EQ(effects.GetChild(0)->position(), Vector3(0.5f, 0, 0.5f));
 }
 
 TEST_F(TrainColliderTest, PickUpWithoutItsEffectStillCounts) {

@@ -17,6 +17,8 @@
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Scripts/Game/Battle/BattlePool.h"
+#include "Scripts/Game/Battle/People/CreatePeoples.h"
 #include "Scripts/Game/Battle/Rail/CurveRail.h"
 #include "Scripts/Game/Battle/Roads.h"
 #include "Scripts/Game/Battle/Train/TrainAI.h"
@@ -49,6 +51,8 @@ protected:
         GameUI::KillCoin = 0;
         GameUI::RescuePeople = 0;
         GameUI::Win = false;
+        CreatePeoples::Inst = nullptr;
+        BattlePool::Clear();
     }
 
     // The full train: kinematic body, a unit contact box, the collider behaviour and the engine.

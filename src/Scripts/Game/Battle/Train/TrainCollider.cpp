@@ -6,7 +6,9 @@
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Collision.h"
 #include "Platform/Physics/Rigidbody.h"
+#include "Scripts/Game/Battle/People/CreatePeoples.h"
 #include "Scripts/Game/Battle/Train/TrainAI.h"
+#include "Scripts/Game/Battle/Zombie/ZombieAI.h"
 #include "Scripts/Game/PrefabList.h"
 #include "Scripts/Game/UI/GameUI.h"
 #include "Scripts/TrainGame/TrainGameUI.h"
@@ -54,6 +56,9 @@ void TrainCollider::ShowPeopleTake(Transform& pos) {
         return;
     }
     GameObject& copy = Instantiate(*fx);
+    const CreatePeoples* spawner = CreatePeoples::Inst.get();
+    if (Transform* effects = spawner ? spawner->GetDeadFxs() : nullptr)
+        copy.transform().SetParent(effects, true);
     copy.transform().SetPosition(pos.position());
 }
 
@@ -66,7 +71,10 @@ void TrainCollider::OnCollisionStay(Collision& collision) {
     _time = now + 0.2f;
     GameObject& other = collision.gameObject();
     if (!other.CompareTag("Zombie") || !train->IsCollide()) return;
-    HitZombie(other);
+    if (auto* zombie = other.GetComponent<ZombieAI>())
+        zombie->Hit(train->Speed);
+    else
+        Log::Error(other.name);
     Rigidbody* body = collision.rigidbody ? collision.rigidbody : other.GetComponent<Rigidbody>();
     if (!body) return;
     // Thrown sideways, away from the train.
@@ -74,5 +82,3 @@ void TrainCollider::OnCollisionStay(Collision& collision) {
     const Vector3 side = at.x > train->transform().position().x ? Vector3(-1, 0, 0) : Vector3(1, 0, 0);
     body->AddExplosionForce(train->Speed * 30, at + side, 1, 0, ForceMode::Force);
 }
-
-void TrainCollider::HitZombie(GameObject& zombie) { Log::Error(zombie.name); }

@@ -21,8 +21,6 @@ public:
     static void Reflect(Fields<TrainCollider>&) {}
 
 private:
-    void HitZombie(GameObject& zombie);
-
     int _turningCount = 0;
     float _time = 0;
 };
