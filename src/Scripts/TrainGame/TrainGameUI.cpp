@@ -1,5 +1,6 @@
 #include "Scripts/TrainGame/TrainGameUI.h"
 
+#include <functional>
 #include <string>
 
 #include "Ads/Ad.h"
@@ -39,6 +40,13 @@ void FlipChildren(Transform* parent) {
     if (!parent) return;
     for (Transform* child : parent->children())
         child->gameObject().SetActive(!child->gameObject().activeSelf());
+}
+
+void Rewire(Transform* root, std::string_view path, std::function<void()> action) {
+    Button* b = ButtonAt(root, path);
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(std::move(action));
 }
 
 void AskForAdvert() {
@@ -95,8 +103,24 @@ void TrainGameUI::OnSwitchRun() { FlipChildren(_main ? _main->Find("btnPull") : 
 
 void TrainGameUI::OnClickPause() {
     AskForAdvert();
-    SetShown(&transform(), "Pause", true);
+    Transform* pause = transform().Find("Pause");
+    if (pause) pause->gameObject().SetActive(true);
     Time::SetTimeScale(0);
+    WirePause(pause);
+}
+
+// Wired anew at each pause, replacing the last wiring, so a press acts once however often it was paused.
+void TrainGameUI::WirePause(Transform* pause) {
+    Ref<Transform> panel = pause;
+    Rewire(pause, "btnContinue", [this, panel] { ResetTimeScale(panel.get()); });
+    Rewire(pause, "btnRestart", [this, panel] {
+        ResetTimeScale(panel.get());
+        Restart();
+    });
+    Rewire(pause, "btnLanguage", [panel] {
+        FlipChildren(panel ? panel->Find("btnLanguage") : nullptr);
+        Language::StaticChangeLanguage(Language::IsChinese() ? Language::English : Language::Chinese);
+    });
 }
 
 void TrainGameUI::ResetTimeScale(Transform* pause) {

@@ -135,6 +135,52 @@ INSTANTIATE_TEST_SUITE_P(Train, TrainLanguage,
                                          LanguageCase{"English", 10, 10, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(TrainGameUITest, PauseStopsTheClockAndContinueResumes) {
+    TrainStageUI stage;
+    TrainAI& train = Train({0, 0, 0}, 5);
+    world.Step(2);
+    stage.Click("Main/btnPause");
+    EXPECT_TRUE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    const Vector3 at = train.transform().position();
+    world.Step(5);
+    EXPECT_EQ(train.transform().position(), at);
+    stage.Click("Pause/btnContinue");
+    EXPECT_FALSE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(world.hasPendingScene);
+}
+
+TEST_F(TrainGameUITest, RestartFromThePausePanelLoadsMainAndKeepsTheTipCount) {
+    PlayerPrefs::SetInt("game_tips", 2);
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Main/btnPause");
+    stage.Click("Pause/btnRestart");
+    EXPECT_FALSE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(world.pendingScene, "main");
+    EXPECT_EQ(PlayerPrefs::GetInt("game_tips"), 2);
+}
+
+// However often the game was paused, each press acts once.
+TEST_F(TrainGameUITest, PausingTwiceThenOneLanguagePressSwitchesOnce) {
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Main/btnPause");
+    stage.Click("Pause/btnContinue");
+    stage.Click("Main/btnPause");
+    stage.Click("Pause/btnLanguage");
+    EXPECT_EQ(PlayerPrefs::GetInt("language"), Language::English);
+    EXPECT_FALSE(stage.Shown("Pause/btnLanguage/English"));
+    EXPECT_TRUE(stage.Shown("Pause/btnLanguage/Chinese"));
+    EXPECT_TRUE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    stage.Click("Pause/btnLanguage");
+    EXPECT_EQ(PlayerPrefs::GetInt("language"), Language::Chinese);
+    EXPECT_TRUE(stage.Shown("Pause/btnLanguage/English"));
+}
+
 class TrainProgressTest : public TrainGameUITest {
 protected:
     TrainProgressUI& Bar(float width) {
