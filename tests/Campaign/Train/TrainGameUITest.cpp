@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "Ads/FakeAds.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Scripts/Common/Language.h"
 #include "Scripts/TrainGame/TrainProgressUI.h"
@@ -10,7 +11,16 @@
 
 namespace {
 
-class TrainGameUITest : public TrainTest {};
+class TrainGameUITest : public TrainTest {
+protected:
+    void TearDown() override {
+        FakeProvidersAd::providers = providers_;
+        TrainTest::TearDown();
+    }
+
+private:
+    int providers_ = FakeProvidersAd::providers;
+};
 
 struct TipsCase {
     int stored;  // -1: none stored
@@ -179,6 +189,35 @@ TEST_F(TrainGameUITest, PausingTwiceThenOneLanguagePressSwitchesOnce) {
     stage.Click("Pause/btnLanguage");
     EXPECT_EQ(PlayerPrefs::GetInt("language"), Language::Chinese);
     EXPECT_TRUE(stage.Shown("Pause/btnLanguage/English"));
+}
+
+TEST_F(TrainGameUITest, PausingContinuingAndRestartingAskForAnInterstitial) {
+    FakeProvidersAd::providers = 1;
+    FakeProvidersAd& ad = MakeAd<FakeProvidersAd>("Ads", -1, -1);
+    FakeProvider& provider = ad.fake(0);
+    provider.interstitialReady = true;
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Main/btnPause");
+    EXPECT_EQ(provider.interstitialsShown, 1);
+    stage.Click("Pause/btnContinue");
+    EXPECT_EQ(provider.interstitialsShown, 1);
+    stage.Click("Gameover/btnAgain");
+    EXPECT_EQ(provider.interstitialsShown, 2);
+    stage.Click("GameWin/btnAgain");
+    EXPECT_EQ(provider.interstitialsShown, 3);
+}
+
+TEST_F(TrainGameUITest, LeavingEmptiesThePools) {
+    GameObject& templ = GameObject::Create("Bullet");
+    BattlePool::Init(&templ, 2);
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Gameover/btnAgain");
+    EXPECT_EQ(BattlePool::Find(&templ), nullptr);
+    BattlePool::Init(&templ, 2);
+    stage.Click("GameWin/btnAgain");
+    EXPECT_EQ(BattlePool::Find(&templ), nullptr);
 }
 
 class TrainProgressTest : public TrainGameUITest {
