@@ -29,7 +29,6 @@ public:
     static void Reflect(Fields<TrainGameUI>& f) { f("Run", &TrainGameUI::Run); }
 
 private:
-    void WirePause(Transform* pause);
     static void ShowCounter(Text* label, int value, std::optional<int>& shown);
 
     Ref<Transform> _main;
