@@ -33,6 +33,7 @@
 #include "Scripts/Game/Battle/Soldier/SoldierCollider.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFireFx.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFires.h"
+#include "Scripts/Game/Battle/Soldier/SoldierHideFirePoint.h"
 #include "Scripts/Game/Battle/Train/TrainAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCollider.h"
