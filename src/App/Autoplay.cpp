@@ -16,7 +16,15 @@
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/EventSystem.h"
+#include "Scripts/Game/Battle/PlayerControl.h"
+#include "Scripts/Game/Battle/Train/TrainAI.h"
+#include "Scripts/Game/Battle/Zombie/ZombieCreate.h"
+#include "Scripts/Game/UI/FireProgress.h"
+#include "Scripts/Game/UI/GameUI.h"
+#include "Scripts/TrainGame/TrainGameUI.h"
 
 namespace Autoplay {
 namespace {
@@ -39,6 +47,23 @@ bool Shown(const char* path) {
     return g && g->activeInHierarchy();
 }
 
+bool ShownBelow(Transform& root, const std::string& path) {
+    Transform* t = root.Find(path);
+    return t && t->gameObject().activeInHierarchy();
+}
+
+std::string PathBelow(Transform& root, const std::string& path) { return root.Path() + "/" + path; }
+
+// The bar counts as refilled a little before it is full, so the squad is back at work soon.
+constexpr int kReloadedAt = 45;
+constexpr double kRosterGap = 2.0;
+constexpr int kRosterHeroes = 5;
+// A swipe: frames of pointer moves after the press, pixels per frame (the window is judged after
+// a tenth of a second of dragging and needs more than 80 pixels).
+constexpr int kSwipeFrames = 10;
+constexpr float kSwipeStep = 16.0f;
+constexpr double kSwipeGap = 1.3;
+
 Vector3 Rotate(Vector3 v, float quarterTurns) {
     return quarterTurns > 0 ? Vector3(v.z, 0, -v.x) : Vector3(-v.z, 0, v.x);
 }
@@ -52,6 +77,14 @@ bool Enabled() { return gEnabled; }
 
 void Bot::SceneLoaded() {
     click_.reset();
+    Hold(std::nullopt);
+    reloading_ = false;
+    winPressed_ = false;
+    rosterHero_ = -1;
+    rosterStep_ = 0;
+    nextRoster_ = 0;
+    swipeDir_ = 0;
+    nextSwipe_ = 0;
     panel_.clear();
     detourUntil_ = 0;
     checkAt_ = 0;
@@ -63,6 +96,21 @@ void Bot::SceneLoaded() {
 void Bot::Stick(Vector2 v) {
     stickDown_ = v.magnitude() > 0.01f;
     Input::SetGamepadLeftStick(v);
+}
+
+void Bot::Hold(std::optional<Vector2> at) {
+    if (at) {
+        Input::SetMousePosition(*at);
+        if (!holding_) Input::SetMouseButton(0, true);
+        holding_ = true;
+    } else if (holding_) {
+        Input::SetMouseButton(0, false);
+        holding_ = false;
+    }
+}
+
+void Bot::WonOne() {
+    if (gStopAfterDays && ++daysWon_ >= *gStopAfterDays) Application::Quit();
 }
 
 void Bot::Click(const std::string& path, double now) {
@@ -79,14 +127,156 @@ void Bot::BeginFrame() {
         click_->Play(now);  // the release of the last press
         if (click_->finished()) click_.reset();
     }
+    if (!click_ && winPressed_) {
+        winPressed_ = false;
+        WonOne();
+    }
     if (AdOverlay::covering()) {
         Stick({});
+        Hold(std::nullopt);
         if (AdOverlay::state().canClose) AdOverlay::Close();
         return;
     }
     std::string scene = SceneManager::GetActiveScene().name;
     if (IsLevel(scene)) PlayLevel(now);
     else if (scene == "main") PlayMenu(now);
+    else if (scene == "Defence") PlayDefence(now);
+    else if (scene == "Train") PlayTrain(now);
+}
+
+bool Bot::AnswerStagePanel(Transform& root, double now) {
+    for (const StagePanel& p : kStagePanels) {
+        if (!ShownBelow(root, p.panel)) continue;
+        Hold(std::nullopt);
+        if (panel_ != p.panel) {
+            panel_ = p.panel;
+            panelSince_ = now;
+        }
+        if (!click_ && !winPressed_ && now - panelSince_ >= p.wait && now >= nextClick_) {
+            Click(PathBelow(root, p.button), now);
+            nextClick_ = now + kMenuClickGap;
+            winPressed_ = p.won;
+        }
+        return true;
+    }
+    panel_.clear();
+    return false;
+}
+
+bool Bot::ManageRoster(Transform& root, double now) {
+    if (click_ || now < nextClick_) return rosterHero_ >= 0;
+    if (rosterHero_ < 0) {
+        if (now < nextRoster_) return false;
+        nextRoster_ = now + kRosterGap;
+        for (int i = 0; i < kRosterHeroes; ++i) {
+            std::string head = "Main/Player_BG/player" + std::to_string(i);
+            if (!ShownBelow(root, head) || !ShownBelow(root, head + "/tip")) continue;
+            rosterHero_ = i;
+            rosterStep_ = 0;
+            break;
+        }
+        if (rosterHero_ < 0) return false;
+    }
+    const std::string head = "Main/Player_BG/player" + std::to_string(rosterHero_);
+    const std::string panel = "Main/Players/Player" + std::to_string(rosterHero_);
+    Hold(std::nullopt);
+    switch (rosterStep_++) {
+    case 0:
+        Click(PathBelow(root, head), now);
+        break;
+    case 1:
+        if (ShownBelow(root, panel + "/Alllock")) Click(PathBelow(root, panel + "/Alllock/btnUnlock"), now);
+        else Click(PathBelow(root, panel + "/btnUpgrand"), now);
+        break;
+    default:
+        if (ShownBelow(root, panel)) Click(PathBelow(root, panel + "/btnClose"), now);
+        rosterHero_ = -1;
+        break;
+    }
+    nextClick_ = now + 0.4;
+    return true;
+}
+
+void Bot::PlayDefence(double now) {
+    Stick({});
+    GameUI* stage = GameUI::Inst.get();
+    if (!stage) return;
+    Transform& root = stage->transform();
+    if (AnswerStagePanel(root, now)) return;
+    if (ManageRoster(root, now)) return;
+
+    // the ammunition: let go when the bar warns, take up the aim again once it is nearly full
+    if (FireProgress* ammo = FireProgress::Inst.get()) {
+        if (ammo->Warning && ammo->Warning->activeSelf()) reloading_ = true;
+        if (ammo->BulletCount() >= std::min(kReloadedAt, ammo->TotalBulletCount())) reloading_ = false;
+    }
+    Camera* cam = Camera::main();
+    ZombieCreate* spawner = ZombieCreate::Inst.get();
+    if (reloading_ || !cam || !spawner || !spawner->GetZombies()) {
+        Hold(std::nullopt);
+        return;
+    }
+    std::vector<Vector3> zombies;
+    for (Transform* z : spawner->GetZombies()->children())
+        if (z->gameObject().activeInHierarchy() && !z->gameObject().destroyPending()) zombies.push_back(z->position());
+    Vector3 squad = PlayerControl::Inst ? PlayerControl::Inst->transform().position() : Vector3();
+    std::optional<Vector3> aim = ChooseAim(zombies, squad);
+    if (!aim) {
+        Hold(std::nullopt);
+        return;
+    }
+    Vector3 screen = cam->WorldToScreenPoint(*aim);
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > float(Screen::width()) ||
+        screen.y > float(Screen::height())) {
+        Hold(std::nullopt);
+        return;
+    }
+    Hold(Vector2(screen.x, screen.y));
+}
+
+void Bot::PlayTrain(double now) {
+    Stick({});
+    TrainGameUI* stage = TrainGameUI::Inst.get();
+    if (!stage) return;
+    Transform& root = stage->transform();
+    if (swipeDir_ != 0) {
+        // a swipe in progress goes on whatever shows
+        Vector2 start(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.42f);
+        if (++swipeFrame_ <= kSwipeFrames) {
+            Hold(Vector2(start.x + float(swipeDir_ * swipeFrame_) * kSwipeStep, start.y));
+        } else {
+            Hold(std::nullopt);
+            swipeDir_ = 0;
+        }
+        return;
+    }
+    if (AnswerStagePanel(root, now)) return;
+    if (click_ || now < nextClick_) return;
+    if (ShownBelow(root, "Main/game_tips")) {
+        Click(PathBelow(root, "Main/game_tips/btnGO"), now);
+        nextClick_ = now + kMenuClickGap;
+        return;
+    }
+    if (stage->Run && !stage->Run->activeSelf()) {
+        Click(PathBelow(root, "Main/btnPull"), now);
+        nextClick_ = now + kMenuClickGap;
+        return;
+    }
+    TrainAI* train = TrainAI::Inst.get();
+    if (!train || now < nextSwipe_) return;
+    TrackView view;
+    view.train = train->transform().position();
+    view.turning = train->IsTurning();
+    for (GameObject* b : GameObject::FindGameObjectsWithTag("Block")) view.blocks.push_back(b->transform().position());
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("People")) view.people.push_back(p->transform().position());
+    int change = ChooseLaneChange(view);
+    if (change == 0) return;
+    // a left swipe moves the finger towards smaller x on the screen
+    swipeDir_ = change;
+    swipeFrame_ = 0;
+    nextSwipe_ = now + kSwipeGap;
+    Vector2 start(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.42f);
+    Hold(start);
 }
 
 void Bot::PlayLevel(double now) {

@@ -35,6 +35,19 @@ inline constexpr PanelButton kLevelPanels[] = {
     {"/Canvas/PausePanel", "/Canvas/PausePanel/Card/btnResume", 1.0},
 };
 
+// The campaign stages' panels, below the stage's interface root, and the button the bot presses.
+struct StagePanel {
+    const char* panel;
+    const char* button;
+    double wait;
+    bool won;  // pressing it counts a won stage
+};
+inline constexpr StagePanel kStagePanels[] = {
+    {"GameWin", "GameWin/btnAgain", 1.5, true},
+    {"Gameover", "Gameover/btnAgain", 1.5, false},
+    {"Pause", "Pause/btnContinue", 1.0, false},
+};
+
 class Bot : public Subsystem {
 public:
     explicit Bot(World& world) : world_(world) {}
@@ -44,8 +57,17 @@ public:
 private:
     void PlayLevel(double now);
     void PlayMenu(double now);
+    void PlayDefence(double now);
+    void PlayTrain(double now);
+    // Answers a shown panel of a campaign stage; true while one shows.
+    bool AnswerStagePanel(Transform& root, double now);
+    // One step of the roster: open an affordable hero, buy, close; true while busy with it.
+    bool ManageRoster(Transform& root, double now);
     void Click(const std::string& path, double now);
     void Stick(Vector2 v);
+    // The primary pointer held at a screen point (pixels, origin bottom left), or let go.
+    void Hold(std::optional<Vector2> at);
+    void WonOne();
 
     World& world_;
     std::optional<InputScript> click_;
@@ -64,6 +86,17 @@ private:
     double chasedSince_ = 0;
     std::vector<std::pair<uint64_t, double>> avoided_;  // creation index, until when
     int daysWon_ = 0;
+    // campaign
+    bool holding_ = false;
+    bool reloading_ = false;  // the ammunition warned: let go until the bar is nearly full
+    bool winPressed_ = false;  // counted once the press has been released
+    int rosterHero_ = -1;      // the hero whose panel the bot is working in
+    int rosterStep_ = 0;
+    double nextRoster_ = 0;
+    // a swipe in progress: where it started, how far it has gone, which way
+    int swipeDir_ = 0;
+    int swipeFrame_ = 0;
+    double nextSwipe_ = 0;
 };
 
 }  // namespace Autoplay
