@@ -1,0 +1,67 @@
+#pragma once
+// The Train stage's interface tree as the scene data lays it out, built in code: "Main" with the run
+// switch, tips, pause button and counters, and the "GameWin", "Gameover" and "Pause" panels, hidden.
+#include <string>
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/Text.h"
+#include "Scripts/TrainGame/TrainGameUI.h"
+
+struct TrainStageUI {
+    GameObject* root = nullptr;
+    TrainGameUI* ui = nullptr;
+
+    TrainStageUI() {
+        root = &GameObject::Create("Canvas");
+        root->SetActive(false);  // fields first, then Awake, as a scene load does
+        Node("Main");
+        Node("Main/btnPull").AddComponent<Button>();
+        GameObject& on = Node("Main/btnPull/RunOn");
+        Node("Main/btnPull/RunOff").SetActive(false);
+        Node("Main/game_tips");
+        Node("Main/game_tips/btnGO").AddComponent<Button>();
+        Node("Main/tip_B").SetActive(false);
+        Node("Main/btnPause").AddComponent<Button>();
+        Node("Main/money/Text").AddComponent<Text>();
+        Node("Main/people/Text").AddComponent<Text>();
+        Node("GameWin").SetActive(false);
+        Node("GameWin/btnAgain").AddComponent<Button>();
+        Node("GameWin/Coin").AddComponent<Text>();
+        Node("GameWin/PeopleCoin").AddComponent<Text>();
+        Node("Gameover").SetActive(false);
+        Node("Gameover/btnAgain").AddComponent<Button>();
+        Node("Pause").SetActive(false);
+        Node("Pause/btnContinue").AddComponent<Button>();
+        Node("Pause/btnRestart").AddComponent<Button>();
+        Node("Pause/btnLanguage").AddComponent<Button>();
+        Node("Pause/btnLanguage/English");
+        Node("Pause/btnLanguage/Chinese");
+        ui = &root->AddComponent<TrainGameUI>();
+        ui->Run = &on;
+        root->SetActive(true);
+    }
+
+    GameObject& At(const std::string& path) const { return root->transform().Find(path)->gameObject(); }
+    bool Shown(const std::string& path) const { return At(path).activeSelf(); }
+    void Click(const std::string& path) const { At(path).GetComponent<Button>()->Click(); }
+    const std::string& Label(const std::string& path) const { return At(path).GetComponent<Text>()->text; }
+
+private:
+    // The object at path below the root, made with its missing parents.
+    GameObject& Node(const std::string& path) {
+        Transform* parent = &root->transform();
+        size_t start = 0;
+        while (true) {
+            const size_t slash = path.find('/', start);
+            const std::string name = path.substr(start, slash == std::string::npos ? slash : slash - start);
+            Transform* next = parent->Find(name);
+            if (!next) next = &GameObject::Create(name, parent).transform();
+            parent = next;
+            if (slash == std::string::npos) return parent->gameObject();
+            start = slash + 1;
+        }
+    }
+};
