@@ -26,6 +26,19 @@ bool ParseNumber(const std::string& s, T& out) {
     }
 }
 
+// "WxH", both positive.
+bool ParseSize(const std::string& s, std::optional<int>& width, std::optional<int>& height) {
+    const auto x = s.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) {
+        return false;
+    }
+    if (w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -94,15 +107,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--device-language", number(o.deviceLanguage, false)},
         {"--assets", text(o.assets)},
         {"--autoplay-days", number(o.autoplayDays, true)},
-        {"--window-size", Setter([&o](const std::string& v) {
-             auto x = v.find('x');
-             int w = 0, h = 0;
-             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h)) return false;
-             if (w <= 0 || h <= 0) return false;
-             o.windowWidth = w;
-             o.windowHeight = h;
-             return true;
-         })},
+        {"--window-size",
+         Setter([&o](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); })},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
