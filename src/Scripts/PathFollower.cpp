@@ -24,8 +24,10 @@ void PathFollower::LateUpdate() {
 }
 
 void PathFollower::Record(Vector3 at) {
-    if (_trail.empty() || Vector3::Distance(_trail.front(), at) >= kStep) _trail.push_front(at);
-    else _trail.front() = at;
+    if (_trail.empty() || Vector3::Distance(_trail.front(), at) >= kStep)
+        _trail.push_front(at);
+    else
+        _trail.front() = at;
     // Keep what the rear point needs, and one point past it to say which way the path went on.
     const float keep = Distance + Wheelbase / 2;
     float run = 0;

@@ -10,11 +10,12 @@
 class PathFollower : public Behaviour {
 public:
     Ref<Transform> Leader;
-    float Distance = 7;      // along the path, from the leader's origin to this object's
-    float Wheelbase = 4;     // between the points the object rests on, one ahead and one behind
+    float Distance = 7;   // along the path, from the leader's origin to this object's
+    float Wheelbase = 4;  // between the points the object rests on, one ahead and one behind
 
     static void Reflect(Fields<PathFollower>& f) {
-        f("Leader", &PathFollower::Leader)("Distance", &PathFollower::Distance)("Wheelbase", &PathFollower::Wheelbase);
+        f("Leader", &PathFollower::Leader)("Distance", &PathFollower::Distance)("Wheelbase",
+                                                                                &PathFollower::Wheelbase);
     }
 
     void Start() override;

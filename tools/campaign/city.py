@@ -11,7 +11,8 @@ from components import mat, box_collider
 from track import (Parts, obj, straight_track, SEGMENT, GROUND_WIDTH, LANES)
 
 HALF = SEGMENT / 2
-POINT_X = 14.6  # rescue points stand on the platforms beside the outer tracks
+POINT_X = 14.6  # rescue points on the platforms beside the outer tracks
+GAP_X = 4.5     # and between the tracks
 
 
 def shade(colour, f):
@@ -165,14 +166,18 @@ class Segment:
                                  comps=[box_collider(size, (0, size[1] / 2, 0)), p.renderer()]))
 
     def rescue_point(self, x, z, colour="#43c463"):
-        """Where civilians appear: a small green flag and a mat on the platform."""
-        side = 1 if x > 0 else -1
+        """Where civilians appear. On a platform: a mat and a flag. Between the tracks, where a
+        change-rail piece may pass over it: a flat mat only. Civilians walk straight at the train, so
+        only those who start near its lane, or far ahead, reach it."""
         p = Parts()
-        p.add("Cylinder", mat("#f0f0f0", smooth=0.4), (1.9, 0.03, 1.9), (0, 0.06, 0))
-        p.add("Cylinder", mat(colour, smooth=0.3), (1.5, 0.035, 1.5), (0, 0.07, 0))
-        p.add("Cylinder", mat("#e8e8e8", smooth=0.5), (0.1, 1.5, 0.1), (side * 1.1, 1.5, 0))
-        p.box(mat(colour, emission=shade(colour, 0.3)), (0.05, 0.7, 1.1), (side * 1.1, 2.55, 0.55))
-        p.add("Sphere", mat("#ffffff", emission="#ffffff", unlit=True), (0.3, 0.3, 0.3), (side * 1.1, 2.6, 0.5))
+        p.add("Cylinder", mat("#f0f0f0", smooth=0.4), (2.0, 0.03, 2.0), (0, 0.06, 0))
+        p.add("Cylinder", mat(colour, emission=shade(colour, 0.35), smooth=0.3), (1.6, 0.035, 1.6), (0, 0.07, 0))
+        p.add("Cylinder", mat("#ffffff", emission="#d8ffe8", unlit=True), (0.5, 0.04, 0.5), (0, 0.075, 0))
+        if abs(x) > 12:
+            side = 1 if x > 0 else -1
+            p.add("Cylinder", mat("#e8e8e8", smooth=0.5), (0.1, 1.5, 0.1), (side * 1.1, 1.5, 0))
+            p.box(mat(colour, emission=shade(colour, 0.3)), (0.05, 0.7, 1.1), (side * 1.1, 2.55, 0.55))
+            p.add("Sphere", mat("#ffffff", emission="#ffffff", unlit=True), (0.3, 0.3, 0.3), (side * 1.1, 2.6, 0.5))
         self.children.append(obj(self._name("RescuePoint"), (x, 0, z), comps=[{"type": "CreatePoint"}, p.renderer(False)]))
 
     def build(self):
@@ -249,7 +254,7 @@ def downtown():
     ], yaw=4)
     s.obstacle("Barricade", 0, 11, (3.2, 1.6, 1.0), barricade())
     s.rescue_point(POINT_X, -9)
-    s.rescue_point(-POINT_X, 6)
+    s.rescue_point(-GAP_X, 6)
     return s.build()
 
 
@@ -311,7 +316,7 @@ def park():
         ("Cylinder", mat("#1c1c1c"), (0.64, 0.12, 0.64), (0.9, 0.32, -1.3), (0, 0, 90)),
     ], yaw=24)
     s.children.append(flames("WreckFire", (-9, 1.3, -10.5), 1.1))
-    s.rescue_point(POINT_X, 4)
+    s.rescue_point(GAP_X, 4)
     s.rescue_point(-POINT_X, -7, colour="#3f8cff")
     return s.build()
 
@@ -360,7 +365,7 @@ def industrial():
         ("Box", crate, (1.2, 1.2, 1.2), (0.65, 0.6, 0.2), (0, -12, 0)),
         ("Box", crate, (1.1, 1.1, 1.1), (0.05, 1.75, 0.1), (0, 30, 0)),
     ], yaw=0)
-    s.rescue_point(-POINT_X, -12)
+    s.rescue_point(-GAP_X, -12)
     s.rescue_point(POINT_X, 11, colour="#3f8cff")
     return s.build()
 
@@ -407,9 +412,9 @@ def station(length=100.0, centre=10.0):
                 s.tree(side * 29, z, 1.0, crown=s.rng.choice(("#5cae45", "#7ac74f", "#4a9c3a")))
     s.props.box(mat("#8a5a2b"), (0.55, 0.1, 1.8), (-14.5, 0.5, 14))
     s.props.box(mat("#8a5a2b"), (0.08, 0.45, 1.8), (-14.2, 0.8, 14))
-    for z in (12, 30, 46):
-        s.rescue_point(POINT_X, z)
-    s.rescue_point(-POINT_X, 36, colour="#3f8cff")
+    for x, z in ((GAP_X, 18), (-GAP_X, 32), (GAP_X, 46)):
+        s.rescue_point(x, z)
+    s.rescue_point(POINT_X, 38, colour="#3f8cff")
     seg = s.build()
     seg["position"] = [0, 0, centre]
     seg["components"][0] = box_collider((GROUND_WIDTH, 1, length), (0, -0.5, 0))

@@ -15,6 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levels"))
 
 import city  # noqa: E402
+import figures  # noqa: E402
+from make_defence import add_to_build  # noqa: E402
 import track  # noqa: E402
 import train_hud  # noqa: E402
 from components import mat, kinematic_body, box_collider  # noqa: E402
@@ -23,16 +25,15 @@ from track import Parts, obj, RAIL_TOP  # noqa: E402
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 HEADER = "// Written by tools/campaign/make_train.py; edit the script and run it again.\n"
-CAMPAIGN = "Prefabs/Campaign"
+CAMPAIGN = figures.CAMPAIGN
 
-# The campaign's figures and effects, shared with the Defence stage.
-ZOMBIES = [f"@{CAMPAIGN}/Zombies/zombie_walker", f"@{CAMPAIGN}/Zombies/zombie_runner"]
-BOSSES = {"Boss1": [f"@{CAMPAIGN}/Zombies/zombie_brute"], "Boss2": [f"@{CAMPAIGN}/Zombies/zombie_brute"],
-          "Boss3": [f"@{CAMPAIGN}/Zombies/zombie_brute"]}
-PEOPLE = [f"@{CAMPAIGN}/People/people_{n}" for n in ("worker", "student", "granny")]
+# The campaign's figures and effects, shared with the Defence stage; the pick-up and zombie-death
+# effects are the shared ones with the train's own sounds.
+ZOMBIES = figures.zombie_refs()
+BOSSES = {f"Boss{n}": figures.boss_refs(n) for n in (1, 2, 3)}
+PEOPLE = figures.people_refs()
 FX = {"PeopleTakeFx": f"@{CAMPAIGN}/Train/PickupFx", "ZombieDeadFx": f"@{CAMPAIGN}/Train/ZombieDeadFx",
-      "CoinFx": f"@{CAMPAIGN}/FX/CoinFx", "PeopleDeadFx": f"@{CAMPAIGN}/FX/PeopleDeadFx"}
-SHARED_FX = {"PickupFx": f"{CAMPAIGN}/FX/PeopleTakeFx", "ZombieDeadFx": f"{CAMPAIGN}/FX/ZombieDeadFx"}
+      "CoinFx": figures.fx_ref("CoinFx"), "PeopleDeadFx": figures.fx_ref("PeopleDeadFx")}
 
 ROADS_Z = 45.0          # the generator's object: its first segment covers z 60..90, after the station
 TRAIN_SPEED = 5         # the coasting speed: the run switch starts idle
@@ -53,7 +54,7 @@ def write(rel, o):
 
 RED = "#e6403a"
 YELLOW = "#facc33"
-BLUE = "#3385e0"
+BLUE = "#2a6fd0"
 DARK = "#2b2d33"
 WHEEL_Y = RAIL_TOP + 0.45
 
@@ -77,7 +78,7 @@ def locomotive():
     dark = mat(DARK, smooth=0.4)
     p.box(dark, (2.3, 0.42, 7.0), (0, 1.12, 0))
     p.box(red_windows, (2.5, 2.1, 2.6), (0, 2.38, -2.2))
-    p.box(mat("#f4f4f4", smooth=0.4), (2.8, 0.24, 3.0), (0, 3.55, -2.2))
+    p.box(mat("#3a3d48", smooth=0.4), (2.8, 0.24, 3.0), (0, 3.55, -2.2))
     p.add("Cylinder", red, (1.8, 2.2, 1.8), (0, 2.1, 1.1), (90, 0, 0))
     for z in (0.0, 1.6, 2.9):
         p.add("Cylinder", yellow, (1.86, 0.08, 1.86), (0, 2.1, z), (90, 0, 0))
@@ -101,9 +102,9 @@ def locomotive():
 def carriage():
     """A carriage of the rescue train, 6.4 long, as on the menu's backdrop."""
     p = Parts()
-    p.box(mat(BLUE, texture="Windows", texture_color="#d9edff", texture_scale=3, smooth=0.5), (2.4, 1.9, 5.8), (0, 2.15, 0))
+    p.box(mat(BLUE, texture="Windows", texture_color="#bfe0ff", texture_scale=3, smooth=0.5), (2.4, 1.9, 5.8), (0, 2.15, 0))
     p.box(mat(YELLOW), (2.45, 0.26, 5.85), (0, 1.45, 0))
-    p.box(mat("#8d9bb0", smooth=0.4), (2.3, 0.22, 5.6), (0, 3.2, 0))
+    p.box(mat("#4a5a78", smooth=0.4), (2.3, 0.22, 5.6), (0, 3.2, 0))
     p.box(mat(DARK, smooth=0.4), (2.1, 0.32, 6.0), (0, 1.1, 0))
     p.box(mat("#3a3d44"), (1.3, 1.5, 0.3), (0, 2.0, 3.05))
     p.box(mat("#3a3d44"), (1.3, 1.5, 0.3), (0, 2.0, -3.05))
@@ -182,9 +183,9 @@ def scene():
 def fx_templates():
     """The pick-up and zombie-death effects with the train's own sounds added."""
     return {
-        f"{CAMPAIGN}/Train/PickupFx.json": {"name": "PickupFx", "template": SHARED_FX["PickupFx"], "components": [
+        f"{CAMPAIGN}/Train/PickupFx.json": {"name": "PickupFx", "template": f"{CAMPAIGN}/FX/PeopleTakeFx", "components": [
             {"type": "AudioSource", "clip": "sounds/campaign/pickup", "volume": 0.8}]},
-        f"{CAMPAIGN}/Train/ZombieDeadFx.json": {"name": "ZombieDeadFx", "template": SHARED_FX["ZombieDeadFx"],
+        f"{CAMPAIGN}/Train/ZombieDeadFx.json": {"name": "ZombieDeadFx", "template": f"{CAMPAIGN}/FX/ZombieDeadFx",
                                                 "components": [{"type": "AudioSource", "clip": "sounds/campaign/thud",
                                                                 "volume": 0.8}]},
     }
@@ -212,24 +213,14 @@ def check(files):
             assert zs == sorted(zs), rel
 
 
-def add_to_build():
-    path = os.path.join(ASSETS, "build.json")
-    with open(path, encoding="utf-8") as f:
-        build = json.load(f)
-    if "Train" not in build["scenes"]:
-        build["scenes"].append("Train")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(build, f, ensure_ascii=False)
-            f.write("\n")
-
-
 def main():
     files = templates()
     check(files)
+    figures.write_shared(write)
     for rel, t in files.items():
         write(rel, t)
     write("Scenes/Train.json", scene())
-    add_to_build()
+    add_to_build("Train")
     print("wrote", len(files), "templates and the Train scene")
 
 
@@ -247,14 +238,11 @@ def preview(folder, unknown):
     shutil.copytree(ASSETS, folder)
     ASSETS = folder
     files = templates()
+    figures.write_shared(lambda rel, t: write(rel, strip(t, unknown)))
     for rel, t in files.items():
         write(rel, strip(t, unknown))
     s = scene()
     names = list(city.ROADS)
-    laid = [obj(f"Seg{k}", (0, 0, track.SEGMENT * k), children=[]) for k in range(1, 7)]
-    for k, seg in enumerate(laid):
-        seg["template"] = f"{CAMPAIGN}/Roads/{names[k % len(names)]}"
-        del seg["name"]
     roads = next(o for o in s["objects"] if o["name"] == "Roads")
     roads["children"] = [{"name": f"Seg{k + 1}", "template": f"{CAMPAIGN}/Roads/{names[k % len(names)]}",
                           "position": [0, 0, track.SEGMENT * (k + 1)]} for k in range(6)]

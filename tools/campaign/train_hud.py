@@ -83,8 +83,6 @@ def pull_state(name, active, shown):
         ui("Knob", centre((0, 50 * up), (96, 96)), [image(knob, "Circle", raycast=False)],
            [icon("Icon", "ArrowUp", centre((0, 2), (50, 50)), "#ffffff" if active else "#8a8fa3")]),
     ]
-    if active:
-        kids.append(icon("Chevron", "ArrowUp", centre((0, -52), (40, 40)), [1, 1, 1, 0.55]))
     return ui(name, fill(), [], kids, active=shown)
 
 

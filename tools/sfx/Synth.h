@@ -62,5 +62,7 @@ struct Effect {
 };
 // Every sound the game ships, by the resource path the game loads it with.
 const std::vector<Effect>& Catalogue();
+// The Train stage's own sounds, part of the catalogue.
+const std::vector<Effect>& TrainSounds();
 
 }  // namespace Sfx
