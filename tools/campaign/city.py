@@ -57,6 +57,17 @@ class Segment:
             self.strip(*sorted((s * 27, s * GROUND_WIDTH / 2)), L["lot"], y=0.03, texture=L.get("lot_texture"),
                        texture_colour=L.get("lot_texture_colour"), texture_scale=L.get("lot_texture_scale"))
         straight_track(self.floor, -HALF, HALF)
+        self.weeds()
+
+    def weeds(self):
+        """Grass and weeds pushing up in the gaps between the tracks."""
+        r = self.rng
+        for i in range(7):
+            x = r.choice((-1, 1)) * r.uniform(3.0, 6.0) if i % 3 else r.choice((-1, 1)) * r.uniform(11.3, 12.2)
+            z = r.uniform(-HALF + 1.5, HALF - 1.5)
+            w, d = r.uniform(0.8, 2.0), r.uniform(1.0, 3.0)
+            self.floor.box(mat(r.choice(("#6f9a45", "#7fa84a", "#5e8a3c")), smooth=0.05), (w, 0.02, d), (x, 0.015, z),
+                           r.uniform(0, 90))
 
     # ---- the city ----
     def block(self, x, z, w, d, h, colour, y=0.0, windows="#3d4f66", rot=0, parts=None):
@@ -205,10 +216,10 @@ def flames(name, pos, size=1.0):
 
 # ---- the three templates ----
 
-DOWNTOWN = dict(gravel="#7f776d", platform="#a59e92", street="#4b4d54", sidewalk="#aea79b", lot="#8f887c")
-PARK = dict(gravel="#7d7466", platform="#a79e8a", street="#4e4d4b", sidewalk="#ada392", lot="#6f7a3c",
+DOWNTOWN = dict(gravel="#7a6c5b", platform="#a59e92", street="#4b4d54", sidewalk="#aea79b", lot="#8f887c")
+PARK = dict(gravel="#766a55", platform="#a79e8a", street="#4e4d4b", sidewalk="#ada392", lot="#6f7a3c",
             lot_texture="Checker", lot_texture_colour="#687237", lot_texture_scale=8)
-INDUSTRIAL = dict(gravel="#79746b", platform="#9e9a91", street="#48494e", sidewalk="#a6a197", lot="#85817a",
+INDUSTRIAL = dict(gravel="#746a5c", platform="#9e9a91", street="#48494e", sidewalk="#a6a197", lot="#85817a",
                   lot_texture="Checker", lot_texture_colour="#7f7b74", lot_texture_scale=10)
 
 PASTELS = ("#d98a5c", "#c9a86f", "#7f9fb8", "#c96f6f", "#93ad6f", "#a886c2", "#d9b45c", "#5fa8a0")

@@ -99,15 +99,39 @@ def locomotive():
     return p.renderer()
 
 
+def survivor(p, x, z, shirt, skin, hair, wave):
+    """A rescued townsperson sitting in the open carriage, one arm up when waving."""
+    p.box(mat(shirt, smooth=0.2), (0.5, 0.55, 0.34), (x, 2.05, z))
+    p.add("Sphere", mat(skin, smooth=0.35), (0.42, 0.44, 0.4), (x, 2.55, z))
+    p.add("Sphere", mat(hair, smooth=0.3), (0.44, 0.24, 0.42), (x, 2.7, z - 0.03))
+    side = 1 if x < 0 else -1
+    if wave:
+        p.add("Capsule", mat(shirt, smooth=0.2), (0.15, 0.28, 0.15), (x + side * 0.32, 2.55, z), (0, 0, side * -20))
+        p.add("Sphere", mat(skin, smooth=0.35), (0.16, 0.16, 0.16), (x + side * 0.42, 2.9, z))
+    else:
+        p.add("Capsule", mat(shirt, smooth=0.2), (0.15, 0.24, 0.15), (x + side * 0.32, 1.98, z))
+
+
 def carriage():
-    """A carriage of the rescue train, 6.4 long, as on the menu's backdrop."""
+    """The open carriage the rescued ride in, blue with the menu train's yellow band, 6.2 long."""
     p = Parts()
-    p.box(mat(BLUE, texture="Windows", texture_color="#bfe0ff", texture_scale=3, smooth=0.5), (2.4, 1.9, 5.8), (0, 2.15, 0))
-    p.box(mat(YELLOW), (2.45, 0.26, 5.85), (0, 1.45, 0))
-    p.box(mat("#4a5a78", smooth=0.4), (2.3, 0.22, 5.6), (0, 3.2, 0))
+    blue = mat(BLUE, smooth=0.5)
     p.box(mat(DARK, smooth=0.4), (2.1, 0.32, 6.0), (0, 1.1, 0))
-    p.box(mat("#3a3d44"), (1.3, 1.5, 0.3), (0, 2.0, 3.05))
-    p.box(mat("#3a3d44"), (1.3, 1.5, 0.3), (0, 2.0, -3.05))
+    p.box(blue, (2.45, 0.8, 5.9), (0, 1.62, 0))
+    p.box(mat(YELLOW), (2.5, 0.2, 5.95), (0, 1.3, 0))
+    p.box(mat("#8a5a36", smooth=0.2), (2.1, 0.08, 5.6), (0, 2.03, 0))
+    rail = mat("#f4f4f4", smooth=0.5)
+    for side in (-1, 1):
+        p.box(rail, (0.08, 0.08, 5.9), (side * 1.2, 2.55, 0))
+        for z in (-2.9, -1.45, 0, 1.45, 2.9):
+            p.box(rail, (0.07, 0.55, 0.07), (side * 1.2, 2.28, z))
+    for z in (-2.9, 2.9):
+        p.box(rail, (2.4, 0.08, 0.08), (0, 2.55, z))
+    crowd = [(-0.55, 1.9, "#e63950", "#f3cfb3", "#e8c25a", True), (0.55, 1.9, "#2fae66", "#d9a57c", "#1e1e1e", False),
+             (-0.55, 0.3, "#ff8a1f", "#8d5a3b", "#141414", False), (0.55, 0.3, "#2bb3c0", "#f6d2b8", "#8b4a22", True),
+             (-0.55, -1.4, "#c8a878", "#eec3a0", "#d8d8d8", False), (0.55, -1.4, "#eef2f6", "#f1c7a5", "#3b2a1e", True)]
+    for x, z, shirt, skin, hair, wave in crowd:
+        survivor(p, x, z, shirt, skin, hair, wave)
     wheels(p, (-2.1, -1.2, 1.2, 2.1), x=1.05, size=0.7)
     return p.renderer()
 
@@ -128,7 +152,7 @@ def train():
 
 def carriages():
     out = []
-    for i, distance in enumerate((6.9,)):
+    for i, distance in enumerate((6.8,)):
         out.append(obj(f"Carriage{i + 1}", (0, 0, -distance),
                        comps=[{"type": "PathFollower", "Leader": "/Train", "Distance": distance}],
                        children=[obj("Body", comps=[carriage()])]))

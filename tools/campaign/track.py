@@ -31,7 +31,7 @@ TRIGGER_FROM = 1.0      # the train is inside the piece from the next physics st
 BENDS = 12              # sections of the S-bend
 
 TRACK_MATS = {
-    "ballast": mat("#8a8075", smooth=0.05),
+    "ballast": mat("#8c877f", smooth=0.05),
     "sleeper": mat("#6e4a2e", smooth=0.1),
     "rail": mat("#c3c7cf", smooth=0.75),
     "bed": mat("#857b70", smooth=0.05),

@@ -99,10 +99,9 @@ def pause_button():
 
 
 def tip_column(x, title, children, caption):
-    kids = [ui("Tile", centre((0, 10), (176, 150)), [image("#f1ebdf", "RoundedRect", 28, False)], children)]
-    if caption:
-        kids.append(dark_label("Caption", caption, centre((0, -96), (196, 60)), 24, SUB))
-    return ui(title, centre((x, 0), (196, 220)), [], kids)
+    """One picture of the tip panel and what it says beneath."""
+    return ui(title, centre((x, 20), (196, 230)), [], [
+        ui("Tile", centre((0, 30), (176, 150)), [image("#f1ebdf", "RoundedRect", 28, False)], children), caption])
 
 
 def key(name, letter, pos):
@@ -113,18 +112,22 @@ def key(name, letter, pos):
 def tips():
     """The first-play tip: swipe to change lanes, the run switch, pick up the civilians."""
     swipe = tip_column(-210, "Swipe", [
-        icon("Left", "ArrowLeft", centre((-40, 18), (62, 62)), ORANGE),
-        icon("Right", "ArrowRight", centre((40, 18), (62, 62)), ORANGE),
-        key("KeyA", "A", (-40, -44)), key("KeyD", "D", (40, -44))], None)
+        icon("Left", "ArrowLeft", centre((-50, 0), (54, 54)), ORANGE),
+        icon("Right", "ArrowRight", centre((50, 0), (54, 54)), ORANGE),
+        ui("Finger", centre((0, 0), (44, 44)), [image([1, 1, 1, 0.95], "Circle", raycast=False)],
+           [ui("Ring", fill(), [image(ORANGE, "Ring", raycast=False)])])],
+        ui("Keys", centre((0, -80), (120, 50)), [], [key("KeyA", "A", (-30, 0)), key("KeyD", "D", (30, 0))]))
     run = tip_column(0, "Run", [
-        ui("Slot", centre((-24, 8), (18, 100)), [image([0.04, 0.05, 0.1, 0.55], "RoundedRect", 9, False)]),
-        ui("Knob", centre((-24, 34), (58, 58)), [image(GREEN, "Circle", raycast=False)],
+        ui("Slot", centre((-22, 0), (18, 100)), [image([0.04, 0.05, 0.1, 0.55], "RoundedRect", 9, False)]),
+        ui("Knob", centre((-22, 26), (58, 58)), [image(GREEN, "Circle", raycast=False)],
            [icon("Icon", "ArrowUp", centre((0, 1), (32, 32)))]),
-        key("KeyW", "W", (42, 8))], "Click Move")
+        key("KeyW", "W", (44, 0))],
+        dark_label("Caption", "Click Move", centre((0, -80), (196, 60)), 24, SUB))
     rescue = tip_column(210, "Rescue", [
-        ui("Badge", centre((0, 10), (104, 104)), [image(BLUE, "Circle", raycast=False)],
-           [icon("Icon", "Person", centre((0, 0), (66, 66)))])], "Civilians at the rescue site")
-    card_size = (700, 470)
+        ui("Badge", centre((0, 0), (104, 104)), [image(BLUE, "Circle", raycast=False)],
+           [icon("Icon", "Person", centre((0, 0), (66, 66)))])],
+        dark_label("Caption", "Civilians at the rescue site", centre((0, -84), (196, 64)), 24, SUB))
+    card_size = (700, 500)
     return ui("game_tips", fill(), [], [
         ui("Dim", fill(), [image([0.05, 0.06, 0.12, 0.5], "Square")]),
         ui("Shadow", centre((0, -6), (card_size[0] + 26, card_size[1] + 26)),
@@ -134,7 +137,7 @@ def tips():
                [image(ORANGE, "RoundedRect", 34, False)],
                [label("Title", "Game Tips", centre((0, 0), (420, 80)), 42)]),
             swipe, run, rescue]),
-        pill("btnGO", "OK", GREEN, (0, -170), (300, 92)),
+        pill("btnGO", "OK", GREEN, (0, -182), (300, 88)),
     ])
 
 
@@ -161,39 +164,40 @@ def card_panel(name, size, header, header_colour, kids, sound=None, dim=0.62):
 
 def win_panel():
     reward = [
-        ui("CoinBadge", centre((-130, -40), (132, 132)), [image("#fff1c4", "Circle", raycast=False)],
-           [icon("Icon", "Coin", centre((0, 0), (84, 84)))]),
-        dark_label("Coin", "0", centre((-130, -132), (200, 56)), 40, "#e08a00", translate=False),
-        ui("PeopleBadge", centre((130, -40), (132, 132)), [image("#dcebff", "Circle", raycast=False)],
-           [icon("Icon", "Person", centre((0, 0), (80, 80)), BLUE)]),
-        dark_label("PeopleCoin", "0", centre((130, -132), (200, 56)), 40, BLUE, translate=False),
+        ui("CoinBadge", centre((-120, -70), (116, 116)), [image("#fff1c4", "Circle", raycast=False)],
+           [icon("Icon", "Coin", centre((0, 0), (76, 76)))]),
+        dark_label("Coin", "0", centre((-120, -158), (200, 56)), 40, "#e08a00", translate=False),
+        ui("PeopleBadge", centre((120, -70), (116, 116)), [image("#dcebff", "Circle", raycast=False)],
+           [icon("Icon", "Person", centre((0, 0), (72, 72)), BLUE)]),
+        dark_label("PeopleCoin", "0", centre((120, -158), (200, 56)), 40, BLUE, translate=False),
     ]
-    stars = [icon("Star1", "Star", centre((-92, 236), (64, 64)), GOLD), icon("Star2", "Star", centre((0, 256), (84, 84)), GOLD),
-             icon("Star3", "Star", centre((92, 236), (64, 64)), GOLD)]
-    return card_panel("GameWin", (620, 500), "Success", GREEN, [
-        dark_label("Message", "Congratulations!", centre((0, 84), (540, 110)), 30),
-        *reward, *stars,
-        pill("btnAgain", "Next", ORANGE, (0, -300), (330, 96), "ArrowRight"),
+    stars = [icon("Star1", "Star", centre((-84, 142), (60, 60)), GOLD), icon("Star2", "Star", centre((0, 150), (80, 80)), GOLD),
+             icon("Star3", "Star", centre((84, 142), (60, 60)), GOLD)]
+    return card_panel("GameWin", (620, 600), "Success", GREEN, [
+        *stars,
+        dark_label("Message", "Congratulations!", centre((0, 52), (560, 112)), 26),
+        *reward,
+        pill("btnAgain", "Next", ORANGE, (0, -240), (320, 92), "ArrowRight"),
     ], sound="sounds/day_won")
 
 
 def loss_panel():
-    return card_panel("Gameover", (600, 440), "Failure", RED, [
-        ui("Badge", centre((0, 40), (140, 140)), [image("#e3f2d6", "Circle", raycast=False)],
-           [icon("Icon", "ZombieHead", centre((0, 0), (100, 100)))]),
-        dark_label("Message", "Try again. Don't be discouraged", centre((0, -74), (540, 64)), 30, SUB),
-        pill("btnAgain", "Restart Rescue", ORANGE, (0, -270), (360, 96)),
+    return card_panel("Gameover", (600, 480), "Failure", RED, [
+        ui("Badge", centre((0, 55), (130, 130)), [image("#e3f2d6", "Circle", raycast=False)],
+           [icon("Icon", "ZombieHead", centre((0, 0), (92, 92)))]),
+        dark_label("Message", "Try again. Don't be discouraged", centre((0, -55), (540, 64)), 30, SUB),
+        pill("btnAgain", "Restart Rescue", ORANGE, (0, -165), (360, 96)),
     ], sound="sounds/campaign/crash")
 
 
 def pause_panel():
-    lang = ui("btnLanguage", centre((0, -150), (380, 96)), [image(BLUE, "RoundedRect", 48), {"type": "Button"}], [
+    lang = ui("btnLanguage", centre((0, -165), (380, 96)), [image(BLUE, "RoundedRect", 48), {"type": "Button"}], [
         label("English", "English", fill(), 38, translate=False),
         label("Chinese", "中文", fill(), 38, translate=False),
     ])
     return card_panel("Pause", (560, 500), "Pause", BLUE, [
-        pill("btnContinue", "Continue", GREEN, (0, 70), (380, 96), "Play"),
-        pill("btnRestart", "Restart", ORANGE, (0, -40), (380, 96)),
+        pill("btnContinue", "Continue", GREEN, (0, 55), (380, 96), "Play"),
+        pill("btnRestart", "Restart", ORANGE, (0, -55), (380, 96)),
         lang,
     ])
 
