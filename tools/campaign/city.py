@@ -195,7 +195,7 @@ class Segment:
         ground = box_collider((GROUND_WIDTH, 1, SEGMENT), (0, -0.5, 0))
         kids = [obj("City", comps=[self.city.renderer(shadows=False)])] if self.city.items else []
         if self.props.items:
-            kids.append(obj("Props", comps=[self.props.renderer(shadows=True)]))
+            kids.append(obj("Props", comps=[self.props.renderer(shadows=False)]))
         return obj(self.name, comps=[ground, self.floor.renderer(shadows=False)], children=kids + self.children)
 
 
