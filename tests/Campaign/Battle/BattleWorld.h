@@ -6,6 +6,7 @@
 // before and after each test.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Data/Instantiate.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -31,14 +33,34 @@
 #include "Scripts/Game/Battle/Soldier/SoldierCollider.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFireFx.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFires.h"
+#include "Scripts/Game/Battle/Soldier/SoldierHideFirePoint.h"
 #include "Scripts/Game/Battle/Train/TrainAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCollider.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCreate.h"
+#include "Scripts/Game/Battle/Zombie/ZombiesBorn.h"
 #include "Scripts/Game/PrefabList.h"
 #include "Scripts/Game/UI/FireProgress.h"
 #include "Scripts/Game/UI/GameUI.h"
 #include "Scripts/Game/UI/HpBarUI.h"
+
+// Names table cases after their label: "a zombie-named prop" → "AZombieNamedProp".
+struct CaseLabel {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& info) const {
+        std::string out;
+        bool upper = true;
+        for (const char* c = info.param.label; *c; ++c) {
+            if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                upper = true;
+                continue;
+            }
+            out += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return out;
+    }
+};
 
 // The health bar's strip carries a sprite renderer; the renderer's headers stay out of this one.
 void AddBarSprite(GameObject& bar, float width);
@@ -211,6 +233,8 @@ protected:
     ZombieAI& ZombieAt(Vector3 at) {
         GameObject& spot = GameObject::Create("spot");
         spot.transform().SetPosition(at);
+        // Before its first frame the spawner has not found its children yet.
+        if (!ZombieCreate::Inst) world.Step();
         GameObject* z = ZombieCreate::Inst->CreateZombie(&spot.transform(), nullptr);
         Destroy(spot);
         return *z->GetComponent<ZombieAI>();

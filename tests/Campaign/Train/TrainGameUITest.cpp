@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "Ads/FakeAds.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Scripts/Common/Language.h"
 #include "Scripts/TrainGame/TrainProgressUI.h"
@@ -10,7 +11,16 @@
 
 namespace {
 
-class TrainGameUITest : public TrainTest {};
+class TrainGameUITest : public TrainTest {
+protected:
+    void TearDown() override {
+        FakeProvidersAd::providers = providers_;
+        TrainTest::TearDown();
+    }
+
+private:
+    int providers_ = FakeProvidersAd::providers;
+};
 
 struct TipsCase {
     int stored;  // -1: none stored
@@ -134,6 +144,81 @@ INSTANTIATE_TEST_SUITE_P(Train, TrainLanguage,
                                          LanguageCase{"Chinese", 6, 6, true},
                                          LanguageCase{"English", 10, 10, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TrainGameUITest, PauseStopsTheClockAndContinueResumes) {
+    TrainStageUI stage;
+    TrainAI& train = Train({0, 0, 0}, 5);
+    world.Step(2);
+    stage.Click("Main/btnPause");
+    EXPECT_TRUE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    const Vector3 at = train.transform().position();
+    world.Step(5);
+    EXPECT_EQ(train.transform().position(), at);
+    stage.Click("Pause/btnContinue");
+    EXPECT_FALSE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(world.hasPendingScene);
+}
+
+TEST_F(TrainGameUITest, RestartFromThePausePanelLoadsMainAndKeepsTheTipCount) {
+    PlayerPrefs::SetInt("game_tips", 2);
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Main/btnPause");
+    stage.Click("Pause/btnRestart");
+    EXPECT_FALSE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(world.pendingScene, "main");
+    EXPECT_EQ(PlayerPrefs::GetInt("game_tips"), 2);
+}
+
+// However often the game was paused, each press acts once.
+TEST_F(TrainGameUITest, PausingTwiceThenOneLanguagePressSwitchesOnce) {
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Main/btnPause");
+    stage.Click("Pause/btnContinue");
+    stage.Click("Main/btnPause");
+    stage.Click("Pause/btnLanguage");
+    EXPECT_EQ(PlayerPrefs::GetInt("language"), Language::English);
+    EXPECT_FALSE(stage.Shown("Pause/btnLanguage/English"));
+    EXPECT_TRUE(stage.Shown("Pause/btnLanguage/Chinese"));
+    EXPECT_TRUE(stage.Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    stage.Click("Pause/btnLanguage");
+    EXPECT_EQ(PlayerPrefs::GetInt("language"), Language::Chinese);
+    EXPECT_TRUE(stage.Shown("Pause/btnLanguage/English"));
+}
+
+TEST_F(TrainGameUITest, PausingContinuingAndRestartingAskForAnInterstitial) {
+    FakeProvidersAd::providers = 1;
+    FakeProvidersAd& ad = MakeAd<FakeProvidersAd>("Ads", -1, -1);
+    FakeProvider& provider = ad.fake(0);
+    provider.interstitialReady = true;
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Main/btnPause");
+    EXPECT_EQ(provider.interstitialsShown, 1);
+    stage.Click("Pause/btnContinue");
+    EXPECT_EQ(provider.interstitialsShown, 1);
+    stage.Click("Gameover/btnAgain");
+    EXPECT_EQ(provider.interstitialsShown, 2);
+    stage.Click("GameWin/btnAgain");
+    EXPECT_EQ(provider.interstitialsShown, 3);
+}
+
+TEST_F(TrainGameUITest, LeavingEmptiesThePools) {
+    GameObject& templ = GameObject::Create("Bullet");
+    BattlePool::Init(&templ, 2);
+    TrainStageUI stage;
+    world.Step();
+    stage.Click("Gameover/btnAgain");
+    EXPECT_EQ(BattlePool::Find(&templ), nullptr);
+    BattlePool::Init(&templ, 2);
+    stage.Click("GameWin/btnAgain");
+    EXPECT_EQ(BattlePool::Find(&templ), nullptr);
+}
 
 class TrainProgressTest : public TrainGameUITest {
 protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Ads/Ad.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
@@ -52,6 +53,7 @@ protected:
         GameUI::RescuePeople = 0;
         GameUI::Win = false;
         CreatePeoples::Inst = nullptr;
+        Ad::Inst = nullptr;
         BattlePool::Clear();
     }
 

@@ -15,6 +15,8 @@ public:
         AdNetwork::Get().Reset();
         AddSubsystem<AdEventPump>();
     }
+    // An advert left open would swallow the input of whatever test runs next.
+    ~AdTestWorld() { AdNetwork::Get().Reset(); }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Frame(AdOverlay::PassFrame(frame));
     }
