@@ -103,9 +103,9 @@ def portrait(i, size):
 # ---- heads-up display ----
 
 
-def counter(name, sprite, tint, x, width, value_colour):
-    return ui(name, rect((0, 1), (0, 1), (x, -18), (width, 64), (0, 1)), [image(PILL, "RoundedRect", 32, False)], [
-        icon("Icon", sprite, rect((0, 0.5), (0, 0.5), (34, 0), (46, 46)), tint),
+def counter(name, sprite, tint, y, width, value_colour):
+    return ui(name, rect((0, 1), (0, 1), (22, y), (width, 58), (0, 1)), [image(PILL, "RoundedRect", 29, False)], [
+        icon("Icon", sprite, rect((0, 0.5), (0, 0.5), (32, 0), (44, 44)), tint),
         label("Text", "0", rect((0, 0), (1, 1), (24, 0), (-64, 0)), 34, value_colour, "MiddleCenter", translate=False),
     ])
 
@@ -205,18 +205,18 @@ def hero_panel(i):
 
 
 def tap_tip():
-    return ui("Tip", centred((0, 110), (420, 70)), [
+    return ui("Tip", centred((0, 70), (380, 64)), [
         image("#1d1a33c8", "RoundedRect", 35, False), {"type": "ExistTime", "IsDestroy": False, "Time": 6}], [
-        ui("Ring", rect((0, 0.5), (0, 0.5), (42, 0), (46, 46)), [image(GOLD, "Ring", raycast=False)]),
-        ui("Dot", rect((0, 0.5), (0, 0.5), (42, 0), (18, 18)), [image(GOLD, "Circle", raycast=False)]),
-        label("Text", "Tap Shot", rect((0, 0), (1, 1), (30, 0), (-80, 0)), 32),
+        ui("Ring", rect((0, 0.5), (0, 0.5), (40, 0), (42, 42)), [image(GOLD, "Ring", raycast=False)]),
+        ui("Dot", rect((0, 0.5), (0, 0.5), (40, 0), (16, 16)), [image(GOLD, "Circle", raycast=False)]),
+        label("Text", "Tap Shot", rect((0, 0), (1, 1), (28, 0), (-76, 0)), 30),
     ])
 
 
 def main_hud():
     return ui("Main", fill(), [], [
-        counter("money", "Coin", WHITE, 22, 200, "#ffe27a"),
-        counter("people", "Person", "#7de0a8", 234, 180, "#b8ffd8"),
+        counter("money", "Coin", WHITE, -16, 196, "#ffe27a"),
+        counter("people", "Person", "#7de0a8", -82, 196, "#b8ffd8"),
         mission(),
         ui("btnPause", rect((1, 1), (1, 1), (-22, -18), (72, 72), (1, 1)),
            [image("#ffffffe8", "RoundedRect", 22), button([click()])],

@@ -51,10 +51,10 @@ def hp_bar(height, width):
             "components": [{"type": "HpBarUI"}],
             "children": [
                 {"name": "Back", "components": [
-                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width + 0.1, 0.24])},
+                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width + 0.12, 0.3])},
                      "color": "#1a1620e6", "sortingOrder": 0}]},
                 {"name": "Bar", "components": [
-                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width, 0.14])},
+                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width, 0.18])},
                      "color": "#ff4a4a", "sortingOrder": 1}]},
             ]}
 
@@ -173,7 +173,7 @@ def zombie(name, look, k, speed, hp, coin):
             {"type": "ZombieAI", "Speed": speed, "Hp": hp, "Coin": coin},
             walking(),
         ],
-        "children": [walker(look, k, round(1.5 * speed / k, 2)), hp_bar(2.35 * k + 0.15, round(0.9 + 0.25 * k, 2))],
+        "children": [walker(look, k, round(1.5 * speed / k, 2)), hp_bar(2.35 * k + 0.2, round(1.1 + 0.3 * k, 2))],
     }
 
 
