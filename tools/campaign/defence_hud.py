@@ -28,14 +28,14 @@ def fill():
     return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
-def btn(name, caption, colour, pos, size, icon_sprite=None, font=34, rt=None, extra=()):
+def btn(name, caption, colour, pos, size, icon_sprite=None, font=34, rt=None, extra=(), translate=True, ink=WHITE):
     """A rounded button with a caption (and an icon at its left), clicking with the menu's tick."""
     kids = []
     if icon_sprite:
         kids.append(icon("Icon", icon_sprite, rect((0, 0.5), (0, 0.5), (48, 0), (44, 44))))
-        kids.append(label("Text", caption, rect((0, 0), (1, 1), (24, 0), (-60, 0)), font))
+        kids.append(label("Text", caption, rect((0, 0), (1, 1), (24, 0), (-60, 0)), font, translate=translate))
     else:
-        kids.append(label("Text", caption, fill(), font))
+        kids.append(label("Text", caption, fill(), font, ink, translate=translate, outline=ink == WHITE))
     kids += list(extra)
     return ui(name, rt or centred(pos, size), [image(colour, "RoundedRect", min(size[1] / 2, 46)), button([click()])],
               kids)
@@ -179,7 +179,7 @@ def hero_panel(i):
         *card_back((700, 470)),
         ui("Band", centred((0, 178), (672, 94)), [image(colour, "RoundedRect", 34, False)]),
         label("Name", HERO_NAMES[i], centred((0, 178), (460, 80)), 46),
-        btn("btnClose", "×", WHITE, (302, 200), (78, 78), font=52),
+        btn("btnClose", "×", WHITE, (302, 200), (78, 78), font=52, translate=False, ink=colour),
         ui("Portrait", centred((-190, -40), (250, 250)), [image(colour + "40", "Circle", raycast=False)], [portrait(i, 210)]),
         label("Lv", "Lv.", centred((30, 88), (80, 56), (0, 0.5)), 30, MUTED, "MiddleLeft", translate=False, outline=False),
         label("Leveltxt", "1", centred((88, 88), (140, 64), (0, 0.5)), 50, INK, "MiddleLeft", translate=False,

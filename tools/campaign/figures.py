@@ -45,18 +45,18 @@ def walking():
 
 
 def hp_bar(height, width):
-    """A dark strip with the coloured "Bar" over it; the bar's behaviour keeps it unrotated, facing the
-    camera's side of the field, and hides it a second after each change."""
+    """A white-rimmed dark strip with the red "Bar" over it; the bar's behaviour keeps it unrotated,
+    facing the camera's side of the field, and hides it a second after each change."""
+    def strip(name, size, colour, order):
+        return {"name": name, "components": [
+            {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4(size)}, "color": colour,
+             "sortingOrder": order}]}
+
     return {"name": "HpBar", "position": [0, round(height, 3), 0],
             "components": [{"type": "HpBarUI"}],
-            "children": [
-                {"name": "Back", "components": [
-                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width + 0.12, 0.3])},
-                     "color": "#1a1620e6", "sortingOrder": 0}]},
-                {"name": "Bar", "components": [
-                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width, 0.18])},
-                     "color": "#ff4a4a", "sortingOrder": 1}]},
-            ]}
+            "children": [strip("Rim", [width + 0.16, 0.34], "#fff8ecf0", 0),
+                         strip("Back", [width + 0.06, 0.24], "#2a1a22", 1),
+                         strip("Bar", [width, 0.18], "#ff3d3d", 2)]}
 
 
 def body(k):
