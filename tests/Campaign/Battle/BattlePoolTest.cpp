@@ -110,7 +110,8 @@ TEST_F(BattlePoolTest, HandingBackAnObjectNoPoolMadeLogsAndDestroysIt) {
     GameObject& loose = GameObject::Create("Loose");
     Ref<GameObject> ref = &loose;
     BattlePool::Despawn(loose);
-    EXPECT_TRUE(Logged(Log::Level::Info, "Object 'Loose' wasn't spawned from a pool. Destroying it instead."));
+    EXPECT_TRUE(
+        Logged(Log::Level::Info, "Object 'Loose' wasn't spawned from a pool. Destroying it instead."));
     world.Step();
     EXPECT_FALSE(ref);
 }
@@ -131,7 +132,8 @@ TEST_F(BattlePoolTest, TimedHandBackAfterTenSecondsOfGameClockAndNeverWhilePause
     world.Step(1000);  // 20 s of real time
     EXPECT_TRUE(copy->activeSelf());
     Time::SetTimeScale(1);
-    EXPECT_GT(RunUntil([&] { return !copy->activeSelf(); }, 12), 0) << "the lifetime starts at each activation";
+    EXPECT_GT(RunUntil([&] { return !copy->activeSelf(); }, 12), 0)
+        << "the lifetime starts at each activation";
 }
 
 TEST_F(BattlePoolTest, TimedHandBackOfACopyMadeOutsideThePoolDestroysItWithOneLine) {
@@ -142,7 +144,9 @@ TEST_F(BattlePoolTest, TimedHandBackOfACopyMadeOutsideThePoolDestroysItWithOneLi
     Ref<GameObject> ref = &loose;
     Run(1);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(CountLogged(Log::Level::Info, "Object 'Loose' wasn't spawned from a pool. Destroying it instead."), 1);
+    EXPECT_EQ(
+        CountLogged(Log::Level::Info, "Object 'Loose' wasn't spawned from a pool. Destroying it instead."),
+        1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Data/Instantiate.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -35,6 +36,7 @@
 #include "Scripts/Game/Battle/Zombie/ZombieAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCollider.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCreate.h"
+#include "Scripts/Game/Battle/Zombie/ZombiesBorn.h"
 #include "Scripts/Game/PrefabList.h"
 #include "Scripts/Game/UI/FireProgress.h"
 #include "Scripts/Game/UI/GameUI.h"
@@ -211,6 +213,8 @@ protected:
     ZombieAI& ZombieAt(Vector3 at) {
         GameObject& spot = GameObject::Create("spot");
         spot.transform().SetPosition(at);
+        // Before its first frame the spawner has not found its children yet.
+        if (!ZombieCreate::Inst) world.Step();
         GameObject* z = ZombieCreate::Inst->CreateZombie(&spot.transform(), nullptr);
         Destroy(spot);
         return *z->GetComponent<ZombieAI>();

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Scripts/DefendGame/SoldierHeadUI.h"
 #include "Scripts/DefendGame/SoldierUI.h"
 #include "Scripts/Game/UI/GameUI.h"
 
@@ -17,11 +19,11 @@ namespace {
 
 using Prefs = std::vector<std::pair<std::string, int>>;
 
-// Counts how often the roster asks for a refresh.
-class FakeRoster : public Behaviour {
+// Counts how often the roster is asked to refresh.
+class FakeRoster : public SoldierHeadUI {
 public:
     int refreshes = 0;
-    void Refresh() { ++refreshes; }
+    void Refresh() override { ++refreshes; }
 };
 
 struct ProgressCase {
@@ -40,19 +42,16 @@ TEST_P(SavedProgress, AccessorsActOnTheStoreAlone) {
     const ProgressCase& c = GetParam();
     TestWorld world;
     for (const auto& [key, value] : c.before) PlayerPrefs::SetInt(key, value);
-    FakeRoster& roster = GameObject::Create("roster").AddComponent<FakeRoster>();
-    GameUI::SoldierUI = Delegate<>(&roster, &FakeRoster::Refresh);
+    FakeRoster roster;
+    GameUI::SoldierUI = &roster;
     c.act();
-    GameUI::SoldierUI = {};
+    GameUI::SoldierUI = nullptr;
     EXPECT_EQ(PlayerPrefs::All(), c.after) << c.label;
     EXPECT_EQ(roster.refreshes, c.refreshesRoster ? 1 : 0) << c.label;
 }
 
-SoldierUI& Panel(int index) {
-    auto& panel = GameObject::Create("Player" + std::to_string(index)).AddComponent<SoldierUI>();
-    panel.SetIndex(index);
-    return panel;
-}
+// A hero's detail panel without its interface: only its store accessors matter here.
+std::shared_ptr<SoldierUI> Panel(int index) { return SoldierUI::Create(nullptr, index, nullptr, nullptr); }
 
 INSTANTIATE_TEST_SUITE_P(
     GameUI, SavedProgress,
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"a panel stores its own hero's level",
                      {},
                      [] {
-                         Panel(1).SetLevel(4);
+                         Panel(1)->SetLevel(4);
                          EXPECT_EQ(SoldierUI::GetLevel(1), 4);
                          EXPECT_EQ(SoldierUI::GetCoin(1), 200);
                          EXPECT_EQ(SoldierUI::GetLevel(0), 1);
@@ -111,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SavedProgressRoster, GoneRosterIsNotCalled) {
     TestWorld world;
-    FakeRoster& roster = GameObject::Create("roster").AddComponent<FakeRoster>();
-    GameUI::SoldierUI = Delegate<>(&roster, &FakeRoster::Refresh);
-    Destroy(roster.gameObject());
+    auto roster = std::make_unique<FakeRoster>();
+    GameUI::SoldierUI = roster.get();
+    roster.reset();
     world.Step();
     GameUI::DecCoin(1);
     GameUI::AddPeople(1);
-    GameUI::SoldierUI = {};
+    GameUI::SoldierUI = nullptr;
     EXPECT_EQ(GameUI::GetCoin(), -1);
     EXPECT_EQ(GameUI::GetPeople(), 1);
 }
@@ -132,7 +131,7 @@ TEST(SavedProgressRestart, ValuesOutliveARestart) {
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite3"));
         GameUI::AddCoin(120);
         GameUI::SetLevel(3);
-        Panel(4).SetLevel(7);
+        Panel(4)->SetLevel(7);
         PlayerPrefs::Close();
     }
     PlayerPrefs::UseMemory();

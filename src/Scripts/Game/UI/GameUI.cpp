@@ -1,34 +1,90 @@
 #include "Scripts/Game/UI/GameUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
+#include "Scripts/DefendGame/SoldierHeadUI.h"
+#include "Scripts/Game/UI/CampaignStage.h"
+#include "Scripts/Game/UI/UIPath.h"
 
 REGISTER_COMPONENT(GameUI);
 
-namespace {
+GameUI::GameUI() = default;
+GameUI::~GameUI() = default;
 
-void ShowChild(Transform* root, std::string_view path) {
-    if (Transform* t = root ? root->Find(path) : nullptr) t->gameObject().SetActive(true);
+void GameUI::Awake() {
+    Inst = this;
+    const Ref<GameUI> self(this);
+    GameObject* main = UIPath::Child(&transform(), "Main");
+    _main = main ? &main->transform() : nullptr;
+    UIPath::Bind(_main.get(), "btnPause", [self] {
+        if (self) self->OnClickPause();
+    });
+    _txtCoin = UIPath::Label(_main.get(), "money/Text");
+    _txtPeople = UIPath::Label(_main.get(), "people/Text");
+    _txtKill = UIPath::Label(_main.get(), "Mission/Amounttxt");
+
+    SetSoldier(0);
+
+    if (main) {
+        GameObject* noMoney = UIPath::Child(_main.get(), "NoMoney");
+        GameObject* noPeople = UIPath::Child(_main.get(), "NoPeople");
+        _roster = std::make_unique<SoldierHeadUI>(main->transform(), noMoney, noPeople);
+        SoldierUI = _roster.get();
+    }
+
+    UIPath::Bind(&transform(), "GameWin/btnAgain", [self] {
+        if (self) self->OnContinue();
+    });
+    UIPath::Bind(&transform(), "Gameover/btnAgain", [self] {
+        if (self) self->Restart();
+    });
+
+    SetKill(std::min(GetLevel() * 10 + 10, MaxMission));
+    Win = false;
+    KillCoin = 0;
+    RescuePeople = 0;
+    CampaignStage::ShowLanguageButton(transform());
 }
 
-void SetLabel(Transform* root, std::string_view path, int value) {
-    Transform* t = root ? root->Find(path) : nullptr;
-    if (Text* label = t ? t->gameObject().GetComponent<Text>() : nullptr) label->text = std::to_string(value);
+void GameUI::Update() {
+    UIPath::SetNumber(_txtCoin.get(), GetCoin());
+    UIPath::SetNumber(_txtPeople.get(), GetPeople());
+    UIPath::SetNumber(_txtKill.get(), GetKill());
+    if (GetKill() <= 0) GameWin(&transform());
 }
 
-}  // namespace
+void GameUI::OnDestroy() {
+    if (SoldierUI == _roster.get()) SoldierUI = nullptr;
+    _roster.reset();
+}
+
+void GameUI::OnClickPause() {
+    CampaignStage::Pause(transform(), [self = Ref<GameUI>(this)] {
+        if (self) self->Restart();
+    });
+}
+
+void GameUI::OnContinue() {
+    SetLevel(GetLevel() + 1);
+    CampaignStage::Leave("Train");
+}
+
+void GameUI::Restart() { CampaignStage::Leave("main"); }
+
+void GameUI::ResetTimeScale(Transform* pause) { CampaignStage::ResetTimeScale(pause); }
 
 void GameUI::GameWin(Transform* root) {
     if (Win) return;
     Win = true;
     Time::SetTimeScale(0);
-    ShowChild(root, "GameWin");
-    SetLabel(root, "GameWin/Coin", KillCoin);
-    SetLabel(root, "GameWin/PeopleCoin", RescuePeople);
+    UIPath::Show(root, "GameWin", true);
+    UIPath::SetNumber(root, "GameWin/Coin", KillCoin);
+    UIPath::SetNumber(root, "GameWin/PeopleCoin", RescuePeople);
     // The earnings were credited one by one during play; the win pays them once more.
     AddCoin(KillCoin);
     AddPeople(RescuePeople);
@@ -36,7 +92,7 @@ void GameUI::GameWin(Transform* root) {
 
 void GameUI::GameOver(Transform* root) {
     Time::SetTimeScale(0);
-    ShowChild(root, "Gameover");
+    UIPath::Show(root, "Gameover", true);
 }
 
 // No clamping anywhere: callers check the balance before they spend.
@@ -66,5 +122,5 @@ bool GameUI::GetSoldier(int soldier) { return PlayerPrefs::HasKey("soldier" + st
 void GameUI::SetSoldier(int soldier) { PlayerPrefs::SetInt("soldier" + std::to_string(soldier), soldier); }
 
 void GameUI::RefreshRoster() {
-    if (SoldierUI) SoldierUI();
+    if (SoldierHeadUI* roster = SoldierUI.get()) roster->Refresh();
 }
