@@ -6,6 +6,7 @@
 // before and after each test.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "Scripts/Game/Battle/Soldier/SoldierCollider.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFireFx.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFires.h"
+#include "Scripts/Game/Battle/Soldier/SoldierHideFirePoint.h"
 #include "Scripts/Game/Battle/Train/TrainAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCollider.h"
@@ -41,6 +43,24 @@
 #include "Scripts/Game/UI/FireProgress.h"
 #include "Scripts/Game/UI/GameUI.h"
 #include "Scripts/Game/UI/HpBarUI.h"
+
+// Names table cases after their label: "a zombie-named prop" → "AZombieNamedProp".
+struct CaseLabel {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& info) const {
+        std::string out;
+        bool upper = true;
+        for (const char* c = info.param.label; *c; ++c) {
+            if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                upper = true;
+                continue;
+            }
+            out += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return out;
+    }
+};
 
 // The health bar's strip carries a sprite renderer; the renderer's headers stay out of this one.
 void AddBarSprite(GameObject& bar, float width);
