@@ -30,8 +30,10 @@ HEADER = "// Written by tools/campaign/make_defence.py; edit the script and run 
 
 CAMPAIGN = figures.CAMPAIGN
 
-# The heroes' places behind the sandbags, roster index order.
-HEROES = [(13.0, -2.0), (12.0, 1.6), (12.0, -5.6), (10.0, 5.0), (10.0, -9.0)]
+# The heroes' places behind the sandbags, roster index order. The Ranger, never locked, holds the back
+# of a diamond: zombies and civilians heading for a locked hero's empty place walk on into its line of
+# fire, and civilians passing through an empty place walk on into the Ranger.
+HEROES = [(9.0, -1.5), (14.5, -0.2), (14.5, -2.8), (12.5, 1.0), (12.5, -4.0)]
 BORN = ((54.0, 0.0, 3.0), (3.0, 1.0, 7.0))  # centre, and the half-extents in x and z as its scale
 RESCUE_POINTS = [(27.0, -11.5), (41.0, -12.0), (31.0, 12.5), (46.0, 12.0)]
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,10 +12,13 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
+#include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/TestWorld.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Data/Resources.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Particles/ParticleSystem.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Physics.h"
@@ -22,9 +26,11 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Render/SpriteRenderer.h"
+#include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
+#include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/Battle/BattlePoolDespawn.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBullet.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBulletBombs.h"
@@ -65,6 +71,8 @@ bool HasOwnTrigger(const GameObject& obj) {
 class DefenceScene : public testing::Test {
 protected:
     void SetUp() override {
+        ResetStatics();
+        Random::InitState(7);
         previous = Application::assetsPath();
         Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
         Screen::SetSize(1280, 720);
@@ -76,8 +84,18 @@ protected:
         ASSERT_NE(ui, nullptr);
     }
     void TearDown() override {
+        ResetStatics();
         Application::SetAssetsPath(previous);
         Screen::SetSize(1280, 720);
+    }
+
+    static void ResetStatics() {
+        BattlePool::Clear();
+        Time::SetTimeScale(1);
+        Input::Reset();
+        GameUI::KillCoin = 0;
+        GameUI::RescuePeople = 0;
+        GameUI::Win = false;
     }
 
     // The registry's zombie sets, ordinary first.
@@ -430,6 +448,87 @@ INSTANTIATE_TEST_SUITE_P(Screens, DefenceView,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// ---- the stage played: the real scene stepped in 1/60 s frames, from a fresh save at level 1 ----
+
+class DefenceBattle : public DefenceScene {
+protected:
+    bool Shown(const char* path) const {
+        Transform* t = ui->transform().Find(path);
+        return t && t->gameObject().activeInHierarchy();
+    }
+    bool Over() const { return Shown("GameWin") || Shown("Gameover"); }
+
+    // Steps frames until the stage ends or `seconds` of frames have passed; feed(t) runs before each.
+    template <class Feed>
+    double PlayUntilOver(double seconds, Feed feed) {
+        double t = 0;
+        for (; t < seconds && !Over(); t += world.frame) {
+            feed(t);
+            world.Step();
+        }
+        return t;
+    }
+
+    std::vector<GameObject*> Zombies() const {
+        std::vector<GameObject*> out;
+        for (Transform* z : FindComponent<ZombieCreate>()->GetZombies()->children())
+            out.push_back(&z->gameObject());
+        return out;
+    }
+};
+
+// The player holds the pointer on the zombies' way in, sweeping it across their approach, and lets go
+// now and then for the ammunition to refill: the first stage is won.
+TEST_F(DefenceBattle, APointerHeldOnTheZombiesWayWinsTheFirstStage) {
+    ASSERT_EQ(GameUI::GetLevel(), 1);
+    Camera* cam = Camera::main();
+    std::vector<Vector2> sweep;
+    for (float x : {21.0f, 24.0f})
+        for (float z = -7; z <= 5; z += 2) {
+            const Vector3 s = cam->WorldToScreenPoint({x, 0, z});
+            sweep.push_back({s.x, s.y});
+        }
+    const double over = PlayUntilOver(150, [&](double t) {
+        const bool holding = t > 2 && std::fmod(t - 2, 12.0) < 9.0;  // 9 s of fire, 3 s to refill
+        Input::SetMousePosition(sweep[size_t(t / 0.25) % sweep.size()]);
+        Input::SetMouseButton(0, holding);
+    });
+    ASSERT_TRUE(Over()) << "still running after " << over << " s";
+    EXPECT_TRUE(Shown("GameWin"));
+    EXPECT_FALSE(Shown("Gameover"));
+    EXPECT_TRUE(GameUI::Win);
+    EXPECT_LE(GameUI::GetKill(), 0);
+    EXPECT_GE(GameUI::KillCoin, 20) << "every kill pays at least a coin";
+    EXPECT_EQ(GameUI::GetCoin(), 2 * GameUI::KillCoin) << "paid as earned and once more at the win";
+    EXPECT_EQ(ui->transform().Find("GameWin/Coin")->gameObject().GetComponent<Text>()->text,
+              std::to_string(GameUI::KillCoin));
+    EXPECT_EQ(Time::timeScale(), 0);
+}
+
+// Nobody fires: the stage is lost the moment the first zombie reaches a soldier who stands in the field.
+TEST_F(DefenceBattle, ASquadLeftWithoutFireLosesWhenTheFirstZombieArrives) {
+    const double over = PlayUntilOver(120, [](double) {});
+    ASSERT_TRUE(Shown("Gameover")) << "no loss within " << over << " s";
+    EXPECT_FALSE(Shown("GameWin"));
+    // the fastest zombie needs over twenty seconds from the birth area's near edge to the squad
+    EXPECT_GT(over, 20);
+    EXPECT_EQ(GameUI::GetKill(), 20);
+    EXPECT_EQ(GameUI::GetCoin(), 0);
+    float nearest = 1e9f;
+    for (Transform* s : ui->Soldiers->transform().children()) {
+        if (!s->gameObject().activeInHierarchy()) continue;
+        for (GameObject* z : Zombies()) {
+            const Vector3 d = z->transform().position() - s->position();
+            nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+        }
+    }
+    EXPECT_LT(nearest, 2.0f) << "a zombie stands at a soldier when the stage ends";
+    // frozen: nothing moves any more
+    const Vector3 before = Zombies().front()->transform().position();
+    world.Step(30);
+    EXPECT_EQ(Zombies().front()->transform().position(), before);
+}
 
 // ---- sounds and texts ----
 
