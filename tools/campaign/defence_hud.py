@@ -28,14 +28,14 @@ def fill():
     return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
-def btn(name, caption, colour, pos, size, icon_sprite=None, font=34, rt=None, extra=()):
+def btn(name, caption, colour, pos, size, icon_sprite=None, font=34, rt=None, extra=(), translate=True, ink=WHITE):
     """A rounded button with a caption (and an icon at its left), clicking with the menu's tick."""
     kids = []
     if icon_sprite:
         kids.append(icon("Icon", icon_sprite, rect((0, 0.5), (0, 0.5), (48, 0), (44, 44))))
-        kids.append(label("Text", caption, rect((0, 0), (1, 1), (24, 0), (-60, 0)), font))
+        kids.append(label("Text", caption, rect((0, 0), (1, 1), (24, 0), (-60, 0)), font, translate=translate))
     else:
-        kids.append(label("Text", caption, fill(), font))
+        kids.append(label("Text", caption, fill(), font, ink, translate=translate, outline=ink == WHITE))
     kids += list(extra)
     return ui(name, rt or centred(pos, size), [image(colour, "RoundedRect", min(size[1] / 2, 46)), button([click()])],
               kids)
@@ -103,9 +103,9 @@ def portrait(i, size):
 # ---- heads-up display ----
 
 
-def counter(name, sprite, tint, x, width, value_colour):
-    return ui(name, rect((0, 1), (0, 1), (x, -18), (width, 64), (0, 1)), [image(PILL, "RoundedRect", 32, False)], [
-        icon("Icon", sprite, rect((0, 0.5), (0, 0.5), (34, 0), (46, 46)), tint),
+def counter(name, sprite, tint, y, width, value_colour):
+    return ui(name, rect((0, 1), (0, 1), (22, y), (width, 58), (0, 1)), [image(PILL, "RoundedRect", 29, False)], [
+        icon("Icon", sprite, rect((0, 0.5), (0, 0.5), (32, 0), (44, 44)), tint),
         label("Text", "0", rect((0, 0), (1, 1), (24, 0), (-64, 0)), 34, value_colour, "MiddleCenter", translate=False),
     ])
 
@@ -179,7 +179,7 @@ def hero_panel(i):
         *card_back((700, 470)),
         ui("Band", centred((0, 178), (672, 94)), [image(colour, "RoundedRect", 34, False)]),
         label("Name", HERO_NAMES[i], centred((0, 178), (460, 80)), 46),
-        btn("btnClose", "×", WHITE, (302, 200), (78, 78), font=52),
+        btn("btnClose", "×", WHITE, (302, 200), (78, 78), font=52, translate=False, ink=colour),
         ui("Portrait", centred((-190, -40), (250, 250)), [image(colour + "40", "Circle", raycast=False)], [portrait(i, 210)]),
         label("Lv", "Lv.", centred((30, 88), (80, 56), (0, 0.5)), 30, MUTED, "MiddleLeft", translate=False, outline=False),
         label("Leveltxt", "1", centred((88, 88), (140, 64), (0, 0.5)), 50, INK, "MiddleLeft", translate=False,
@@ -205,18 +205,18 @@ def hero_panel(i):
 
 
 def tap_tip():
-    return ui("Tip", centred((0, 110), (420, 70)), [
+    return ui("Tip", centred((0, 70), (380, 64)), [
         image("#1d1a33c8", "RoundedRect", 35, False), {"type": "ExistTime", "IsDestroy": False, "Time": 6}], [
-        ui("Ring", rect((0, 0.5), (0, 0.5), (42, 0), (46, 46)), [image(GOLD, "Ring", raycast=False)]),
-        ui("Dot", rect((0, 0.5), (0, 0.5), (42, 0), (18, 18)), [image(GOLD, "Circle", raycast=False)]),
-        label("Text", "Tap Shot", rect((0, 0), (1, 1), (30, 0), (-80, 0)), 32),
+        ui("Ring", rect((0, 0.5), (0, 0.5), (40, 0), (42, 42)), [image(GOLD, "Ring", raycast=False)]),
+        ui("Dot", rect((0, 0.5), (0, 0.5), (40, 0), (16, 16)), [image(GOLD, "Circle", raycast=False)]),
+        label("Text", "Tap Shot", rect((0, 0), (1, 1), (28, 0), (-76, 0)), 30),
     ])
 
 
 def main_hud():
     return ui("Main", fill(), [], [
-        counter("money", "Coin", WHITE, 22, 200, "#ffe27a"),
-        counter("people", "Person", "#7de0a8", 234, 180, "#b8ffd8"),
+        counter("money", "Coin", WHITE, -16, 196, "#ffe27a"),
+        counter("people", "Person", "#7de0a8", -82, 196, "#b8ffd8"),
         mission(),
         ui("btnPause", rect((1, 1), (1, 1), (-22, -18), (72, 72), (1, 1)),
            [image("#ffffffe8", "RoundedRect", 22), button([click()])],

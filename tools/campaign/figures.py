@@ -45,18 +45,18 @@ def walking():
 
 
 def hp_bar(height, width):
-    """A dark strip with the coloured "Bar" over it; the bar's behaviour keeps it unrotated, facing the
-    camera's side of the field, and hides it a second after each change."""
+    """A white-rimmed dark strip with the red "Bar" over it; the bar's behaviour keeps it unrotated,
+    facing the camera's side of the field, and hides it a second after each change."""
+    def strip(name, size, colour, order):
+        return {"name": name, "components": [
+            {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4(size)}, "color": colour,
+             "sortingOrder": order}]}
+
     return {"name": "HpBar", "position": [0, round(height, 3), 0],
             "components": [{"type": "HpBarUI"}],
-            "children": [
-                {"name": "Back", "components": [
-                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width + 0.1, 0.24])},
-                     "color": "#1a1620e6", "sortingOrder": 0}]},
-                {"name": "Bar", "components": [
-                    {"type": "SpriteRenderer", "sprite": {"shape": "square", "size": r4([width, 0.14])},
-                     "color": "#ff4a4a", "sortingOrder": 1}]},
-            ]}
+            "children": [strip("Rim", [width + 0.16, 0.34], "#fff8ecf0", 0),
+                         strip("Back", [width + 0.06, 0.24], "#2a1a22", 1),
+                         strip("Bar", [width, 0.18], "#ff3d3d", 2)]}
 
 
 def body(k):
@@ -81,27 +81,27 @@ TORN = [("Box", M("#6b1f1f"), (0.14, 0.1, 0.03), (-0.14, 0.44, 0.165), (0, 0, -2
 
 ZOMBIES = {
     # name: (look, size, Speed, Hp, Coin)
-    "zombie_walker": (zlook(), 1.15, 1.3, 3, 1),
+    "zombie_walker": (zlook(), 1.15, 1.1, 3, 1),
     "zombie_office": (zlook(skin="#8fb86a", shirt="#e9edf0", pants="#2f3542", hair="#3a3f2a", sleeve="#e9edf0",
                             hair_style="short",
                             body_extras=[("Box", M("#3b5bb5"), (0.08, 0.4, 0.02), (0, 0.36, 0.165), (0, 0, 8))] + TORN),
-                      1.15, 1.2, 3, 1),
+                      1.15, 1.0, 3, 1),
     "zombie_worker": (zlook(skin="#74a75a", shirt="#ff8a1f", pants="#33507a", sleeve="#74a75a",
                             shirt_texture="Stripes", shirt_texture_color="#f4f07a", shirt_texture_scale=3,
                             head_extras=[("Sphere", M("#f5c518", smooth=0.6), (0.52, 0.3, 0.52), (0, 0.38, 0)),
                                          ("Cylinder", M("#f5c518", smooth=0.6), (0.62, 0.03, 0.62), (0, 0.33, 0.04))],
                             body_extras=TORN),
-                      1.2, 1.1, 4, 1),
+                      1.2, 1.0, 4, 1),
     "zombie_runner": (zlook(skin="#9ac25e", shirt="#8a3fb0", pants="#1f1f2a", sleeve="#9ac25e", legs="#9ac25e",
                             shoes="#e8e8e8", torso=(0.5, 0.58, 0.28),
                             head_extras=[("Cylinder", M("#ff4a6a"), (0.5, 0.05, 0.48), (0, 0.3, 0))],
                             body_extras=[("Box", M("#1f1f2a"), (0.52, 0.2, 0.3), (0, 0.02, 0))]),
-                      1.05, 1.8, 2, 1),
+                      1.05, 1.6, 2, 1),
     "zombie_fat": (zlook(skin="#88b35a", shirt="#d9c9a3", pants="#5b4a3a", sleeve="#88b35a",
                          torso=(0.78, 0.66, 0.52),
                          body_extras=[("Sphere", M("#88b35a"), (0.7, 0.5, 0.5), (0, 0.14, 0.06)),
                                       ("Box", M("#6b1f1f"), (0.16, 0.12, 0.03), (0.2, 0.42, 0.27), (0, 0, 25))]),
-                   1.25, 0.9, 6, 2),
+                   1.25, 0.8, 6, 2),
 }
 
 BOSSES = {
@@ -111,14 +111,14 @@ BOSSES = {
                                  body_extras=[("Box", M("#5f9444"), (0.3, 0.2, 0.03), (0, 0.22, 0.205), (0, 0, 10)),
                                               ("Sphere", M("#5f9444"), (0.3, 0.3, 0.3), (-0.36, 0.56, 0)),
                                               ("Sphere", M("#5f9444"), (0.3, 0.3, 0.3), (0.36, 0.56, 0))]),
-                           1.5, 1.15, 12, 5),
+                           1.5, 0.95, 12, 5),
     "boss1_zombie_cop": (zlook(skin="#7aa85a", shirt="#23395d", pants="#1b2a44", sleeve="#23395d",
                                eyes="#ff5a3a", eye_glow="#ff2a00", hair_style="short",
                                head_extras=[("Cylinder", M("#1b2a44"), (0.5, 0.12, 0.5), (0, 0.42, 0)),
                                             ("Box", M("#111111", smooth=0.9), (0.46, 0.03, 0.22), (0, 0.36, 0.2))],
                                body_extras=[("Box", M("#f2c230", emission="#4a3700"), (0.1, 0.12, 0.03),
                                              (-0.14, 0.42, 0.165))] + TORN),
-                         1.5, 1.2, 11, 5),
+                         1.5, 1.0, 11, 5),
     # boss2: big and heavy
     "boss2_zombie_butcher": (zlook(skin="#6d9c4e", shirt="#f0ede6", pants="#3a3a44", sleeve="#6d9c4e",
                                    eyes="#ff3030", eye_glow="#ff1010", torso=(0.8, 0.68, 0.5), hair_style="short",
@@ -127,7 +127,7 @@ BOSSES = {
                                                 ("Box", M("#9b2d20"), (0.2, 0.12, 0.03), (-0.2, 0.4, 0.255))],
                                    ArmR_extras=[("Box", M("#d8dde3", smooth=0.9), (0.08, 0.36, 0.5), (0, 0.1, 0.92)),
                                                 ("Box", M("#5b3a21"), (0.08, 0.08, 0.24), (0, -0.02, 0.66))]),
-                             1.85, 1.0, 24, 10),
+                             1.85, 0.85, 24, 10),
     "boss2_zombie_hazmat": (zlook(skin="#6d9c4e", shirt="#f2d22e", pants="#f2d22e", sleeve="#f2d22e",
                                   legs="#f2d22e", shoes="#2b2b2b", eyes="#9cff00", eye_glow="#7fff00",
                                   hair_style="none", torso=(0.74, 0.66, 0.46),
@@ -138,7 +138,7 @@ BOSSES = {
                                   body_extras=[("Box", M("#2b2b2b"), (0.2, 0.2, 0.03), (0, 0.34, 0.235)),
                                                ("Cylinder", M("#c8c8c8", smooth=0.7), (0.22, 0.3, 0.22),
                                                 (0, 0.34, -0.34))]),
-                            1.85, 1.05, 22, 10),
+                            1.85, 0.9, 22, 10),
     # boss3: giants
     "boss3_zombie_giant": (zlook(skin="#8a6fb5", shirt="#3b2f4a", pants="#2a2233", sleeve="#8a6fb5",
                                  eyes="#ff2a2a", eye_glow="#ff0000", torso=(0.86, 0.7, 0.54), hair="#2a1f33",
@@ -146,7 +146,7 @@ BOSSES = {
                                               ("Cone", M("#d8d0e0"), (0.16, 0.3, 0.16), (0.34, 0.7, -0.1), (-20, 0, -20)),
                                               ("Cone", M("#d8d0e0"), (0.14, 0.26, 0.14), (0, 0.62, -0.3), (-40, 0, 0)),
                                               ("Box", M("#6b1f1f"), (0.3, 0.14, 0.03), (0, 0.1, 0.275), (0, 0, -12))]),
-                           2.3, 0.9, 45, 20),
+                           2.3, 0.75, 45, 20),
     "boss3_zombie_mutant": (zlook(skin="#5bbf3a", skin_glow="#1f5a00", shirt="#4a4f2a", pants="#3a3522",
                                   sleeve="#5bbf3a", eyes="#fff04a", eye_glow="#ffe000", torso=(0.84, 0.7, 0.52),
                                   body_extras=[("Sphere", M("#b6ff3a", emission="#4a9a00"), (0.34, 0.3, 0.3),
@@ -156,7 +156,7 @@ BOSSES = {
                                                ("Sphere", M("#5bbf3a"), (0.44, 0.44, 0.4), (0.32, 0.66, -0.04))],
                                   head_extras=[("Sphere", M("#b6ff3a", emission="#4a9a00"), (0.2, 0.2, 0.2),
                                                 (0.16, 0.42, 0.06))]),
-                            2.3, 0.95, 42, 20),
+                            2.3, 0.8, 42, 20),
 }
 
 BOSS_SETS = {n: [name for name in BOSSES if name.startswith(f"boss{n}_")] for n in (1, 2, 3)}
@@ -173,7 +173,7 @@ def zombie(name, look, k, speed, hp, coin):
             {"type": "ZombieAI", "Speed": speed, "Hp": hp, "Coin": coin},
             walking(),
         ],
-        "children": [walker(look, k, round(1.5 * speed / k, 2)), hp_bar(2.35 * k + 0.15, round(0.9 + 0.25 * k, 2))],
+        "children": [walker(look, k, round(1.5 * speed / k, 2)), hp_bar(2.35 * k + 0.2, round(1.1 + 0.3 * k, 2))],
     }
 
 

@@ -30,8 +30,10 @@ HEADER = "// Written by tools/campaign/make_defence.py; edit the script and run 
 
 CAMPAIGN = figures.CAMPAIGN
 
-# The heroes' places behind the sandbags, roster index order.
-HEROES = [(13.0, -2.0), (12.0, 1.6), (12.0, -5.6), (10.0, 5.0), (10.0, -9.0)]
+# The heroes' places behind the sandbags, roster index order. The Ranger, never locked, holds the back
+# of a diamond: zombies and civilians heading for a locked hero's empty place walk on into its line of
+# fire, and civilians passing through an empty place walk on into the Ranger.
+HEROES = [(9.0, -1.5), (14.5, -0.2), (14.5, -2.8), (12.5, 1.0), (12.5, -4.0)]
 BORN = ((54.0, 0.0, 3.0), (3.0, 1.0, 7.0))  # centre, and the half-extents in x and z as its scale
 RESCUE_POINTS = [(27.0, -11.5), (41.0, -12.0), (31.0, 12.5), (46.0, 12.0)]
 
@@ -81,14 +83,15 @@ class Field:
 
     # ---- ground ----
     def ground(self):
-        asphalt = mat("#5f6168", texture="Checker", texture_color="#5b5d63", texture_scale=24, smooth=0.05)
+        asphalt = mat("#5c606b", texture="Checker", texture_color="#585c66", texture_scale=24, smooth=0.05)
         walk = mat("#a9a39a", texture="Checker", texture_color="#9f998f", texture_scale=30, smooth=0.05)
         dirt = mat("#8c8270", smooth=0.02)
+        grass = mat("#6f9c52", texture="Checker", texture_color="#6a964e", texture_scale=30, smooth=0.02)
         kids = [self.piece("Street", "Box", (32, -0.5, 0), (90, 1, 23), asphalt, shadows=False),
                 self.piece("WalkNear", "Box", (32, -0.48, -15), (90, 1, 7), walk, shadows=False),
                 self.piece("WalkFar", "Box", (32, -0.48, 15), (90, 1, 7), walk, shadows=False),
                 self.piece("Beyond", "Box", (32, -0.52, 45), (150, 1, 53), dirt, shadows=False),
-                self.piece("Behind", "Box", (32, -0.52, -38), (150, 1, 40), dirt, shadows=False),
+                self.piece("Behind", "Box", (32, -0.52, -38), (150, 1, 40), grass, shadows=False),
                 self.piece("West", "Box", (-38, -0.52, 0), (50, 1, 36), dirt, shadows=False),
                 self.piece("East", "Box", (102, -0.52, 0), (50, 1, 36), dirt, shadows=False)]
         # the one collider the pointer's ray meets: the whole field, its top at height 0
@@ -116,21 +119,37 @@ class Field:
                                                             mat("#3a3a3c", smooth=0.02), shadows=False)])
 
     # ---- the squad's line ----
-    def sandbags(self, x, z0, z1, rows=2):
-        bag = mat("#c8b88a", smooth=0.05)
-        bag2 = mat("#b5a57a", smooth=0.05)
-        kids, n = [], max(2, int((z1 - z0) / 0.95))
+    def sandbags(self, x, z0, z1, rows=3):
+        """A wall of plump bags two deep, each row set half a bag along, the top row a single one."""
+        tones = [mat(c, smooth=0.05) for c in ("#a8956a", "#9a8760", "#b3a077")]
+        kids, n = [], max(2, int(round((z1 - z0) / 1.0)))
+        step = (z1 - z0) / n
         for r in range(rows):
-            for i in range(n - r):
-                z = z0 + (i + 0.5 * r + 0.5) * (z1 - z0) / n
-                kids.append(self.piece(f"Bag{r}_{i}", "Capsule", (0, 0.24 + r * 0.4, z - (z0 + z1) / 2),
-                                       (0.62, 0.5, 0.42), bag if (i + r) % 2 else bag2, (90, 0, 90)))
+            depth = (-0.22, 0.22) if r < rows - 1 else (0.0,)
+            for j, dx in enumerate(depth):
+                for i in range(n - (r % 2)):
+                    z = z0 + (i + 0.5 + 0.5 * (r % 2)) * step - (z0 + z1) / 2
+                    kids.append(self.piece(f"Bag{r}_{j}_{i}", "Sphere", (dx, 0.2 + r * 0.34, z),
+                                           (0.7, 0.44, step * 1.14), tones[(i + r + j) % 3],
+                                           (0, self.rng.uniform(-6, 6), 0), shadows=r == rows - 1))
         self.group("Sandbags", (x, 0, (z0 + z1) / 2), kids)
 
+    def planks(self, x, z, rot):
+        wood = mat("#8a6a42", smooth=0.1)
+        dark = mat("#6a4e30", smooth=0.1)
+        self.group("Planks", (x, 0, z), [
+            self.piece("LegA", "Box", (0, 0.55, -0.9), (0.12, 1.1, 0.12), dark, (0, 0, 12)),
+            self.piece("LegB", "Box", (0, 0.55, 0.9), (0.12, 1.1, 0.12), dark, (0, 0, 12)),
+            self.piece("Board0", "Box", (0.08, 0.35, 0), (0.08, 0.26, 2.3), wood, (6, 0, 0)),
+            self.piece("Board1", "Box", (0.08, 0.72, 0), (0.08, 0.26, 2.2), wood, (-5, 0, 0)),
+            self.piece("Board2", "Box", (0.08, 1.02, 0), (0.08, 0.22, 1.9), wood, (3, 0, 0))], rot)
+
     def barricade_line(self):
-        self.sandbags(16.2, -11.0, -6.6)
-        self.sandbags(16.6, -5.2, 0.6)
-        self.sandbags(16.2, 2.2, 7.8)
+        self.sandbags(16.2, -11.2, -6.8)
+        self.sandbags(16.6, -5.0, 1.0)
+        self.sandbags(16.2, 2.6, 7.6)
+        self.planks(16.9, -5.9, 8)
+        self.planks(16.9, 1.8, -10)
         # czech hedgehogs and a jersey barrier ahead of the line
         steel = mat("#4a4d52", smooth=0.5)
         for x, z in ((19.5, -8.6), (20.2, 4.6), (19.0, 10.2)):
@@ -273,6 +292,12 @@ class Field:
         else:
             kids.append(self.piece("Roof", "Box", (0, h + 0.12, 0), (w + 0.3, 0.24, d + 0.3), mat("#5b5f66")))
         kids.append(self.piece("Door", "Box", (0, 1.0, -d / 2 - 0.03), (min(1.5, w * 0.3), 2.0, 0.08), mat("#2e2a28")))
+        # the ground floor's shop: a striped awning, some of them torn and hanging
+        awning = self.rng.choice(("#e5484d", "#3d8fe0", "#43c463", "#ff9a1f", "#8a3fb0"))
+        tilt = self.rng.choice((-16, -16, -40))
+        kids.append(self.piece("Awning", "Box", (0, 2.55, -d / 2 - 0.55), (w * 0.7, 0.1, 1.1),
+                               mat(awning, texture="Stripes", texture_color="#f4f0e6", texture_scale=6), (tilt, 0, 0)))
+        kids.append(self.piece("Base", "Box", (0, 0.3, 0), (w + 0.08, 0.6, d + 0.08), dark, shadows=False))
         return self.group("Ruin", (x, 0, z), kids)
 
     def smoke(self, x, y, z, scale=1.0):
@@ -283,7 +308,7 @@ class Field:
                        startColor="#5a5652", colorOverLife=["#ffffff00", "#ffffffa0", "#ffffff00"])]}])
 
     def skyline(self):
-        colours = ("#b9ab98", "#9aa6b5", "#c7bba8", "#a89a8a", "#8c98a8", "#c2b49c")
+        colours = ("#e8a87c", "#a9c98a", "#9fc5e8", "#f2d492", "#d9a5b3", "#b5c7d3", "#e3c4a8", "#c9b6e4")
         x = -10.0
         while x < 78:
             w = self.rng.uniform(5, 8)
@@ -295,7 +320,7 @@ class Field:
         for i, x in enumerate(range(-12, 84, 9)):
             h = self.rng.uniform(14, 26)
             self.group("Far", (x + self.rng.uniform(-2, 2), 0, 33 + self.rng.uniform(0, 5)), [
-                self.piece("Tower", "Box", (0, h / 2, 0), (7, h, 6), mat(self.rng.choice(colours), texture="Windows",
+                self.piece("Tower", "Box", (0, h / 2, 0), (7, h, 6), mat(shade(self.rng.choice(colours), 0.85), texture="Windows",
                                                                         texture_color="#51688a",
                                                                         texture_scale=round(h / 2.2), smooth=0.05),
                            shadows=False)])
@@ -303,7 +328,8 @@ class Field:
         self.smoke(47, 10, 23, 1.0)
 
     def near_side(self):
-        """Low clutter on the near sidewalk: nothing tall stands between the camera and the field."""
+        """Low clutter on the near sidewalk and a park strip behind it: nothing tall stands between the
+        camera and the field."""
         fence = mat("#8a8f96", smooth=0.5)
         for i, x in enumerate(range(-2, 70, 4)):
             if 15 <= x <= 19:
@@ -312,6 +338,33 @@ class Field:
                 self.piece("Post", "Box", (0, 0.45, 0), (0.12, 0.9, 0.12), fence),
                 self.piece("Bar", "Box", (2, 0.8, 0), (4, 0.08, 0.08), fence),
                 self.piece("Bar2", "Box", (2, 0.45, 0), (4, 0.08, 0.08), fence)])
+        leaf = ("#4f9a3c", "#5fa444", "#6aa84a")
+        trunk = mat("#6b4a2e", smooth=0.1)
+        for x in range(0, 72, 7):
+            bx, bz = x + self.rng.uniform(-2, 2), -21.5 - self.rng.uniform(0, 3)
+            s = self.rng.uniform(0.8, 1.1)
+            self.group("Tree", (bx, 0, bz), [
+                self.piece("Trunk", "Cylinder", (0, 0.6 * s, 0), (0.25 * s, 0.6 * s, 0.25 * s), trunk),
+                self.piece("Crown", "Sphere", (0, 1.7 * s, 0), (1.7 * s, 1.4 * s, 1.7 * s),
+                           mat(self.rng.choice(leaf), smooth=0.1))])
+        for x in range(4, 70, 9):
+            self.group("Hedge", (x + 2, 0, -19.3), [self.piece("Leaves", "Box", (0, 0.35, 0), (2.6, 0.7, 0.7),
+                                                              mat("#4f8a3a", smooth=0.1), shadows=False)])
+        path = mat("#c9b98f", smooth=0.02)
+        self.group("Path", (32, -0.49, -26.5), [self.piece("Mesh", "Box", (0, 0, 0), (150, 1, 2.2), path, shadows=False)])
+        # a bus stop and a bench on the near sidewalk
+        glass = mat("#bfe3f2a0", smooth=0.9)
+        frame = mat("#3a3d42", smooth=0.6)
+        self.group("BusStop", (33.5, 0, -16.6), [
+            self.piece("Roof", "Box", (0, 2.3, 0), (3.2, 0.1, 1.3), frame),
+            self.piece("Back", "Box", (0, 1.2, -0.6), (3.0, 1.9, 0.05), glass, shadows=False),
+            self.piece("PostL", "Box", (-1.5, 1.15, -0.5), (0.08, 2.3, 0.08), frame),
+            self.piece("PostR", "Box", (1.5, 1.15, -0.5), (0.08, 2.3, 0.08), frame),
+            self.piece("Seat", "Box", (0, 0.45, -0.35), (2.4, 0.08, 0.4), mat("#e5484d"))])
+        for x, z in ((12.5, -16.2), (51.5, -16.4)):
+            self.group("Planter", (x, 0, z), [
+                self.piece("Pot", "Box", (0, 0.3, 0), (1.2, 0.6, 1.2), mat("#c9c6be")),
+                self.piece("Shrub", "Sphere", (0, 0.85, 0), (1.1, 0.8, 1.1), mat("#5fae45", smooth=0.1))])
 
 
 def shade(colour, f):
@@ -354,8 +407,8 @@ def battlefield():
 
 
 def camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [31.5, 26.5, -31.0], "rotation": [41, 0, 0],
-            "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#a9c6e2", "nearClipPlane": 1.0,
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [5.5, 26.0, -41.0], "rotation": [30, 30, 0],
+            "components": [{"type": "Camera", "fieldOfView": 38, "backgroundColor": "#a9c6e2", "nearClipPlane": 1.0,
                             "farClipPlane": 160},
                            {"type": "AudioListener"}]}
 
@@ -387,14 +440,14 @@ def registry():
 def aim_marker():
     """The ring on the ground where the squad aims; it lies flat, a little above the asphalt."""
     def flat(name, shape, size, colour, order):
-        return {"name": name, "rotation": [90, 0, 0], "components": [
+        return {"name": name, "position": [0, 0.05, 0], "rotation": [90, 0, 0], "components": [
             {"type": "SpriteRenderer", "sprite": {"shape": shape, "size": size}, "color": colour, "sortingOrder": order}]}
 
-    ticks = [{"name": f"Tick{i}", "position": rnd((1.35 * math.sin(a), 0, 1.35 * math.cos(a))), "rotation": [90, math.degrees(a), 0],
+    ticks = [{"name": f"Tick{i}", "position": rnd((1.35 * math.sin(a), 0.05, 1.35 * math.cos(a))), "rotation": [90, math.degrees(a), 0],
               "components": [{"type": "SpriteRenderer", "sprite": {"shape": "roundedRect", "size": [0.14, 0.5]},
                               "color": "#ff5a3a", "sortingOrder": 2}]}
              for i, a in enumerate((0, math.pi / 2, math.pi, 3 * math.pi / 2))]
-    return {"name": "Shoot", "position": [36, 0.06, 1], "children": [
+    return {"name": "Shoot", "position": [36, 0, 1], "children": [
         flat("Ring", "ring", [2.4, 2.4], "#ff5a3a", 2),
         flat("Halo", "circle", [2.2, 2.2], "#ff5a3a40", 1),
         flat("Dot", "circle", [0.36, 0.36], "#fff0e0", 3),

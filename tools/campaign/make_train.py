@@ -240,7 +240,6 @@ def check(files):
 def main():
     files = templates()
     check(files)
-    figures.write_shared(write)
     for rel, t in files.items():
         write(rel, t)
     write("Scenes/Train.json", scene())
@@ -262,7 +261,6 @@ def preview(folder, unknown):
     shutil.copytree(ASSETS, folder)
     ASSETS = folder
     files = templates()
-    figures.write_shared(lambda rel, t: write(rel, strip(t, unknown)))
     for rel, t in files.items():
         write(rel, strip(t, unknown))
     s = scene()

@@ -12,7 +12,7 @@ from figures import CAMPAIGN, audio, ps, r4
 K = 1.3  # soldiers stand a little taller than the crowd, so the squad reads at a glance
 
 # Where the rescued civilians' soldiers gather: behind the line, in the middle of the squad.
-REINFORCEMENT = (7.5, 0, -2.5)
+REINFORCEMENT = (7.0, 0, -1.6)
 
 # The colour each hero's ring, head badge and panel band wear.
 HERO_COLOURS = ["#3d8fe0", "#20c4e8", "#e0553d", "#8a6d3b", "#ff5fa2"]
@@ -113,11 +113,11 @@ SOLDIERS = [
 ]
 
 BULLETS = [
-    dict(Atk=1, Speed=34, BulletTime=1.7, Effect="None"),
-    dict(Atk=2, Speed=30, BulletTime=1.9, Effect="Flash"),
-    dict(Atk=2, Speed=30, BulletTime=1.3, Effect="None"),
-    dict(Atk=5, Speed=50, BulletTime=1.2, Effect="None"),
-    dict(Atk=4, Speed=16, BulletTime=3.6, Effect="Trace"),
+    dict(Atk=2, Speed=34, BulletTime=1.7, Effect="None"),
+    dict(Atk=3, Speed=30, BulletTime=1.9, Effect="Flash"),
+    dict(Atk=3, Speed=30, BulletTime=1.3, Effect="None"),
+    dict(Atk=8, Speed=50, BulletTime=1.2, Effect="None"),
+    dict(Atk=6, Speed=16, BulletTime=3.6, Effect="Trace"),
 ]
 
 SHOTS = ["shot_ranger", "shot_lightning", "shot_shotgun", "shot_crack", "shot_commander"]

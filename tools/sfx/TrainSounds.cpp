@@ -158,8 +158,8 @@ Sound Crash() {
 
 const std::vector<Effect>& TrainSounds() {
     static const std::vector<Effect> list = {
-        {"sounds/campaign/engine", Engine}, {"sounds/campaign/horn", Horn},
-        {"sounds/campaign/pickup", Pickup}, {"sounds/campaign/thud", Thud},
+        {"sounds/campaign/engine", Engine, true}, {"sounds/campaign/horn", Horn},
+        {"sounds/campaign/pickup", Pickup},       {"sounds/campaign/thud", Thud},
         {"sounds/campaign/crash", Crash},
     };
     return list;
