@@ -26,6 +26,7 @@ class Segment:
         self.rng = random.Random(seed)
         self.look = look
         self.floor = Parts()
+        self.outer = Parts()
         self.city = Parts()
         self.props = Parts()
         self.children = []
@@ -39,8 +40,11 @@ class Segment:
 
     # ---- the floor: flat strips (they take shadows and cast none) and the track ----
     def strip(self, x0, x1, colour, y=0.01, texture=None, texture_colour=None, texture_scale=None, z0=-HALF, z1=HALF):
+        """Flat ground. Beside the track it takes no shadows: nothing there casts any, and the shadow
+        lookup over that much of the screen is a seventh of a frame on a software renderer."""
         m = mat(colour, texture=texture, texture_color=texture_colour, texture_scale=texture_scale, smooth=0.05)
-        self.floor.box(m, (x1 - x0, 0.02, z1 - z0), ((x0 + x1) / 2, y - 0.01, (z0 + z1) / 2))
+        parts = self.floor if max(abs(x0), abs(x1)) <= 12.5 else self.outer
+        parts.box(m, (x1 - x0, 0.02, z1 - z0), ((x0 + x1) / 2, y - 0.01, (z0 + z1) / 2))
 
     def ground(self):
         L = self.look
@@ -65,16 +69,17 @@ class Segment:
         for i in range(7):
             x = r.choice((-1, 1)) * r.uniform(3.0, 6.0) if i % 3 else r.choice((-1, 1)) * r.uniform(11.3, 12.2)
             z = r.uniform(-HALF + 1.5, HALF - 1.5)
-            w, d = r.uniform(0.8, 2.0), r.uniform(1.0, 3.0)
-            self.floor.box(mat(r.choice(("#6f9a45", "#7fa84a", "#5e8a3c")), smooth=0.05), (w, 0.02, d), (x, 0.015, z),
-                           r.uniform(0, 90))
+            w, d = r.uniform(0.5, 1.1), r.uniform(0.6, 1.5)
+            m = mat(r.choice(("#4f6e30", "#587834", "#46652b")), smooth=0.05)
+            self.floor.box(m, (w, 0.02, d), (x, 0.015, z), r.uniform(0, 90))
+            self.floor.box(m, (w * 0.7, 0.02, d * 0.8), (x + w * 0.4, 0.016, z + d * 0.3), r.uniform(0, 90))
 
     # ---- the city ----
     def block(self, x, z, w, d, h, colour, y=0.0, windows="#3d4f66", rot=0, parts=None):
         """One storey block with windows; faces kept near square so the windows keep their shape."""
         parts = parts or self.city
-        n = max(2, round(max(w, h) / 2.2))
-        m = mat(colour, texture="Windows", texture_color=windows, texture_scale=n, smooth=0.1)
+        # one window count for every block: fewer materials, fewer draws
+        m = mat(colour, texture="Windows", texture_color=windows, texture_scale=3, smooth=0.1)
         parts.box(m, (w, h, d), (x, y + h / 2, z), rot)
 
     def building(self, x, z, w, d, floors, colour, ruined=0, windows="#3d4f66", roof="#5b5f66", fire=False):
@@ -114,7 +119,7 @@ class Segment:
         r = self.rng
         for i in range(4):
             s = size * r.uniform(0.5, 1.0)
-            parts.box(mat(shade(colour, r.uniform(0.8, 1.05)), smooth=0.05), (s * 1.4, s * 0.5, s),
+            parts.box(mat(shade(colour, 0.85 if i % 2 else 1.0), smooth=0.05), (s * 1.4, s * 0.5, s),
                       (x + r.uniform(-size, size) * 0.7, s * 0.22, z + r.uniform(-size, size) * 0.7),
                       (r.uniform(-15, 15), r.uniform(0, 180), r.uniform(-15, 15)))
 
@@ -193,9 +198,11 @@ class Segment:
 
     def build(self):
         ground = box_collider((GROUND_WIDTH, 1, SEGMENT), (0, -0.5, 0))
-        kids = [obj("City", comps=[self.city.renderer(shadows=False)])] if self.city.items else []
+        kids = [obj("Streets", comps=[self.outer.renderer(shadows=False, receive=False)])]
+        if self.city.items:
+            kids.append(obj("City", comps=[self.city.renderer(shadows=False, receive=False)]))
         if self.props.items:
-            kids.append(obj("Props", comps=[self.props.renderer(shadows=False)]))
+            kids.append(obj("Props", comps=[self.props.renderer(shadows=False, receive=False)]))
         return obj(self.name, comps=[ground, self.floor.renderer(shadows=False)], children=kids + self.children)
 
 
@@ -337,12 +344,20 @@ def industrial():
     s = Segment("road_industrial", 37, INDUSTRIAL)
     r = s.rng
     deck = mat("#c9c4ba", smooth=0.15)
-    # the overpass: a deck across the whole segment, piers beside the platforms and beyond the streets
-    s.props.box(deck, (GROUND_WIDTH, 1.0, 7.0), (0, 8.0, -7))
-    s.props.box(mat("#e5484d", texture="Stripes", texture_color="#f4f4f4", texture_scale=24), (GROUND_WIDTH, 0.5, 0.25), (0, 8.75, -10.4))
-    s.props.box(mat("#e5484d", texture="Stripes", texture_color="#f4f4f4", texture_scale=24), (GROUND_WIDTH, 0.5, 0.25), (0, 8.75, -3.6))
-    for x in (-17.2, 17.2, -33, 33):
-        s.props.box(deck, (1.4, 7.5, 4.5), (x, 3.75, -7))
+    band = mat("#e5484d", texture="Stripes", texture_color="#f4f4f4", texture_scale=12)
+    # the overpass: its span over the tracks has come down, the two ends stop short above the streets
+    for side in (-1, 1):
+        span = GROUND_WIDTH / 2 - 17
+        mid = side * (17 + span / 2)
+        s.props.box(deck, (span, 1.0, 7.0), (mid, 8.0, -7))
+        for z in (-10.4, -3.6):
+            s.props.box(band, (span, 0.5, 0.25), (mid, 8.75, z))
+        # the broken end hanging down, and its pier
+        s.props.box(deck, (4.0, 0.8, 6.6), (side * 15.4, 6.9, -7), (0, 0, side * -32))
+        for x in (18.6, 33):
+            s.props.box(deck, (1.4, 7.5, 4.5), (side * x, 3.75, -7))
+    s.rubble(-5.5, -6.0, 0.5, "#c9c4ba")
+    s.rubble(4.6, -8.5, 0.45, "#c9c4ba")
     colours = ("#c8402e", "#2e6fc8", "#e68a1e", "#3b9c5a", "#8a3fb0", "#2aa3a3")
     for side in (-1, 1):
         # container stacks and a shed on each side
@@ -388,6 +403,7 @@ def station(length=100.0, centre=10.0):
     """Where the stage starts: a long platform with a canopy and a station house, no obstacles."""
     s = Segment("Station", 5, DOWNTOWN)
     s.floor = Parts()
+    s.outer = Parts()
     half = length / 2
     m = DOWNTOWN
 

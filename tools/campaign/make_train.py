@@ -144,7 +144,8 @@ def train():
         {"type": "TrainCollider"},
         kinematic_body(),
         # the trigger meets obstacles, change-rail pieces and civilians; the solid box shoves zombies
-        box_collider((2.6, 2.8, 7.6), (0, 1.8, 0.1), trigger=True),
+        # (a little wider than the train: a civilian brushing its side climbs aboard)
+        box_collider((3.4, 2.8, 9.0), (0, 1.8, -0.6), trigger=True),
         box_collider((2.5, 2.4, 7.2), (0, 1.8, 0.1)),
         {"type": "AudioSource", "clip": "sounds/campaign/engine", "loop": True, "volume": 0.35},
     ], children=kids)

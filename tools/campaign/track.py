@@ -56,10 +56,12 @@ class Parts:
     def box(self, material, scale, offset, rot=None):
         self.add("Box", material, scale, offset, rot)
 
-    def renderer(self, shadows=True):
+    def renderer(self, shadows=True, receive=True):
         r = skinned_renderer(self.items[0][2], self.items)
         if not shadows:
             r["castShadows"] = False
+        if not receive:
+            r["receiveShadows"] = False
         return r
 
 

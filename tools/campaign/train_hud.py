@@ -178,7 +178,7 @@ def win_panel():
         dark_label("Message", "Congratulations!", centre((0, 52), (560, 112)), 26),
         *reward,
         pill("btnAgain", "Next", ORANGE, (0, -240), (320, 92), "ArrowRight"),
-    ], sound="sounds/day_won")
+    ], sound="sounds/campaign/win")
 
 
 def loss_panel():

@@ -250,6 +250,11 @@ TEST_F(TrainScene, RoadSegmentsAreAllAsLongAsTheyMeasureAndCentredOnTheirOrigin)
 TEST_F(TrainScene, EverySegmentBlocksLanesWithObstaclesAndLeavesTwoFreeAtEveryPoint) {
     Load();
     world_->Step();
+    float half = 0;
+    for (const auto& c : At("/Train")->components())
+        if (const auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger)
+            half = std::max(half, col->bounds().extents.x);
+    ASSERT_GT(half, 1);
     for (const auto& templ : PrefabList::Inst->Roads) {
         SCOPED_TRACE(templ->name);
         GameObject& road = Instantiate(*templ);
@@ -264,14 +269,14 @@ TEST_F(TrainScene, EverySegmentBlocksLanesWithObstaclesAndLeavesTwoFreeAtEveryPo
             EXPECT_GT(c->bounds().size().y, 1) << t->Path() << ": tall enough to meet the train";
         }
         ASSERT_FALSE(blocks.empty());
-        // the train is 2.6 wide: a lane is blocked where an obstacle comes within 1.3 of its centre line
+        // a lane is blocked where an obstacle reaches into the width of the train's trigger
         const Box ground = Footprint(road.GetComponent<Collider>()->bounds());
         for (float z = ground.minZ; z <= ground.maxZ; z += 0.25f) {
             int blocked = 0;
             for (float lane : kLanes) {
                 bool hit = false;
                 for (const Box& b : blocks)
-                    hit |= z >= b.minZ && z <= b.maxZ && b.minX < lane + 1.3f && b.maxX > lane - 1.3f;
+                    hit |= z >= b.minZ && z <= b.maxZ && b.minX < lane + half && b.maxX > lane - half;
                 blocked += hit;
             }
             EXPECT_LE(blocked, 1) << "at z " << z;
