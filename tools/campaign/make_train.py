@@ -205,14 +205,49 @@ def scene():
     return {"objects": objects}
 
 
+def ps(**kw):
+    # local: the stage places an effect after making it, and its first burst comes out as it is made
+    return {"type": "ParticleSystem", "simulationSpace": "Local", **kw}
+
+
+def pickup_fx():
+    """A civilian aboard, big enough to read from the train's camera: a ring of light swelling where they
+    stood, mint stars leaping up, a person rising, a glow and a bell; it ends itself."""
+    return {"name": "PickupFx", "components": [
+        ps(duration=1.2, endAction="Destroy", maxParticles=0),
+        {"type": "AudioSource", "clip": "sounds/campaign/pickup", "volume": 0.8}], "children": [
+        obj("Ring", (0, 0.3, 0), comps=[ps(duration=0.1, maxParticles=1, bursts=[{"time": 0, "count": 1}], shape="Point",
+                                           startSpeed=[0, 0], lifetime=[0.55, 0.55], startSize=[1.5, 1.5],
+                                           sizeOverLife=[0.5, 4.5], sprite="ring", additive=True, startColor="#7dffc0",
+                                           colorOverLife=["#ffffffff", "#ffffff00"])]),
+        obj("Stars", (0, 0.6, 0), rot=(-90, 0, 0), comps=[ps(
+            duration=0.3, seed=341, maxParticles=30, bursts=[{"time": 0, "count": 18}], rateOverTime=30, shape="Cone",
+            angle=30, radius=0.6, startSpeed=[4.0, 7.0], gravity=0.9, drag=0.4, lifetime=[0.6, 0.9],
+            startSize=[0.35, 0.6], angularVelocity=[-200, 200], sprite="star", additive=True, startColor="#b8ffe0",
+            colorOverLife=["#ffffffff", "#ffffffff", "#ffffff00"])]),
+        obj("Person", (0, 1.6, 0), rot=(-90, 0, 0), comps=[ps(
+            duration=0.1, maxParticles=1, bursts=[{"time": 0, "count": 1}], shape="Point", startSpeed=[2.2, 2.2],
+            lifetime=[0.9, 0.9], startSize=[1.8, 1.8], sizeOverLife=[0.6, 1.2, 1.0], sprite="person",
+            startColor="#5cff9d", colorOverLife=["#ffffffff", "#ffffffff", "#ffffff00"])]),
+        obj("Glow", (0, 1.2, 0), comps=[ps(duration=0.1, maxParticles=1, bursts=[{"time": 0, "count": 1}], shape="Point",
+                                           startSpeed=[0, 0], lifetime=[0.45, 0.45], startSize=[4.0, 4.0],
+                                           sizeOverLife=[0.5, 1.3], additive=True, startColor="#9dffd0",
+                                           colorOverLife=["#ffffff90", "#ffffff00"])]),
+    ]}
+
+
 def fx_templates():
-    """The pick-up and zombie-death effects with the train's own sounds added."""
+    """The pick-up effect seen from the train's camera, and the shared zombie death with the thud of a
+    zombie under the plough."""
     return {
-        f"{CAMPAIGN}/Train/PickupFx.json": {"name": "PickupFx", "template": f"{CAMPAIGN}/FX/PeopleTakeFx", "components": [
-            {"type": "AudioSource", "clip": "sounds/campaign/pickup", "volume": 0.8}]},
-        f"{CAMPAIGN}/Train/ZombieDeadFx.json": {"name": "ZombieDeadFx", "template": f"{CAMPAIGN}/FX/ZombieDeadFx",
-                                                "components": [{"type": "AudioSource", "clip": "sounds/campaign/thud",
-                                                                "volume": 0.8}]},
+        f"{CAMPAIGN}/Train/PickupFx.json": pickup_fx(),
+        f"{CAMPAIGN}/Train/ZombieDeadFx.json": {
+            "name": "ZombieDeadFx", "template": f"{CAMPAIGN}/FX/ZombieDeadFx",
+            "components": [{"type": "ParticleSystem", "simulationSpace": "Local"},
+                           {"type": "AudioSource", "clip": "sounds/campaign/thud", "volume": 0.8}],
+            # the pool wakes it where the last zombie fell and then moves it: its particles go along
+            "children": [{"name": n, "components": [{"type": "ParticleSystem", "simulationSpace": "Local"}]}
+                         for n in ("Splash", "Bits", "Flash")]},
     }
 
 
