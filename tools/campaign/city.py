@@ -8,7 +8,7 @@ import math
 import random
 
 from components import mat, box_collider
-from track import (Parts, obj, straight_track, SEGMENT, GROUND_WIDTH, LANES)
+from track import (Parts, obj, straight_track, SEGMENT, GROUND_WIDTH, LANES, BED)
 
 HALF = SEGMENT / 2
 POINT_X = 14.6  # rescue points on the platforms beside the outer tracks
@@ -46,20 +46,24 @@ class Segment:
         parts = self.floor if max(abs(x0), abs(x1)) <= 12.5 else self.outer
         parts.box(m, (x1 - x0, 0.02, z1 - z0), ((x0 + x1) / 2, y - 0.01, (z0 + z1) / 2))
 
+    def gravel(self, colour, z0=-HALF, z1=HALF):
+        """The ground between and beside the tracks, not under their beds: nothing is drawn twice."""
+        edges = [-12.5] + [e for lane in LANES for e in (lane - BED / 2, lane + BED / 2)] + [12.5]
+        for x0, x1 in zip(edges[::2], edges[1::2]):
+            self.strip(x0, x1, colour, z0=z0, z1=z1)
+
     def ground(self):
         L = self.look
-        self.strip(-12.5, 12.5, L["gravel"])
+        self.gravel(L["gravel"])
         for s in (-1, 1):
-            self.strip(*sorted((s * 12.5, s * 16.5)), L["platform"], y=0.03, texture="Checker",
-                       texture_colour=shade(L["platform"], 0.93), texture_scale=6)
+            self.strip(*sorted((s * 12.5, s * 16.5)), L["platform"], y=0.03)
             self.strip(*sorted((s * 12.55, s * 12.85)), "#f2c12e", y=0.04)  # the platform's safety line
             self.strip(*sorted((s * 16.5, s * 24)), L["street"], y=0.02)
             for i in range(3):
                 z = -HALF + 5 + i * 10
                 self.strip(*sorted((s * 20.1, s * 20.4)), "#efe9d8", y=0.03, z0=z - 2, z1=z + 2)
             self.strip(*sorted((s * 24, s * 27)), L["sidewalk"], y=0.05)
-            self.strip(*sorted((s * 27, s * GROUND_WIDTH / 2)), L["lot"], y=0.03, texture=L.get("lot_texture"),
-                       texture_colour=L.get("lot_texture_colour"), texture_scale=L.get("lot_texture_scale"))
+            self.strip(*sorted((s * 27, s * GROUND_WIDTH / 2)), L["lot"], y=0.03)
         straight_track(self.floor, -HALF, HALF)
         self.weeds()
 
@@ -225,9 +229,9 @@ def flames(name, pos, size=1.0):
 
 DOWNTOWN = dict(gravel="#7a6c5b", platform="#a59e92", street="#4b4d54", sidewalk="#aea79b", lot="#8f887c")
 PARK = dict(gravel="#766a55", platform="#a79e8a", street="#4e4d4b", sidewalk="#ada392", lot="#6f7a3c",
-            lot_texture="Checker", lot_texture_colour="#687237", lot_texture_scale=8)
+)
 INDUSTRIAL = dict(gravel="#746a5c", platform="#9e9a91", street="#48494e", sidewalk="#a6a197", lot="#85817a",
-                  lot_texture="Checker", lot_texture_colour="#7f7b74", lot_texture_scale=10)
+)
 
 PASTELS = ("#d98a5c", "#c9a86f", "#7f9fb8", "#c96f6f", "#93ad6f", "#a886c2", "#d9b45c", "#5fa8a0")
 
@@ -410,15 +414,13 @@ def station(length=100.0, centre=10.0):
     def strip(x0, x1, colour, y=0.01, **kw):
         s.strip(x0, x1, colour, y, z0=-half, z1=half, **kw)
 
-    strip(-12.5, 12.5, m["gravel"])
+    s.gravel(m["gravel"], -half, half)
     for side in (-1, 1):
-        strip(*sorted((side * 12.5, side * 18)), "#9c917e", y=0.03, texture="Checker", texture_colour="#948975",
-              texture_scale=12)
+        strip(*sorted((side * 12.5, side * 18)), "#9c917e", y=0.03)
         strip(*sorted((side * 12.55, side * 12.85)), "#f2c12e", y=0.04)
         strip(*sorted((side * 18, side * 24)), m["street"], y=0.02)
         strip(*sorted((side * 24, side * 27)), m["sidewalk"], y=0.05)
-        strip(*sorted((side * 27, side * GROUND_WIDTH / 2)), "#6f9a45", y=0.03, texture="Checker",
-              texture_colour="#69923f", texture_scale=12)
+        strip(*sorted((side * 27, side * GROUND_WIDTH / 2)), "#6f9a45", y=0.03)
     straight_track(s.floor, -half, half)
     # canopy over the right platform, the station house on the left
     steel = mat("#2f6fc4", smooth=0.4)

@@ -164,7 +164,7 @@ def carriages():
 
 def camera():
     return obj("Main Camera", CAMERA_OFFSET, rot=(31, 0, 0), tag="MainCamera", comps=[
-        {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 150, "backgroundColor": HORIZON},
+        {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 122, "backgroundColor": HORIZON},
         {"type": "AudioListener"},
         # a short smoothing: the camera slides after the train's lane changes and falls back a little
         # when it speeds up
@@ -177,7 +177,7 @@ def lighting():
                                                   "shadows": True, "shadowStrength": 0.5, "shadowDistance": 44}]),
             obj("Lighting", comps=[{"type": "SceneLighting", "ambientSkyColor": [0.74, 0.84, 1.0],
                                     "ambientGroundColor": [0.5, 0.48, 0.42], "ambientIntensity": 0.9, "fog": True,
-                                    "fogColor": HORIZON, "fogStartDistance": 55, "fogEndDistance": 128}])]
+                                    "fogColor": HORIZON, "fogStartDistance": 50, "fogEndDistance": 118}])]
 
 
 def registry():

@@ -17,6 +17,7 @@ GROUND_WIDTH = 96.0
 
 # heights of the track's layers (the train's wheels stand on the rail tops at RAIL_TOP)
 BALLAST_TOP = 0.12
+BED = 3.4              # the ballast bed's width
 SLEEPER_TOP = 0.2
 RAIL_TOP = 0.34
 
@@ -92,7 +93,7 @@ def straight_track(p, z0, z1, lanes=LANES, sleeper_step=1.5):
     mid = (z0 + z1) / 2
     n = int(round(length / sleeper_step))
     for x in lanes:
-        p.box(TRACK_MATS["ballast"], (3.4, BALLAST_TOP, length), (x, BALLAST_TOP / 2, mid))
+        p.box(TRACK_MATS["ballast"], (BED, BALLAST_TOP, length), (x, BALLAST_TOP / 2, mid))
         for i in range(n):
             z = z0 + (i + 0.5) * length / n
             p.box(TRACK_MATS["sleeper"], (2.6, 0.09, 0.34), (x, SLEEPER_TOP - 0.045, z))
