@@ -27,13 +27,12 @@ ASSETS = os.path.join(ROOT, "assets")
 HEADER = "// Written by tools/campaign/make_train.py; edit the script and run it again.\n"
 CAMPAIGN = figures.CAMPAIGN
 
-# The campaign's figures and effects, shared with the Defence stage; the pick-up and zombie-death
-# effects are the shared ones with the train's own sounds.
+# The campaign's figures, shared with the Defence stage; the effects are the Train stage's own (below).
 ZOMBIES = figures.zombie_refs()
 BOSSES = {f"Boss{n}": figures.boss_refs(n) for n in (1, 2, 3)}
 PEOPLE = figures.people_refs()
 FX = {"PeopleTakeFx": f"@{CAMPAIGN}/Train/PickupFx", "ZombieDeadFx": f"@{CAMPAIGN}/Train/ZombieDeadFx",
-      "CoinFx": figures.fx_ref("CoinFx"), "PeopleDeadFx": figures.fx_ref("PeopleDeadFx")}
+      "CoinFx": f"@{CAMPAIGN}/Train/CoinFx", "PeopleDeadFx": f"@{CAMPAIGN}/Train/PeopleDeadFx"}
 
 ROADS_Z = 45.0          # the generator's object: its first segment covers z 60..90, after the station
 TRAIN_SPEED = 5         # the coasting speed: the run switch starts idle
@@ -236,18 +235,34 @@ def pickup_fx():
     ]}
 
 
+def local_particles(name, sound=None):
+    """A shared effect as the Train stage makes it: every particle system local to the effect (the stage
+    places an effect after making it, or after the pool wakes it, and the first burst comes out at once),
+    and the train's own sound in place of the shared one when given."""
+    shared = figures.SHARED_FX[name]()
+
+    def overrides(o):
+        out = {"components": [{"type": "ParticleSystem", "simulationSpace": "Local"}
+                              for c in o.get("components", []) if c["type"] == "ParticleSystem"]}
+        kids = [{"name": k["name"], **overrides(k)} for k in o.get("children", [])]
+        if kids:
+            out["children"] = kids
+        return out
+
+    t = {"name": name, "template": f"{CAMPAIGN}/FX/{name}", **overrides(shared)}
+    if sound:
+        t["components"].append({"type": "AudioSource", "clip": sound, "volume": 0.8})
+    return t
+
+
 def fx_templates():
-    """The pick-up effect seen from the train's camera, and the shared zombie death with the thud of a
-    zombie under the plough."""
+    """The pick-up effect seen from the train's camera; the shared zombie death with the thud of a zombie
+    under the plough, the coins and the civilian's death, all placed where they happen."""
     return {
         f"{CAMPAIGN}/Train/PickupFx.json": pickup_fx(),
-        f"{CAMPAIGN}/Train/ZombieDeadFx.json": {
-            "name": "ZombieDeadFx", "template": f"{CAMPAIGN}/FX/ZombieDeadFx",
-            "components": [{"type": "ParticleSystem", "simulationSpace": "Local"},
-                           {"type": "AudioSource", "clip": "sounds/campaign/thud", "volume": 0.8}],
-            # the pool wakes it where the last zombie fell and then moves it: its particles go along
-            "children": [{"name": n, "components": [{"type": "ParticleSystem", "simulationSpace": "Local"}]}
-                         for n in ("Splash", "Bits", "Flash")]},
+        f"{CAMPAIGN}/Train/ZombieDeadFx.json": local_particles("ZombieDeadFx", "sounds/campaign/thud"),
+        f"{CAMPAIGN}/Train/CoinFx.json": local_particles("CoinFx"),
+        f"{CAMPAIGN}/Train/PeopleDeadFx.json": local_particles("PeopleDeadFx"),
     }
 
 
