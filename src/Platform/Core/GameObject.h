@@ -97,12 +97,13 @@ private:
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     void RefreshActiveAfterReparent();
-    void ApplyActiveChanges(std::vector<GameObject*>& changed);
+    void ApplyActiveChanges(size_t from);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* p : GetComponents<T>()) out.push_back(p);
+        for (const auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending_) out.push_back(p);
         for (Transform* child : transform_->children())
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }
