@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Input/Input.h"
@@ -109,15 +110,15 @@ MoverInfo MoverOf(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         const GameObject& g = t->gameObject();
         for (const auto& comp : g.components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) {
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->isActiveAndEnabled()) {
                 info = {&g, rb, true, false};
                 return info;
             }
-            if (auto* cc = dynamic_cast<CharacterController*>(comp.get()); cc && cc->isActiveAndEnabled()) {
+            if (auto* cc = ComponentCast<CharacterController>(comp.get()); cc && cc->isActiveAndEnabled()) {
                 info = {&g, nullptr, true, true};
                 return info;
             }
-            if (auto* m = dynamic_cast<ColliderMover*>(comp.get()); m && m->movesColliders()) {
+            if (auto* m = ComponentCast<ColliderMover>(comp.get()); m && m->movesColliders()) {
                 info = {&g, nullptr, true, false};
                 return info;
             }
@@ -136,7 +137,7 @@ void ForEachListener(Collider& c, Hook hook, F&& fn) {
         if (!g) continue;
         // Index loop: a callback may add components.
         for (size_t i = 0; i < g->components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+            auto* b = ComponentCast<Behaviour>(g->components()[i].get());
             if (b && b->type().Has(hook) && !fn(*b)) return;
         }
     }
@@ -409,7 +410,7 @@ struct PhysicsWorld::Impl {
 
     void MarkSubtreeDirty(GameObject& root) {
         for (const auto& comp : root.components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = ComponentCast<Collider>(comp.get());
             if (c && !c->destroyPending() && c->entry_ && c->entry_->collider == c && IsOurs(*c)) {
                 c->entry_->dirty = true;
                 anyDirty = true;
@@ -756,9 +757,11 @@ struct PhysicsWorld::Impl {
             AddToWorld(p);
             if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
         }
+        // Before the step, what is active is re-filed by the step itself (moving followers are active, and
+        // flagged static like every body without mass).
         if (afterStep)
             RefileAfterStep(*p.body, added);
-        else if (!beforeStep || !p.body->isActive() || p.body->isStaticObject())
+        else if (!beforeStep || !p.body->isActive())
             world.updateSingleAabb(&*p.body);
     }
 

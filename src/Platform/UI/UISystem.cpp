@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
@@ -94,7 +95,7 @@ void UISystem::Collect(GameObject& obj, const Rect& parent, float scale, F& fn) 
     if (auto* rt = obj.GetComponent<RectTransform>()) {
         if (!obj.GetComponent<Canvas>() || obj.transform().parent()) here = rt->RectIn(parent);
         for (const auto& c : obj.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
                 fn(g, Rect{here.x * scale, here.y * scale, here.width * scale, here.height * scale});
     }
     for (Transform* child : obj.transform().children()) Collect(child->gameObject(), here, scale, fn);
