@@ -65,5 +65,7 @@ struct Effect {
 const std::vector<Effect>& Catalogue();
 // The Rescue campaign's shared sounds, under "sounds/campaign/" (CampaignSounds.cpp).
 const std::vector<Effect>& CampaignSounds();
+// The Train stage's own sounds, under "sounds/campaign/" (TrainSounds.cpp).
+const std::vector<Effect>& TrainSounds();
 
 }  // namespace Sfx
