@@ -15,6 +15,15 @@
 // allocation counter then counts what the frames themselves ask for. Arg 2 halves every soldier's
 // time between volleys: twice the bullets in flight.
 //
+// The Train stage, headless (budget: 0.1 ms per frame; allocations are counted):
+//   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=TrainHeadless --benchmark_repetitions=5
+// The train runs down the middle lane at full speed over the full track (the road's 8 segments, laid and
+// replaced as it goes; only segments whose middle lane is clear), with 20 zombies beside the lanes on
+// one side, walking along their line, and 10 civilians on the other, walking after the train; one that
+// falls 20 behind the train (or a civilian that comes within 8 of it) is put back 40 to 100 ahead, so
+// the stage runs on with that many and nothing is hit, picked up or left behind. Timed from the fourth
+// second, for ten seconds.
+//
 // Rendered (needs a display; run under Xvfb with llvmpipe on 2 cores):
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/release/bench/benchmarks --benchmark_filter=DefenceRendered --benchmark_repetitions=5
@@ -49,7 +58,10 @@
 #include "Platform/Render/Texture.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/UISystem.h"
+#include "Platform/Data/Instantiate.h"
 #include "Scripts/Game/Battle/BattlePool.h"
+#include "Scripts/Game/Battle/Roads.h"
+#include "Scripts/Game/Battle/Train/TrainAI.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBulletBombs.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBullets.h"
 #include "Scripts/Game/Battle/People/CreatePeoples.h"
@@ -80,6 +92,28 @@ public:
     }
 };
 REGISTER_COMPONENT(BenchZombieLoop);
+
+// Keeps a zombie or civilian of the Train stage beside the train: back ahead of it once it falls behind
+// (or, for a civilian, before the train reaches it).
+class BenchTrainCompanion : public Behaviour {
+public:
+    float lane = 0;
+    bool civilian = false;
+    void LateUpdate() override {
+        TrainAI* train = TrainAI::Inst.get();
+        if (!train) return;
+        const Vector3 t = train->transform().position();
+        const Vector3 p = transform().position();
+        const Vector3 d = p - t;
+        const bool behind = d.z < -20;
+        const bool reached = civilian && d.x * d.x + d.z * d.z < 64;
+        if (!behind && !reached) return;
+        const Vector3 ahead{lane, p.y, t.z + Random::Range(40.0f, 100.0f)};
+        if (auto* rb = GetComponent<Rigidbody>(); rb && !civilian) rb->MovePosition(ahead);
+        else transform().SetPosition(ahead);
+    }
+};
+REGISTER_COMPONENT(BenchTrainCompanion);
 
 constexpr int kSquad = 32;
 constexpr int kZombies = 40;
@@ -259,6 +293,112 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
     Log::SetConsole(true);
 }
 BENCHMARK(BM_DefenceHeavyWave)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the Train stage ----
+
+constexpr int kTrainZombies = 20;
+constexpr int kTrainCivilians = 10;
+constexpr float kSideLane = 11;  // beyond the lanes (x −9..9)
+
+// The Train scene from a fresh save with the tips already seen, the train running; the population
+// described in the header. Returns a problem or none.
+const char* PrepareTrain(World& world) {
+    ResetCampaignStatics();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("game_tips", 3);
+    Random::InitState(5);
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Screen::SetSize(1280, 720);
+    if (!SceneManager::LoadNow(world, "Train")) return "the Train scene does not load";
+    PrefabList* prefabs = PrefabList::Inst.get();
+    if (!prefabs) return "the Train scene has no registry";
+    std::erase_if(prefabs->Roads, [](const Ref<GameObject>& r) { return r && r->name == "road_downtown"; });
+    Input::SetKey("W", true);
+    world.Frame(kFrame);
+    ZombieCreate* zombies = ZombieCreate::Inst.get();
+    CreatePeoples* peoples = CreatePeoples::Inst.get();
+    TrainAI* train = TrainAI::Inst.get();
+    if (!zombies || !peoples || !train || prefabs->Peoples.empty()) return "the Train scene lacks a part";
+    zombies->SetEnabled(false);
+    peoples->SetEnabled(false);
+    const float z0 = train->transform().position().z;
+    GameObject& marker = GameObject::Create("BenchPlace");
+    GameObject& goals = GameObject::Create("BenchGoals");
+    for (int i = 0; i < kTrainZombies; ++i) {
+        const float lane = kSideLane;
+        marker.transform().SetPosition({lane, 0, z0 + 20 + 4.0f * float(i)});
+        GameObject* zombie = zombies->CreateZombie(&marker.transform(), &prefabs->Zombies);
+        ZombieAI* ai = zombie ? zombie->GetComponent<ZombieAI>() : nullptr;
+        if (!ai) return "a zombie template has no ZombieAI";
+        GameObject& goal = GameObject::Create("Goal", &goals.transform());
+        goal.transform().SetPosition({lane, 0, 1e5f});
+        ai->Target = &goal.transform();
+        zombie->AddComponent<BenchTrainCompanion>().lane = lane;
+    }
+    for (int i = 0; i < kTrainCivilians; ++i) {
+        const float lane = -kSideLane;
+        GameObject* prefab = prefabs->Peoples[size_t(i) % prefabs->Peoples.size()].get();
+        if (!prefab) return "a civilian template is missing";
+        GameObject& civilian = Instantiate(*prefab, Vector3(lane, 0, z0 + 30 + 7.0f * float(i)), Quaternion::identity());
+        if (Transform* holder = peoples->transform().Find("Born")) civilian.transform().SetParent(holder, true);
+        auto& companion = civilian.AddComponent<BenchTrainCompanion>();
+        companion.lane = lane;
+        companion.civilian = true;
+    }
+    Destroy(marker);
+    return nullptr;
+}
+
+int Tagged(const char* tag) { return int(GameObject::FindGameObjectsWithTag(tag).size()); }
+
+void BM_TrainHeadless(benchmark::State& state) {
+    Log::SetConsole(false);
+    const auto previousAssets = Application::assetsPath();
+    Application::SetHeadless(true);
+    double median = 0, p95 = 0, allocs = 0, segments = 0, zombies = 0, civilians = 0, running = 0;
+    for (auto _ : state) {
+        World world;
+        EngineModules::InstallAll(world);
+        if (const char* problem = PrepareTrain(world)) {
+            state.SkipWithError(problem);
+            break;
+        }
+        for (int i = 0; i < kWarmUpFrames; ++i) world.Frame(kFrame);
+        std::vector<double> times(kMeasuredFrames);
+        const uint64_t before = AllocationCounter::Count();
+        BenchMeasureStart();
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Frame(kFrame);
+            times[size_t(i)] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        BenchMeasureStop();
+        allocs = double(AllocationCounter::Count() - before) / kMeasuredFrames;
+        segments = Roads::Inst ? double(Roads::Inst->transform().childCount()) : 0;
+        zombies = Tagged("Zombie");
+        civilians = Tagged("People");
+        running = Time::timeScale();
+        std::sort(times.begin(), times.end());
+        median = times[times.size() / 2];
+        p95 = times[times.size() * 95 / 100];
+        state.SetIterationTime(median);
+        Input::Reset();
+        world.DestroyAll(false);
+        ResetCampaignStatics();
+    }
+    state.counters["frame_ms"] = median * 1e3;
+    state.counters["frame_p95_ms"] = p95 * 1e3;
+    state.counters["allocs_per_frame"] = allocs;
+    state.counters["segments"] = segments;
+    state.counters["zombies"] = zombies;
+    state.counters["civilians"] = civilians;
+    state.counters["running"] = running;
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(previousAssets);
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_TrainHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- rendered ----
 
