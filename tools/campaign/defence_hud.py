@@ -57,7 +57,7 @@ def ribbon(caption, colour, y, width=440):
 
 PORTRAITS = [
     # skin, hair or helmet, and what each hero wears on the face
-    dict(skin="#f0c29c", top="#36475e", band="#ffb21e", helmet=True),
+    dict(skin="#f0c29c", top="#4f6f96", band="#ffb21e", helmet=True),
     dict(skin="#f3cfb3", top="#ffd23f", band="#1c1c1c", spikes=True),
     dict(skin="#d9a57c", top=None, band="#1c1c1c", beard="#5a3a22"),
     dict(skin="#c98e68", top="#5e4b37", band=None, hood=True, scarf="#8a2a22"),
@@ -83,7 +83,7 @@ def portrait(i, size):
         kids.append(part("Beard", "Circle", (0, -16), (70, 62), p["beard"]))
     kids.append(part("Skin", "Circle", (0, 0), (66, 68), p["skin"]))
     if p.get("helmet"):
-        kids.append(part("Helmet", "RoundedRect", (0, 24), (78, 36), p["top"]))
+        kids.append(part("Helmet", "RoundedRect", (0, 22), (74, 30), p["top"]))
     if p.get("spikes"):
         kids += [part("Spike" + str(n), "Star", (x, 26 + y), (40, 40), p["top"]) for n, (x, y) in
                  enumerate(((-20, 0), (0, 8), (20, 0)))]
@@ -166,7 +166,7 @@ def heads():
 def skill(n, sprite, colour, x, level):
     return ui(f"jineng{n}", centred((x, 0), (96, 96)), [image(colour, "RoundedRect", 24, False)], [
         icon("Icon", sprite, centred((0, 0), (58, 58))),
-        ui("lock", fill(), [image("#1b1e2ad0", "RoundedRect", 24, False)], [icon("Icon", "Lock", centred((0, 0), (40, 40)))]),
+        ui("lock", fill(), [image("#1b1e2a99", "RoundedRect", 24, False)], [icon("Icon", "Lock", centred((0, 0), (40, 40)))]),
         ui(f"Leveltxt ({n})", centred((0, -66), (96, 34)), [image("#2a2e3d", "RoundedRect", 17, False)],
            [label("Text", f"Lv.{level}", fill(), 22, translate=False)]),
     ])
@@ -189,17 +189,20 @@ def hero_panel(i):
             skill(1, "Star", "#ff9a1f", -72, 20),
             skill(2, "Heart", "#e0553d", 72, 40),
         ]),
-        btn("btnUpgrand", "Up", GREEN, (120, -172), (320, 88), "ArrowUp", 32),
-        ui("Price", centred((190, -172), (130, 56)), [image("#00000030", "RoundedRect", 28, False)],
-           [icon("Icon", "Coin", rect((0, 0.5), (0, 0.5), (24, 0), (36, 36)))]),
-        label("Moneytxt", "50", centred((206, -172), (96, 56)), 30, "#ffe27a", translate=False),
-        ui("Alllock", centred((120, -40), (380, 320)), [image("#2a2e3df2", "RoundedRect", 36)], [
-            icon("Icon", "Lock", centred((0, 96), (78, 78))),
-            label("Text", "Lock", centred((0, 30), (320, 50)), 34),
-            ui("Cost", centred((0, -26), (170, 52)), [image("#ffffff1c", "RoundedRect", 26, False)],
+        ui("btnUpgrand", centred((120, -172), (330, 88)), [image(GREEN, "RoundedRect", 44), button([click()])], [
+            icon("Icon", "ArrowUp", rect((0, 0.5), (0, 0.5), (42, 0), (40, 40))),
+            label("Text", "Up", rect((0, 0.5), (0, 0.5), (72, 0), (110, 70), (0, 0.5)), 32, align="MiddleLeft"),
+        ]),
+        ui("Price", centred((212, -172), (132, 58)), [image("#00000030", "RoundedRect", 29, False)],
+           [icon("Icon", "Coin", rect((0, 0.5), (0, 0.5), (26, 0), (38, 38)))]),
+        label("Moneytxt", "50", centred((228, -172), (96, 58)), 30, "#ffe27a", translate=False),
+        ui("Alllock", centred((120, -46), (396, 356)), [image("#2a2e3d", "RoundedRect", 36)], [
+            icon("Icon", "Lock", centred((0, 104), (78, 78))),
+            label("Text", "Lock", centred((0, 38), (320, 50)), 34),
+            ui("Cost", centred((0, -20), (170, 52)), [image("#ffffff1c", "RoundedRect", 26, False)],
                [icon("Icon", "Person", rect((0, 0.5), (0, 0.5), (30, 0), (38, 38)), "#7de0a8")]),
-            label("PeopleNum", "50", centred((18, -26), (110, 52)), 32, "#7de0a8", translate=False),
-            btn("btnUnlock", "Unlock", BLUE, (0, -104), (300, 84), "Lock", 32),
+            label("PeopleNum", "50", centred((18, -20), (110, 52)), 32, "#7de0a8", translate=False),
+            btn("btnUnlock", "Unlock", BLUE, (0, -110), (300, 84), "Lock", 32),
         ]),
     ], active=False)
 
@@ -235,14 +238,14 @@ def main_hud():
 
 def win_panel():
     stars = [icon(f"Star{n}", "Star", centred((x, y), (s, s)), GOLD) for n, (x, y, s) in
-             enumerate(((-118, 150, 78), (0, 168, 100), (118, 150, 78)))]
+             enumerate(((-118, 128, 74), (0, 140, 96), (118, 128, 74)))]
     return ui("GameWin", fill(), [{"type": "AudioSource", "clip": "sounds/campaign/win", "volume": 0.7,
                                    "playOnAwake": True}], [
         dim("a0"),
         *card_back((620, 500), (0, -10)),
         ribbon("Success", GREEN, 236),
         *stars,
-        label("Message", "Rescue successful, please proceed to the next rescue site", centred((0, 58), (540, 96)), 30, INK,
+        label("Message", "Rescue successful, please proceed to the next rescue site", centred((0, 44), (540, 90)), 30, INK,
               outline=False),
         ui("Rewards", centred((0, -50), (440, 84)), [image("#f2ead8", "RoundedRect", 30, False)], [
             icon("CoinIcon", "Coin", rect((0, 0.5), (0, 0.5), (52, 0), (54, 54))),
@@ -269,7 +272,7 @@ def lose_panel():
 
 
 def pause_panel():
-    lang = ui("btnLanguage", centred((0, -128), (340, 86)), [image(BLUE, "RoundedRect", 43), button([click()])], [
+    lang = ui("btnLanguage", centred((0, -130), (340, 86)), [image(BLUE, "RoundedRect", 43), button([click()])], [
         label("English", "English", fill(), 34, translate=False),
         label("Chinese", "中文", fill(), 34, translate=False),
     ])
@@ -277,10 +280,10 @@ def pause_panel():
         kid["active"] = False  # the controller shows the language the button switches to
     return ui("Pause", fill(), [], [
         dim("b0"),
-        *card_back((540, 460), (0, -20)),
-        ribbon("Pause", BLUE, 206, 380),
-        btn("btnContinue", "Continue", GREEN, (0, 78), (340, 86), "Play", 34),
-        btn("btnRestart", "Restart Rescue", ORANGE, (0, -26), (340, 86), font=32),
+        *card_back((540, 420), (0, -10)),
+        ribbon("Pause", BLUE, 196, 380),
+        btn("btnContinue", "Continue", GREEN, (0, 70), (340, 86), "Play", 34),
+        btn("btnRestart", "Restart Rescue", ORANGE, (0, -30), (340, 86), font=32),
         lang,
     ], active=False)
 

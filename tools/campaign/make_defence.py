@@ -66,8 +66,13 @@ class Field:
         return f"{base}{n}"
 
     @staticmethod
-    def piece(name, shape, pos, scale, material, rot=(0, 0, 0), shadows=True):
-        o = {"name": name, "position": rnd(pos), "scale": rnd(scale), "components": [mesh_renderer(shape, material, shadows)]}
+    def piece(name, shape, pos, scale, material, rot=(0, 0, 0), shadows=True, lit=True):
+        """lit=False: takes no shadows, which spares its pixels the shadow lookup (walls and ground away
+        from the field, where nothing's shadow falls)."""
+        r = mesh_renderer(shape, material, shadows)
+        if not lit:
+            r["receiveShadows"] = False
+        o = {"name": name, "position": rnd(pos), "scale": rnd(scale), "components": [r]}
         if any(rot):
             o["rotation"] = rnd(rot)
         return o
@@ -83,17 +88,18 @@ class Field:
 
     # ---- ground ----
     def ground(self):
-        asphalt = mat("#5c606b", texture="Checker", texture_color="#585c66", texture_scale=24, smooth=0.05)
-        walk = mat("#a9a39a", texture="Checker", texture_color="#9f998f", texture_scale=30, smooth=0.05)
+        # plain colours: a patterned surface this large costs the software renderer dearly per pixel
+        asphalt = mat("#5c606b", smooth=0.05)
+        walk = mat("#aaa49b", smooth=0.05)
         dirt = mat("#8c8270", smooth=0.02)
-        grass = mat("#6f9c52", texture="Checker", texture_color="#6a964e", texture_scale=30, smooth=0.02)
+        grass = mat("#6f9c52", smooth=0.02)
         kids = [self.piece("Street", "Box", (32, -0.5, 0), (90, 1, 23), asphalt, shadows=False),
                 self.piece("WalkNear", "Box", (32, -0.48, -15), (90, 1, 7), walk, shadows=False),
                 self.piece("WalkFar", "Box", (32, -0.48, 15), (90, 1, 7), walk, shadows=False),
-                self.piece("Beyond", "Box", (32, -0.52, 45), (150, 1, 53), dirt, shadows=False),
-                self.piece("Behind", "Box", (32, -0.52, -38), (150, 1, 40), grass, shadows=False),
-                self.piece("West", "Box", (-38, -0.52, 0), (50, 1, 36), dirt, shadows=False),
-                self.piece("East", "Box", (102, -0.52, 0), (50, 1, 36), dirt, shadows=False)]
+                self.piece("Beyond", "Box", (32, -0.52, 45), (150, 1, 53), dirt, shadows=False, lit=False),
+                self.piece("Behind", "Box", (32, -0.52, -38), (150, 1, 40), grass, shadows=False, lit=False),
+                self.piece("West", "Box", (-38, -0.52, 0), (50, 1, 36), dirt, shadows=False, lit=False),
+                self.piece("East", "Box", (102, -0.52, 0), (50, 1, 36), dirt, shadows=False, lit=False)]
         # the one collider the pointer's ray meets: the whole field, its top at height 0
         self.objects.append({"name": "Ground", "components": [box_collider((200, 1, 120), (32, -0.5, 0))],
                              "children": kids})
@@ -111,7 +117,7 @@ class Field:
         for z in (-11.4, 11.4):
             self.decal("Kerb", (32, z), (90, 0.35), "#cfc9bd", 0, 0.02)
         # cracks and scorch marks on the asphalt
-        for _ in range(16):
+        for _ in range(9):
             x, z = self.rng.uniform(18, 60), self.rng.uniform(-10, 10)
             self.decal("Crack", (x, z), (self.rng.uniform(1.2, 3.0), 0.1), "#3b3d42", self.rng.uniform(0, 180), 0.016)
         for x, z, s in ((33, -4, 3.2), (47, 6, 2.6), (24, 5, 2.2), (52, -7, 2.8)):
@@ -125,7 +131,7 @@ class Field:
         kids, n = [], max(2, int(round((z1 - z0) / 1.0)))
         step = (z1 - z0) / n
         for r in range(rows):
-            depth = (-0.22, 0.22) if r < rows - 1 else (0.0,)
+            depth = (-0.22, 0.22) if r == 0 else (0.0,)
             for j, dx in enumerate(depth):
                 for i in range(n - (r % 2)):
                     z = z0 + (i + 0.5 + 0.5 * (r % 2)) * step - (z0 + z1) / 2
@@ -278,7 +284,8 @@ class Field:
     def ruin(self, x, z, w, d, h, colour, broken=True, windows="#3d4a5c"):
         wall = mat(colour, texture="Windows", texture_color=windows, texture_scale=max(2, round(h / 1.8)), smooth=0.08)
         dark = mat(shade(colour, 0.6), smooth=0.05)
-        kids = [self.piece("Walls", "Box", (0, h / 2, 0), (w, h, d), wall)]
+        # their shadows would fall on the far sidewalk only: not worth the shadow map's fill
+        kids = [self.piece("Walls", "Box", (0, h / 2, 0), (w, h, d), wall, shadows=False, lit=False)]
         if broken:
             # a broken top: stepped chunks and a dark gap where a floor fell in
             for i in range(3):
@@ -286,7 +293,7 @@ class Field:
                 ch_ = self.rng.uniform(0.8, 2.6)
                 cx = -w / 2 + cw / 2 + i * (w - cw) / 2
                 kids.append(self.piece(f"Top{i}", "Box", (cx, h + ch_ / 2, self.rng.uniform(-0.2, 0.2) * d),
-                                       (cw, ch_, d * self.rng.uniform(0.6, 1.0)), wall))
+                                       (cw, ch_, d * self.rng.uniform(0.6, 1.0)), wall, shadows=False, lit=False))
             kids.append(self.piece("Hole", "Box", (self.rng.uniform(-w / 4, w / 4), h * 0.62, -d / 2 - 0.02),
                                    (w * 0.3, h * 0.22, 0.05), dark, (0, 0, self.rng.uniform(-15, 15)), shadows=False))
         else:
@@ -297,7 +304,6 @@ class Field:
         tilt = self.rng.choice((-16, -16, -40))
         kids.append(self.piece("Awning", "Box", (0, 2.55, -d / 2 - 0.55), (w * 0.7, 0.1, 1.1),
                                mat(awning, texture="Stripes", texture_color="#f4f0e6", texture_scale=6), (tilt, 0, 0)))
-        kids.append(self.piece("Base", "Box", (0, 0.3, 0), (w + 0.08, 0.6, d + 0.08), dark, shadows=False))
         return self.group("Ruin", (x, 0, z), kids)
 
     def smoke(self, x, y, z, scale=1.0):
@@ -320,10 +326,8 @@ class Field:
         for i, x in enumerate(range(-12, 84, 9)):
             h = self.rng.uniform(14, 26)
             self.group("Far", (x + self.rng.uniform(-2, 2), 0, 33 + self.rng.uniform(0, 5)), [
-                self.piece("Tower", "Box", (0, h / 2, 0), (7, h, 6), mat(shade(self.rng.choice(colours), 0.85), texture="Windows",
-                                                                        texture_color="#51688a",
-                                                                        texture_scale=round(h / 2.2), smooth=0.05),
-                           shadows=False)])
+                self.piece("Tower", "Box", (0, h / 2, 0), (7, h, 6), mat(shade(self.rng.choice(colours), 0.85), smooth=0.05),
+                           shadows=False, lit=False)])
         self.smoke(18, 12, 24, 1.2)
         self.smoke(47, 10, 23, 1.0)
 
@@ -331,27 +335,28 @@ class Field:
         """Low clutter on the near sidewalk and a park strip behind it: nothing tall stands between the
         camera and the field."""
         fence = mat("#8a8f96", smooth=0.5)
-        for i, x in enumerate(range(-2, 70, 4)):
-            if 15 <= x <= 19:
-                continue
-            self.group("Rail", (x, 0, -18.2), [
-                self.piece("Post", "Box", (0, 0.45, 0), (0.12, 0.9, 0.12), fence),
-                self.piece("Bar", "Box", (2, 0.8, 0), (4, 0.08, 0.08), fence),
-                self.piece("Bar2", "Box", (2, 0.45, 0), (4, 0.08, 0.08), fence)])
+        # a railing in two runs either side of the gap behind the squad's line: long bars, posts between
+        for x0, x1 in ((-4.0, 14.5), (19.5, 72.0)):
+            kids = [self.piece("Bar", "Box", ((x1 - x0) / 2, 0.8, 0), (x1 - x0, 0.08, 0.08), fence),
+                    self.piece("Bar2", "Box", ((x1 - x0) / 2, 0.45, 0), (x1 - x0, 0.08, 0.08), fence)]
+            posts = int((x1 - x0) // 6)
+            kids += [self.piece(f"Post{i}", "Box", (i * (x1 - x0) / posts, 0.45, 0), (0.12, 0.9, 0.12), fence)
+                     for i in range(posts + 1)]
+            self.group("Rail", (x0, 0, -18.2), kids)
         leaf = ("#4f9a3c", "#5fa444", "#6aa84a")
         trunk = mat("#6b4a2e", smooth=0.1)
-        for x in range(0, 72, 7):
+        for x in range(2, 72, 9):
             bx, bz = x + self.rng.uniform(-2, 2), -21.5 - self.rng.uniform(0, 3)
             s = self.rng.uniform(0.8, 1.1)
             self.group("Tree", (bx, 0, bz), [
                 self.piece("Trunk", "Cylinder", (0, 0.6 * s, 0), (0.25 * s, 0.6 * s, 0.25 * s), trunk),
                 self.piece("Crown", "Sphere", (0, 1.7 * s, 0), (1.7 * s, 1.4 * s, 1.7 * s),
                            mat(self.rng.choice(leaf), smooth=0.1))])
-        for x in range(4, 70, 9):
+        for x in range(4, 70, 12):
             self.group("Hedge", (x + 2, 0, -19.3), [self.piece("Leaves", "Box", (0, 0.35, 0), (2.6, 0.7, 0.7),
                                                               mat("#4f8a3a", smooth=0.1), shadows=False)])
         path = mat("#c9b98f", smooth=0.02)
-        self.group("Path", (32, -0.49, -26.5), [self.piece("Mesh", "Box", (0, 0, 0), (150, 1, 2.2), path, shadows=False)])
+        self.group("Path", (32, -0.49, -26.5), [self.piece("Mesh", "Box", (0, 0, 0), (150, 1, 2.2), path, shadows=False, lit=False)])
         # a bus stop and a bench on the near sidewalk
         glass = mat("#bfe3f2a0", smooth=0.9)
         frame = mat("#3a3d42", smooth=0.6)
@@ -372,8 +377,22 @@ def shade(colour, f):
     return "#%02x%02x%02x" % (int(r * f), int(g * f), int(b * f))
 
 
+def hero_posts(F):
+    """Each hero's place on the ground: a ring in the hero's colour and a lock, both under the hero's own
+    ring once the hero stands there."""
+    for i, (x, z) in enumerate(HEROES[1:], start=1):
+        colour = squad.HERO_COLOURS[i]
+        F.group("Post", (x, 0.02, z), [
+            {"name": "Ring", "rotation": [90, 0, 0], "components": [
+                {"type": "SpriteRenderer", "sprite": {"shape": "ring", "size": [1.9, 1.9]}, "color": colour + "b0"}]},
+            {"name": "Lock", "rotation": [90, 0, 0], "components": [
+                {"type": "SpriteRenderer", "sprite": {"shape": "lock", "size": [0.8, 0.8]}, "color": "#ffffffa0",
+                 "sortingOrder": 1}]}])
+
+
 def battlefield():
     F = Field(700)
+    hero_posts(F)
     F.ground()
     F.street_marks()
     F.barricade_line()

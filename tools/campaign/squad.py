@@ -126,7 +126,7 @@ SHOTS = ["shot_ranger", "shot_lightning", "shot_shotgun", "shot_crack", "shot_co
 def soldier(i):
     s = SOLDIERS[i]
     fig = ch.figure(s["look"], K)
-    ring = mat(HERO_COLOURS[i] + "c0", emission=HERO_COLOURS[i], unlit=True)
+    ring = mat(HERO_COLOURS[i], emission=HERO_COLOURS[i], unlit=True)
     children = [fig,
                 {"name": "Ring", "position": [0, 0.03, 0], "scale": r4([1.5 * K, 0.02, 1.5 * K]),
                  "components": [mesh_renderer("Cylinder", ring, False)]}]
