@@ -304,9 +304,8 @@ def preview(folder, unknown):
     """A copy of the assets for looking at the art: the listed component types are left out (they may
     not exist in this build yet), six segments and a change-rail piece are laid by hand."""
     global ASSETS
-    sys.path.insert(0, os.path.join(HERE, "..", "levels"))
-    from make_levels import strip  # noqa: E402
     import shutil
+    from make_levels import strip
     if os.path.exists(folder):
         shutil.rmtree(folder)
     shutil.copytree(ASSETS, folder)

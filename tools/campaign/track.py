@@ -171,7 +171,6 @@ def change_rail(name, direction):
             p.box(TRACK_MATS["rail"], (0.15, 0.15, seg + 0.06), (mx + nx * o, RAIL_TOP + 0.01 - 0.075, mz + nz * o), yaw)
     step = 1.25
     arc = 0.0
-    prev = samples[0]
     next_sleeper = step / 2
     for (xa, za), (xb, zb) in zip(samples, samples[1:]):
         seg = math.hypot(xb - xa, zb - za)
@@ -182,7 +181,6 @@ def change_rail(name, direction):
             p.box(TRACK_MATS["sleeper"], (2.6, 0.09, 0.32), (sx, SLEEPER_TOP + 0.012 - 0.045, sz), yaw)
             next_sleeper += step
         arc += seg
-    del prev
     # a signal beside the switch, its arrow pointing the way the piece leads
     sx, sz = local(DRAWN_FROM + 1.5, 0)
     sx -= direction * 2.3
