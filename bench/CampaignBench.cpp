@@ -50,6 +50,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Core/World.h"
+#include "Platform/Data/Instantiate.h"
 #include "Platform/Data/Reflect.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -58,16 +59,15 @@
 #include "Platform/Render/Texture.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/UISystem.h"
-#include "Platform/Data/Instantiate.h"
 #include "Scripts/Game/Battle/BattlePool.h"
-#include "Scripts/Game/Battle/Roads.h"
-#include "Scripts/Game/Battle/Train/TrainAI.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBulletBombs.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBullets.h"
 #include "Scripts/Game/Battle/People/CreatePeoples.h"
 #include "Scripts/Game/Battle/PlayerControl.h"
+#include "Scripts/Game/Battle/Roads.h"
 #include "Scripts/Game/Battle/Soldier/SoldierAI.h"
 #include "Scripts/Game/Battle/Soldier/SoldierFires.h"
+#include "Scripts/Game/Battle/Train/TrainAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieAI.h"
 #include "Scripts/Game/Battle/Zombie/ZombieCreate.h"
 #include "Scripts/Game/PrefabList.h"
@@ -109,8 +109,10 @@ public:
         const bool reached = civilian && d.x * d.x + d.z * d.z < 64;
         if (!behind && !reached) return;
         const Vector3 ahead{lane, p.y, t.z + Random::Range(40.0f, 100.0f)};
-        if (auto* rb = GetComponent<Rigidbody>(); rb && !civilian) rb->MovePosition(ahead);
-        else transform().SetPosition(ahead);
+        if (auto* rb = GetComponent<Rigidbody>(); rb && !civilian)
+            rb->MovePosition(ahead);
+        else
+            transform().SetPosition(ahead);
     }
 };
 REGISTER_COMPONENT(BenchTrainCompanion);
@@ -340,8 +342,10 @@ const char* PrepareTrain(World& world) {
         const float lane = -kSideLane;
         GameObject* prefab = prefabs->Peoples[size_t(i) % prefabs->Peoples.size()].get();
         if (!prefab) return "a civilian template is missing";
-        GameObject& civilian = Instantiate(*prefab, Vector3(lane, 0, z0 + 30 + 7.0f * float(i)), Quaternion::identity());
-        if (Transform* holder = peoples->transform().Find("Born")) civilian.transform().SetParent(holder, true);
+        GameObject& civilian =
+            Instantiate(*prefab, Vector3(lane, 0, z0 + 30 + 7.0f * float(i)), Quaternion::identity());
+        if (Transform* holder = peoples->transform().Find("Born"))
+            civilian.transform().SetParent(holder, true);
         auto& companion = civilian.AddComponent<BenchTrainCompanion>();
         companion.lane = lane;
         companion.civilian = true;

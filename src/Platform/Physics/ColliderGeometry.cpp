@@ -159,7 +159,8 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
         // Shortcuts that decide as the search would, without it: the search's answer includes both ends
         // (the far one as it computes it), and can be no nearer than the gap between the box and the
         // segment's own box. A shape resting on the ground is decided here every step.
-        if (PointBoxDistanceSq(a, box.halfExtents) <= r2 || PointBoxDistanceSq(a + (b - a) * 1.0f, box.halfExtents) <= r2)
+        if (PointBoxDistanceSq(a, box.halfExtents) <= r2 ||
+            PointBoxDistanceSq(a + (b - a) * 1.0f, box.halfExtents) <= r2)
             return true;
         if (BoxGapSq(a, b, box.halfExtents) > r2) return false;
         return SegmentBoxDistanceSq(a, b, box.halfExtents) <= r2;

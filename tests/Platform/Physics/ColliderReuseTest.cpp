@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Math/Ray.h"
 #include "Platform/Physics/ColliderGeometry.h"
 #include "Platform/Physics/Physics.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 
@@ -47,46 +47,45 @@ TEST_P(ColliderReuse, WhatComesBackHasItsOwnShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, ColliderReuse,
-    testing::Values(
-        ReuseCase{"a box switched on where a sphere was switched off",
-                  [] {
-                      GameObject& ball = At("Ball", {0, 0, 0});
-                      ball.AddComponent<SphereCollider>().radius = 1;
-                      return std::function<void()>([&ball] {
-                          ball.SetActive(false);
-                          AddBox(At("Slab", {0, 0, 0}), {8, 1, 8});
-                      });
-                  },
-                  3.5f, 0.5f},
-        ReuseCase{"a sphere grown while it was off",
-                  [] {
-                      GameObject& ball = At("Ball", {0, 0, 0});
-                      auto& s = ball.AddComponent<SphereCollider>();
-                      s.radius = 0.5f;
-                      return std::function<void()>([&ball, &s] {
-                          ball.SetActive(false);
-                          s.radius = 2;
-                          ball.SetActive(true);
-                      });
-                  },
-                  0.0f, 2.0f},
-        ReuseCase{"a box scaled while it was off",
-                  [] {
-                      GameObject& slab = StaticBox("Slab", {0, 0, 0}, {1, 1, 1});
-                      return std::function<void()>([&slab] {
-                          slab.SetActive(false);
-                          slab.transform().SetLocalScale({6, 2, 6});
-                          slab.SetActive(true);
-                      });
-                  },
-                  2.5f, 1.0f},
-        ReuseCase{"a sphere switched off and nothing after it",
-                  [] {
-                      GameObject& ball = At("Ball", {0, 0, 0});
-                      ball.AddComponent<SphereCollider>().radius = 1;
-                      return std::function<void()>([&ball] { ball.SetActive(false); });
-                  },
-                  0.0f, std::nullopt}),
+    testing::Values(ReuseCase{"a box switched on where a sphere was switched off",
+                              [] {
+                                  GameObject& ball = At("Ball", {0, 0, 0});
+                                  ball.AddComponent<SphereCollider>().radius = 1;
+                                  return std::function<void()>([&ball] {
+                                      ball.SetActive(false);
+                                      AddBox(At("Slab", {0, 0, 0}), {8, 1, 8});
+                                  });
+                              },
+                              3.5f, 0.5f},
+                    ReuseCase{"a sphere grown while it was off",
+                              [] {
+                                  GameObject& ball = At("Ball", {0, 0, 0});
+                                  auto& s = ball.AddComponent<SphereCollider>();
+                                  s.radius = 0.5f;
+                                  return std::function<void()>([&ball, &s] {
+                                      ball.SetActive(false);
+                                      s.radius = 2;
+                                      ball.SetActive(true);
+                                  });
+                              },
+                              0.0f, 2.0f},
+                    ReuseCase{"a box scaled while it was off",
+                              [] {
+                                  GameObject& slab = StaticBox("Slab", {0, 0, 0}, {1, 1, 1});
+                                  return std::function<void()>([&slab] {
+                                      slab.SetActive(false);
+                                      slab.transform().SetLocalScale({6, 2, 6});
+                                      slab.SetActive(true);
+                                  });
+                              },
+                              2.5f, 1.0f},
+                    ReuseCase{"a sphere switched off and nothing after it",
+                              [] {
+                                  GameObject& ball = At("Ball", {0, 0, 0});
+                                  ball.AddComponent<SphereCollider>().radius = 1;
+                                  return std::function<void()>([&ball] { ball.SetActive(false); });
+                              },
+                              0.0f, std::nullopt}),
     [](const testing::TestParamInfo<ReuseCase>& info) { return CaseName(info.param.label); });
 
 class EnterRecorder : public Behaviour {
@@ -118,7 +117,8 @@ TEST(ColliderPairs, ATriggerCarriedByAThrownBodyEntersInTheStepItArrives) {
         int firstOverlap = -1;
         for (int i = 0; i < 60 && rec.enteredAt < 0; ++i) {
             world.Step();
-            const bool overlaps = Overlaps(WorldShapeOf(carried), WorldShapeOf(*zone.GetComponent<BoxCollider>()));
+            const bool overlaps =
+                Overlaps(WorldShapeOf(carried), WorldShapeOf(*zone.GetComponent<BoxCollider>()));
             if (overlaps && firstOverlap < 0) firstOverlap = rec.step;
         }
         ASSERT_GE(firstOverlap, 0) << "the ball never reached the zone";
