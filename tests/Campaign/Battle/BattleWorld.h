@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Ads/AdNetwork.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
@@ -79,6 +80,8 @@ protected:
     void TearDown() override { ResetStatics(); }
 
     static void ResetStatics() {
+        // An advert left open by an earlier test would take every touch the squad's aiming needs.
+        if (AdOverlay::covering()) AdNetwork::Get().Reset();
         BattlePool::Clear();
         Time::SetTimeScale(1);
         Input::Reset();

@@ -68,12 +68,12 @@ TEST_P(SquadBulletsPass, FlyOnUnchangedThroughAnythingThatIsNoZombie) {
     EXPECT_TRUE(Log::Captured().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, SquadBulletsPass,
-                         testing::Values(PassCase{"an obstacle", "obstacleCar", true},
-                                         PassCase{"a civilian", "people1(Clone)", false},
-                                         PassCase{"a soldier", "soldier", false},
-                                         PassCase{"a zombie-named prop without ZombieAI", "zombieSign", true}),
-                         CaseLabel());
+INSTANTIATE_TEST_SUITE_P(
+    Objects, SquadBulletsPass,
+    testing::Values(PassCase{"an obstacle", "obstacleCar", true},
+                    PassCase{"a civilian", "people1(Clone)", false}, PassCase{"a soldier", "soldier", false},
+                    PassCase{"a zombie-named prop without ZombieAI", "zombieSign", true}),
+    CaseLabel());
 
 TEST_F(SquadBullets, AChainBulletThroughAZombieNamedPropLogsItsName) {
     GameObject& prop = GameObject::Create("zombieSign");

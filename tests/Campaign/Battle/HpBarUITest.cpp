@@ -37,7 +37,8 @@ TEST_P(HealthBarValues, AreClampedAndShrinkTheStripTowardsItsLeftEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, HealthBarValues,
-                         testing::Values(BarCase{"above full", 1.5f, 1, 0}, BarCase{"below empty", -0.2f, 0, -1},
+                         testing::Values(BarCase{"above full", 1.5f, 1, 0},
+                                         BarCase{"below empty", -0.2f, 0, -1},
                                          BarCase{"a quarter", 0.25f, 0.25f, -0.75f}),
                          CaseLabel());
 

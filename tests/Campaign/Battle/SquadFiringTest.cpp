@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](PrefabList& p, Transform&) { p.Soldiers[0].Bullet = nullptr; }},
                     ShotFault{"no aim marker", "ShootPosition is null",
                               [](PrefabList&, Transform& shoot) { Destroy(shoot.gameObject()); }},
-                    ShotFault{"no flash template", "", [](PrefabList& p, Transform&) { p.FireFx = nullptr; }}),
+                    ShotFault{"no flash template", "",
+                              [](PrefabList& p, Transform&) { p.FireFx = nullptr; }}),
     CaseLabel());
 
 TEST_F(SquadFiring, TheSquadTakesNewSoldiersUpToThirtyTwo) {
