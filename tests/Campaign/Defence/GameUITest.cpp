@@ -252,4 +252,40 @@ TEST_F(DefenceStageTest, LeavingDropsTheRosterAndAMessageTimerStillRunningDoesNo
     EXPECT_EQ(Lines(Log::Level::Error), 0);
 }
 
+// A scene without the interface parts: every step that needs a missing part is skipped and named.
+TEST_F(DefenceStageTest, ControllerOnABareObjectSkipsWhatIsMissing) {
+    GameObject& bare = GameObject::Create("Bare");
+    GameUI& ui = bare.AddComponent<GameUI>();
+    world.Step();
+    EXPECT_EQ(GameUI::Inst, &ui);
+    EXPECT_TRUE(GameUI::GetSoldier(0));
+    EXPECT_EQ(GameUI::GetKill(), 20);
+    EXPECT_FALSE(GameUI::SoldierUI);
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Main missing under /Bare"));
+    ui.OnClickPause();
+    EXPECT_EQ(Time::timeScale(), 0);
+    GameUI::SetKill(0);
+    world.Step();
+    EXPECT_TRUE(GameUI::Win);
+    ui.OnContinue();
+    world.Step();
+    EXPECT_EQ(trainLoads, 1);
+}
+
+// Parts the roster found at set-up and that are gone later are skipped; the squad and the store stay right.
+TEST_F(DefenceStageTest, RosterPartsGoneDuringTheStageAreSkipped) {
+    PlayerPrefs::SetInt("people", 50);
+    DefenceHud& stage = StartStage();
+    Destroy(stage.At(DefenceHud::Head(1)));
+    Destroy(stage.At(DefenceHud::Panel(1) + "/Leveltxt"));
+    world.Step();
+    GameUI::AddPeople(0);
+    EXPECT_FALSE(stage.InSquad("soldier1"));
+    stage.At(DefenceHud::Panel(1)).SetActive(true);
+    stage.Press(DefenceHud::Panel(1) + "/Alllock/btnUnlock");
+    EXPECT_TRUE(GameUI::GetSoldier(1));
+    EXPECT_TRUE(stage.InSquad("soldier1"));
+    EXPECT_EQ(Lines(Log::Level::Error), 0);
+}
+
 }  // namespace

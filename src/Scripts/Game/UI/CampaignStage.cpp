@@ -11,7 +11,7 @@
 
 namespace {
 
-// The panel's button listeners are replaced on every pause, so a press never runs once per pause.
+// Replaced on every pause, so a press acts once and not once for every pause so far.
 void Rewire(Transform* pause, std::string_view path, std::function<void()> action) {
     Button* b = UIPath::Btn(pause, path);
     if (!b) return;

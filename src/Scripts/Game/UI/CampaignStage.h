@@ -14,9 +14,10 @@ public:
     static void ShowLanguageButton(Transform& root);
 
     // The pause button's press: an interstitial is asked for, "Pause" shown, time scale 0. The panel's
-    // buttons are wired afresh, so each press runs its action once however often the game was paused:
-    // "btnContinue" resumes; "btnRestart" resumes, then runs restart; "btnLanguage" swaps the shown
-    // state of its children and switches between Chinese and English (the game stays paused).
+    // buttons are wired afresh (their code listeners replaced; data bindings stay), so each press runs
+    // its action once however often the game was paused: "btnContinue" resumes; "btnRestart" resumes,
+    // then runs restart (may be none); "btnLanguage" swaps the shown state of its children and switches
+    // between Chinese and English (the game stays paused).
     static void Pause(Transform& root, std::function<void()> restart);
 
     // Time scale 1 and the pause panel (may be none) hidden.

@@ -10,8 +10,7 @@
 namespace {
 
 void Missing(Transform* root, std::string_view path, std::string_view what) {
-    const std::string under = root ? root->Path() : std::string("(no root)");
-    Log::Error(std::string(path) + " " + std::string(what) + " under " + under);
+    Log::Error(std::string(path) + " " + std::string(what) + " under " + root->Path());
 }
 
 template <class T>
@@ -26,7 +25,8 @@ T* ComponentAt(Transform* root, std::string_view path, std::string_view kind) {
 }  // namespace
 
 GameObject* UIPath::Child(Transform* root, std::string_view path) {
-    Transform* t = root ? root->Find(path) : nullptr;
+    if (!root) return nullptr;  // the missing root was named where it was looked up
+    Transform* t = root->Find(path);
     if (!t) {
         Missing(root, path, "missing");
         return nullptr;

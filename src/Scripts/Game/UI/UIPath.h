@@ -1,7 +1,8 @@
 #pragma once
 // Parts of the campaign stages' interfaces, found by child path below a root. A part that is missing
 // (or lacks the component asked for) is a fault of the scene data: it is logged as an error line
-// naming the path, and the caller skips what it meant to do with it.
+// naming the path, and the caller skips what it meant to do with it. A root of none finds nothing and
+// logs nothing more (its own absence was logged where it was looked up).
 #include <functional>
 #include <string_view>
 
