@@ -217,7 +217,9 @@ def civilian(name, look):
 
 
 def ps(**kw):
-    c = {"type": "ParticleSystem"}
+    """A particle system whose particles live in its object's space unless told otherwise: an effect's
+    first burst is made the moment it is enabled, before its spawner has put it where it belongs."""
+    c = {"type": "ParticleSystem", "simulationSpace": "Local"}
     c.update(kw)
     return c
 

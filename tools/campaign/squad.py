@@ -199,7 +199,8 @@ def bullet_look(i):
             {"name": "Flame", "position": [0, 0, -0.34], "scale": [0.14, 0.14, 0.3], "components": [
                 mesh_renderer("Sphere", unlit("#fff0a0", "#ff9a1a"), False)]},
             {"name": "Smoke", "position": [0, 0, -0.4], "components": [
-                ps(duration=1, looping=True, seed=441, maxParticles=40, rateOverTime=30, shape="Point",
+                # a trail: its puffs stay where the rocket let them go
+                ps(duration=1, looping=True, seed=441, maxParticles=40, rateOverTime=30, shape="Point", simulationSpace="World",
                    startSpeed=[0.1, 0.3], drag=1, gravity=-0.05, lifetime=[0.6, 0.9], startSize=[0.2, 0.3],
                    sizeOverLife=[0.6, 1.8], startColor="#e8e0d8", colorOverLife=["#ffffffb0", "#ffffff00"])]}]
 
