@@ -210,8 +210,9 @@ def bullet(i):
     return {
         "name": f"bullet{i}",
         "components": [
+            # no body: a collider moved by its transform pairs only with movers (zombies, civilians), never
+            # with the other bullets around it
             sphere_collider(0.3 if i != 4 else 0.4, trigger=True),
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "SoldierBullet", **b},
             {"type": "SoldierBulletCollider"},
             audio(f"sounds/campaign/{SHOTS[i]}", 0.35),

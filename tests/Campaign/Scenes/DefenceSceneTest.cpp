@@ -253,6 +253,8 @@ TEST_F(DefenceScene, TheRegistryHoldsASetOfTemplatesForEverySoldierType) {
         ASSERT_NE(shot, nullptr) << bullet->name;
         EXPECT_NE(bullet->GetComponent<SoldierBulletCollider>(), nullptr) << bullet->name;
         EXPECT_TRUE(HasOwnTrigger(*bullet)) << bullet->name;
+        EXPECT_EQ(bullet->GetComponent<Rigidbody>(), nullptr)
+            << bullet->name << " would pair with every other bullet";
         EXPECT_FALSE(Contains(bullet->name, "zombie") || Contains(bullet->name, "people") ||
                      Contains(bullet->name, "soldier"))
             << "a bullet's name starts no contact";
