@@ -603,16 +603,20 @@ def preview(folder, unknown, extra_scenes):
 
 
 def lineup(s):
-    """Every figure of the campaign standing in rows on the field, for looking at the art."""
-    rows = [list(figures.ZOMBIES), list(figures.BOSSES), ["people_" + n for n in figures.CIVILIANS]]
-    folders = ["Zombies", "Zombies", "People"]
-    objs = []
-    for r, (names, folder) in enumerate(zip(rows, folders)):
+    """Every figure of the campaign in rows before a close camera, for looking at the art (run the preview
+    leaving out ZombieAI so that the zombies stand)."""
+    rows = [["Soldiers/soldier%d" % i for i in range(5)], ["Zombies/" + n for n in figures.ZOMBIES],
+            ["Zombies/" + n for n in figures.BOSSES], ["People/people_" + n for n in figures.CIVILIANS]]
+    objs = [o for o in s["objects"] if o["name"] in ("Sun", "Battlefield")]
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [31, 9, -22], "rotation": [20, 0, 0],
+                 "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#a9c6e2"}]})
+    for r, names in enumerate(rows):
+        gap = 3.6 if r == 2 else 2.4
         for i, n in enumerate(names):
-            objs.append({"name": f"Show{r}_{i}", "template": f"{CAMPAIGN}/{folder}/{n}",
-                         "position": [24 + i * (3.4 if r == 1 else 2.8), 0, 7 - r * 6.5], "rotation": [0, 180, 0]})
-    s["objects"] += objs
-    return s
+            objs.append({"name": f"Show{r}_{i}", "template": f"{CAMPAIGN}/{n}",
+                         "position": [31 + (i - (len(names) - 1) / 2) * gap, 0, -10 + r * 4.5],
+                         "rotation": [0, 180, 0]})
+    return {"objects": objs}
 
 
 def panel(name):
