@@ -120,9 +120,9 @@ class Field:
         for _ in range(9):
             x, z = self.rng.uniform(18, 60), self.rng.uniform(-10, 10)
             self.decal("Crack", (x, z), (self.rng.uniform(1.2, 3.0), 0.1), "#3b3d42", self.rng.uniform(0, 180), 0.016)
-        for x, z, s in ((33, -4, 3.2), (47, 6, 2.6), (24, 5, 2.2), (52, -7, 2.8)):
+        for x, z, s in ((33, -4, 2.4), (47, 6, 2.0), (24, 5, 1.7), (52, -7, 2.2)):
             self.group("Scorch", (x, 0.018, z), [self.piece("Mesh", "Cylinder", (0, 0, 0), (s, 0.01, s * 0.8),
-                                                            mat("#3a3a3c", smooth=0.02), shadows=False)])
+                                                            mat("#4b4c52", smooth=0.02), shadows=False)])
 
     # ---- the squad's line ----
     def sandbags(self, x, z0, z1, rows=3):
