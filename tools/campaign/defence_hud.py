@@ -141,8 +141,8 @@ def ammo_bar():
         ui("Warning", rect((1, 1), (1, 1), (0, 12), (430, 52), (1, 0)), [image(RED + "e8", "RoundedRect", 26, False)], [
             label("Text", "Tip: Don't fired continuously", fill(), 22),
         ], active=False),
-        ui("Infinite", rect((0, 0.5), (0, 0.5), (191, 0), (96, 44)), [image("#ff9a1f", "RoundedRect", 22, False)], [
-            label("Text", "∞", fill(), 40, translate=False),
+        ui("Infinite", rect((0, 0.5), (0, 0.5), (191, 0), (96, 52)), [image("#ff9a1f", "RoundedRect", 26, False)], [
+            label("Text", "∞", fill(), 36, translate=False),
         ], active=False),
     ])
 
