@@ -4,7 +4,7 @@ The stage controller finds everything by child path below its own object ("Main/
 "GameWin/btnAgain", "Pause/btnLanguage/English", …) and wires the buttons itself; the data only adds the
 menu's click sound. Panels whose parts the code finds by path keep those parts as their direct children,
 drawn over a card of their own."""
-from components import rect, image, text, button, binding, canvas
+from components import rect, image, button, binding, canvas
 from hud import ui, label, icon, dim, INK, WHITE, GREEN, ORANGE, BLUE, RED
 
 from squad import HERO_COLOURS, HERO_NAMES

@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
 
 import characters as ch  # noqa: E402
-from characters import ARM_FORWARD, M  # noqa: E402
+from characters import M  # noqa: E402
 from components import mat, capsule_collider, mesh_renderer  # noqa: E402
 
 CAMPAIGN = "Prefabs/Campaign"
