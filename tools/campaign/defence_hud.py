@@ -202,13 +202,13 @@ def hero_panel(i):
         ui("Price", centred((212, -172), (132, 58)), [image("#00000030", "RoundedRect", 29, False)],
            [icon("Icon", "Coin", rect((0, 0.5), (0, 0.5), (26, 0), (38, 38)))]),
         label("Moneytxt", "50", centred((228, -172), (96, 58)), 30, "#ffe27a", translate=False),
-        ui("Alllock", centred((120, -46), (396, 356)), [image("#2a2e3d", "RoundedRect", 36)], [
-            icon("Icon", "Lock", centred((0, 104), (78, 78))),
-            label("Text", "Lock", centred((0, 38), (320, 50)), 34),
+        ui("Alllock", centred((120, -54), (396, 336)), [image("#2a2e3d", "RoundedRect", 36)], [
+            icon("Icon", "Lock", centred((0, 98), (74, 74))),
+            label("Text", "Lock", centred((0, 36), (320, 50)), 34),
             ui("Cost", centred((0, -20), (170, 52)), [image("#ffffff1c", "RoundedRect", 26, False)],
                [icon("Icon", "Person", rect((0, 0.5), (0, 0.5), (30, 0), (38, 38)), "#7de0a8")]),
             label("PeopleNum", "50", centred((18, -20), (110, 52)), 32, "#7de0a8", translate=False),
-            btn("btnUnlock", "Unlock", BLUE, (0, -110), (300, 84), "Lock", 32),
+            btn("btnUnlock", "Unlock", BLUE, (0, -104), (300, 84), "Lock", 32),
         ]),
     ], active=False)
 
