@@ -531,7 +531,7 @@ def scene():
     objects = [
         camera(),
         sun(),
-        {"name": "Ambience", "components": [figures.audio("sounds/campaign/defence_ambience", 0.4, loop=True)]},
+        {"name": "Ambience", "components": [figures.audio("sounds/campaign/defence_ambience", 0.3, loop=True)]},
         registry(),
         {"name": "SoldierBullets", "components": [{"type": "SoldierBullets"}]},
         {"name": "SoldierBulletBombs", "components": [{"type": "SoldierBulletBombs"}]},
