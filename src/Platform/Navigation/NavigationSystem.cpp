@@ -174,7 +174,7 @@ bool NavigationSystem::Rebuild() {
                 ++shapesOf[marked];
             }
     }
-    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
+    const std::string scene = world->activeScene().empty() ? "(unnamed)" : world->activeScene();
     for (const NavMeshStatic* mark : marks)
         if (shapesOf[mark] == 0)
             Log::Error(

@@ -228,12 +228,12 @@ TEST_F(Animation, MissingPartsAPausedClockAndADisabledAnimatorAreHarmless) {
     world.Step();
     EXPECT_EQ(a.motion(), AnimatorMotion::Attack) << "parameters work without parts";
 
-    world.time().timeScale = 0;
+    world.SetTimeScale(0);
     ani->SetTrigger("hit");
     Seconds(1);
     EXPECT_EQ(ani->motion(), AnimatorMotion::Hit) << "a paused game holds the motion";
     EXPECT_FLOAT_EQ(ani->motionTime(), 0);
-    world.time().timeScale = 1;
+    world.SetTimeScale(1);
 
     ani->SetEnabled(false);
     ani->SetTrigger("fire");
