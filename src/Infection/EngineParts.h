@@ -39,8 +39,8 @@ private:
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
 
-#if __has_include("Platform/Input/VirtualJoystick.h")
-#include "Platform/Input/VirtualJoystick.h"
+#if __has_include("Platform/UI/VirtualJoystick.h")
+#include "Platform/UI/VirtualJoystick.h"
 #include "Platform/Physics/CharacterController.h"  // the joystick's registered target needs the whole class
 #define OUTBREAK_HAS_JOYSTICK 1
 #elif __has_include("Platform/UI/VirtualJoystick.h")
