@@ -75,6 +75,16 @@ TEST_F(Animation, TriggersAreTakenByTheMotionTheyStart) {
     EXPECT_FALSE(ani->IsTriggerSet("jump"));
 }
 
+TEST_F(Animation, EverySettingOfATriggerIsCountedTakenOrNot) {
+    ani->SetTrigger("hit");
+    ani->SetTrigger("hit");  // set again before a motion took it
+    world.Step();
+    ani->SetTrigger("hit");
+    ani->ResetTrigger("hit");
+    EXPECT_EQ(ani->TimesSet("hit"), 3);
+    EXPECT_EQ(ani->TimesSet("atk"), 0);
+}
+
 TEST_F(Animation, OneMotionStartsPerFrameInPriorityOrder) {
     ani->SetTrigger("fire");
     ani->SetTrigger("hit");

@@ -184,6 +184,18 @@ TEST_F(DiskAudio, PlayReplacesWhatTheSameSourcePlaysButNotOtherSources) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+TEST_F(DiskAudio, EveryPlayAskedForIsCountedHeardOrNot) {
+    ASSERT_TRUE(AudioDevice::Open());
+    AudioSource& s = NewSource("Sounds/tone");
+    EXPECT_EQ(s.playRequests(), 0);
+    s.Play();
+    s.SetEnabled(false);
+    s.Play();  // silent, and still asked for
+    s.playOnAwake = true;
+    s.SetEnabled(true);  // plays on its own
+    EXPECT_EQ(s.playRequests(), 3);
+}
+
 TEST_F(DiskAudio, ASourceThatLostItsChannelNeverStopsTheNewOwner) {
     ASSERT_TRUE(AudioDevice::Open());
     AudioSource& first = NewSource("Sounds/blip", "first");
