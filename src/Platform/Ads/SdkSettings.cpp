@@ -214,16 +214,8 @@ SdkSettings SdkSettings::Instant(bool filled) {
 }
 
 fs::path SdkSettings::FilePath(const EnvLookup& env) {
-    auto get = [&env](const char* name) -> std::string_view {
-        const char* value = env ? env(name) : std::getenv(name);
-        return value ? value : "";
-    };
-    // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
-    if (std::string_view xdg = get("XDG_CONFIG_HOME"); !xdg.empty() && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "outbreak-express" / "settings.json";
-    if (std::string_view home = get("HOME"); !home.empty())
-        return fs::path(home) / ".config" / "outbreak-express" / "settings.json";
-    return {};
+    fs::path folder = XdgPaths::GameFolder(XdgPaths::Base::Config, env);
+    return folder.empty() ? folder : folder / "settings.json";
 }
 
 SdkSettings SdkSettings::Load(const EnvLookup& env) {

@@ -8,9 +8,7 @@
 #include <optional>
 #include <string>
 
-// Returns the value of an environment variable, or null when unset. An empty function reads
-// the process environment. (DataDir.h declares the same alias.)
-using EnvLookup = std::function<const char*(const char*)>;
+#include "Platform/Storage/XdgPaths.h"  // EnvLookup
 
 struct SdkSettings {
     // Both simulated networks.
