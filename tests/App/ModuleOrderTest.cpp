@@ -10,9 +10,9 @@ namespace {
 
 // The frame calls subsystems in this order; a change here changes what every frame does.
 TEST(ModuleOrder, TheProgramsModulesInstallInTheirRankOrder) {
-    const std::vector<std::string> expected = {"ads",       "input",      "autoplay",  "ads-input",
-                                               "debug-keys", "animation", "particles", "physics",
-                                               "render",    "ui",         "ads-overlay", "navigation"};
+    const std::vector<std::string> expected = {"ads",        "input",     "autoplay",    "ads-input",
+                                               "debug-keys", "animation", "particles",   "physics",
+                                               "render",     "ui",        "ads-overlay", "navigation"};
     EXPECT_EQ(EngineModules::Names(), expected);
 }
 

@@ -17,8 +17,8 @@ void Register(Module module) {
     auto at = std::lower_bound(list.begin(), list.end(), module.order,
                                [](const Module& m, int order) { return m.order < order; });
     if (at != list.end() && at->order == module.order)
-        throw std::logic_error("engine module \"" + module.name + "\" has the rank " + std::to_string(module.order) +
-                               " of \"" + at->name + "\"");
+        throw std::logic_error("engine module \"" + module.name + "\" has the rank " +
+                               std::to_string(module.order) + " of \"" + at->name + "\"");
     list.insert(at, std::move(module));
 }
 

@@ -13,15 +13,15 @@ namespace EngineModules {
 
 // The engine's ranks, lower first; the gaps are for the program's own modules.
 namespace Rank {
-constexpr int AdEvents = 5;      // advert results, before anything reads this frame
-constexpr int Input = 10;        // platform events and the keys
-constexpr int AdInput = 25;      // an open advert takes the pointer before the game sees it
+constexpr int AdEvents = 5;  // advert results, before anything reads this frame
+constexpr int Input = 10;    // platform events and the keys
+constexpr int AdInput = 25;  // an open advert takes the pointer before the game sees it
 constexpr int Animation = 80;
 constexpr int Particles = 90;
 constexpr int Physics = 100;
 constexpr int Render = 105;
-constexpr int UI = 110;          // pointer events to the canvases, after the scene is drawn
-constexpr int AdOverlay = 120;   // the advert is drawn over everything
+constexpr int UI = 110;         // pointer events to the canvases, after the scene is drawn
+constexpr int AdOverlay = 120;  // the advert is drawn over everything
 constexpr int Navigation = 125;
 }  // namespace Rank
 

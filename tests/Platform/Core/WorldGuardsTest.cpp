@@ -76,8 +76,8 @@ TEST_P(WorldGuards, AThrowingSubsystemHookIsLoggedAndTheFrameGoesOn) {
     for (const char* h : {"BeginFrame", "FixedStep", "AfterRoutines", "GUI", "EndFrame", "ObjectDestroyed"})
         EXPECT_NE(std::find(Calls().begin(), Calls().end(), std::string("second.") + h), Calls().end())
             << "the next subsystem missed " << h;
-    EXPECT_TRUE(Log::Contains(Log::Level::Error,
-                              "Exception in (anonymous namespace)::ThrowingSubsystem." + hook + ": broken " + hook))
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Exception in (anonymous namespace)::ThrowingSubsystem." +
+                                                     hook + ": broken " + hook))
         << "the line names the subsystem and the hook";
     EXPECT_EQ(World::CurrentOrNull(), &world);
 }
@@ -128,7 +128,8 @@ TEST(WorldCurrent, AFrameOfAnotherWorldGivesTheCurrentOneBack) {
 
 TEST(WorldTime, TheScaleIsSanitisedAndTheClockOnlyReadable) {
     TestWorld world(0.1);
-    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         world.SetTimeScale(bad);
         EXPECT_EQ(world.time().timeScale, 0) << bad;
     }

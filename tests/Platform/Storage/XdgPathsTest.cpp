@@ -30,17 +30,27 @@ TEST_P(XdgFolders, AbsoluteXdgVariablesFirstThenHome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Env, XdgFolders,
-    testing::Values(
-        XdgCase{"XdgSet", {{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
-                "/d/outbreak-express", "/c/outbreak-express"},
-        XdgCase{"HomeOnly", {{"HOME", "/h"}}, "/h/.local/share/outbreak-express", "/h/.config/outbreak-express"},
-        XdgCase{"RelativeXdgIgnored", {{"XDG_DATA_HOME", "d"}, {"XDG_CONFIG_HOME", "c"}, {"HOME", "/h"}},
-                "/h/.local/share/outbreak-express", "/h/.config/outbreak-express"},
-        XdgCase{"EmptyXdgIgnored", {{"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}},
-                "/h/.local/share/outbreak-express", "/h/.config/outbreak-express"},
-        XdgCase{"OneKindSetTheOtherFromHome", {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
-                "/h/.local/share/outbreak-express", "/c/outbreak-express"},
-        XdgCase{"Neither", {}, "", ""}, XdgCase{"EmptyHome", {{"HOME", ""}}, "", ""}),
+    testing::Values(XdgCase{"XdgSet",
+                            {{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
+                            "/d/outbreak-express",
+                            "/c/outbreak-express"},
+                    XdgCase{"HomeOnly",
+                            {{"HOME", "/h"}},
+                            "/h/.local/share/outbreak-express",
+                            "/h/.config/outbreak-express"},
+                    XdgCase{"RelativeXdgIgnored",
+                            {{"XDG_DATA_HOME", "d"}, {"XDG_CONFIG_HOME", "c"}, {"HOME", "/h"}},
+                            "/h/.local/share/outbreak-express",
+                            "/h/.config/outbreak-express"},
+                    XdgCase{"EmptyXdgIgnored",
+                            {{"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}},
+                            "/h/.local/share/outbreak-express",
+                            "/h/.config/outbreak-express"},
+                    XdgCase{"OneKindSetTheOtherFromHome",
+                            {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
+                            "/h/.local/share/outbreak-express",
+                            "/c/outbreak-express"},
+                    XdgCase{"Neither", {}, "", ""}, XdgCase{"EmptyHome", {{"HOME", ""}}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Rescue successful,", "please proceed to the", "next rescue site"}},
         WrapCase{"Apostrophe", "Tip: Don't fired continuously", 100, {"Tip: Don't", "fired", "continuously"}},
         WrapCase{"NarrowMixedLabel", "点击移动 Tap to move", 50, {"点击", "移动", "Tap", "to", "move"}},
-        WrapCase{"ChineseInsideEnglish", "Hello 世界 and 你好 world", 90, {"Hello 世", "界 and 你", "好 world"}},
+        WrapCase{
+            "ChineseInsideEnglish", "Hello 世界 and 你好 world", 90, {"Hello 世", "界 and 你", "好 world"}},
         WrapCase{"AWordWiderThanTheLineStaysWhole", "Unbreakable", 40, {"Unbreakable"}},
         WrapCase{"NoWrappingStillSplitsLinesAndDropsCarriageReturns",
                  "line one\r\nline two",
