@@ -25,7 +25,8 @@ void Animators::AfterRoutines(float dt) {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(); }});
+    EngineModules::Register(
+        {"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(); }});
     return true;
 }();
 }  // namespace

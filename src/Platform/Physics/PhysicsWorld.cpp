@@ -1083,7 +1083,8 @@ struct PhysicsWorld::Impl {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"physics", EngineModules::Rank::Physics, [](World& w) { w.AddSubsystem<PhysicsWorld>(); }});
+    EngineModules::Register(
+        {"physics", EngineModules::Rank::Physics, [](World& w) { w.AddSubsystem<PhysicsWorld>(); }});
     return true;
 }();
 }  // namespace

@@ -952,7 +952,8 @@ void RenderSystem::ReleaseGpu() { gpu_.reset(); }
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"render", EngineModules::Rank::Render, [](World& w) { w.AddSubsystem<RenderSystem>(); }});
+    EngineModules::Register(
+        {"render", EngineModules::Rank::Render, [](World& w) { w.AddSubsystem<RenderSystem>(); }});
     return true;
 }();
 }  // namespace
