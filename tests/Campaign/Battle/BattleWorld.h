@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Campaign/CampaignState.h"
 #include "Platform/Ads/AdNetwork.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -79,26 +80,7 @@ protected:
     }
     void TearDown() override { ResetStatics(); }
 
-    static void ResetStatics() {
-        // An advert left open by an earlier test would take every touch the squad's aiming needs.
-        if (AdOverlay::covering()) AdNetwork::Get().Reset();
-        BattlePool::Clear();
-        Time::SetTimeScale(1);
-        Input::Reset();
-        GameUI::Inst = nullptr;
-        GameUI::KillCoin = 0;
-        GameUI::RescuePeople = 0;
-        GameUI::Win = false;
-        PrefabList::Inst = nullptr;
-        PlayerControl::Inst = nullptr;
-        ZombieCreate::Inst = nullptr;
-        CreatePeoples::Inst = nullptr;
-        SoldierBullets::Inst = nullptr;
-        SoldierBulletBombs::Inst = nullptr;
-        SoldierFires::Inst = nullptr;
-        FireProgress::Inst = nullptr;
-        TrainAI::Inst = nullptr;
-    }
+    static void ResetStatics() { ResetCampaignState(); }
 
     // ---- templates ----
 

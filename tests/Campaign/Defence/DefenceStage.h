@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Campaign/CampaignState.h"
 #include "Ads/Ad.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
@@ -22,6 +23,7 @@
 #include "Scripts/DefendGame/SoldierHeadUI.h"
 #include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/UI/GameUI.h"
+#include "Campaign/UiTree.h"
 
 // Weak handles: after the stage is left they read as none, and a test that reaches for them fails.
 struct DefenceHud {
@@ -101,20 +103,7 @@ struct DefenceHud {
     static std::string Panel(int i) { return "Main/Players/Player" + std::to_string(i); }
 
 private:
-    // The object at path below the root, made with its missing parents.
-    GameObject& Node(const std::string& path) {
-        Transform* parent = &root->transform();
-        size_t start = 0;
-        while (true) {
-            const size_t slash = path.find('/', start);
-            const std::string name = path.substr(start, slash == std::string::npos ? slash : slash - start);
-            Transform* next = parent->Find(name);
-            if (!next) next = &GameObject::Create(name, parent).transform();
-            parent = next;
-            if (slash == std::string::npos) return parent->gameObject();
-            start = slash + 1;
-        }
-    }
+    GameObject& Node(const std::string& path) { return UiNode(*root, path); }
 };
 
 class DefenceStageTest : public testing::Test {
@@ -136,16 +125,7 @@ protected:
         ResetStatics();
     }
 
-    static void ResetStatics() {
-        Time::SetTimeScale(1);
-        BattlePool::Clear();
-        Ad::Inst = nullptr;
-        GameUI::Inst = nullptr;
-        GameUI::SoldierUI = nullptr;
-        GameUI::KillCoin = 0;
-        GameUI::RescuePeople = 0;
-        GameUI::Win = false;
-    }
+    static void ResetStatics() { ResetCampaignState(); }
 
     // The stage as a scene load builds it, woken and through its first frame.
     DefenceHud& StartStage() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Campaign/CampaignState.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
@@ -91,14 +92,7 @@ protected:
         Screen::SetSize(1280, 720);
     }
 
-    static void ResetStatics() {
-        BattlePool::Clear();
-        Time::SetTimeScale(1);
-        Input::Reset();
-        GameUI::KillCoin = 0;
-        GameUI::RescuePeople = 0;
-        GameUI::Win = false;
-    }
+    static void ResetStatics() { ResetCampaignState(); }
 
     // The registry's zombie sets, ordinary first.
     std::vector<std::vector<Ref<GameObject>>*> ZombieSets() {

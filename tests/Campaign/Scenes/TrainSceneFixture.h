@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Campaign/CampaignState.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
@@ -44,23 +45,7 @@ protected:
         Application::SetAssetsPath(previous_);
     }
 
-    static void ResetStatics() {
-        Time::SetTimeScale(1);
-        Random::InitState(7);
-        Input::Reset();
-        TrainAI::Inst = nullptr;
-        Roads::Inst = nullptr;
-        PrefabList::Inst = nullptr;
-        TrainGameUI::Inst = nullptr;
-        GameUI::Inst = nullptr;
-        GameUI::KillCoin = 0;
-        GameUI::RescuePeople = 0;
-        GameUI::Win = false;
-        CreatePeoples::Inst = nullptr;
-        ZombieCreate::Inst = nullptr;
-        GameCamera::Inst = nullptr;
-        BattlePool::Clear();
-    }
+    static void ResetStatics() { ResetCampaignState(); }
 
     // Loads "Train", to be stepped in frames of the given length; nothing has run a frame yet.
     void Load(double frameSeconds = 1.0 / 60.0) {

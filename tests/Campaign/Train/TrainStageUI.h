@@ -9,6 +9,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/TrainGame/TrainGameUI.h"
+#include "Campaign/UiTree.h"
 
 struct TrainStageUI {
     GameObject* root = nullptr;
@@ -50,18 +51,5 @@ struct TrainStageUI {
     const std::string& Label(const std::string& path) const { return At(path).GetComponent<Text>()->text; }
 
 private:
-    // The object at path below the root, made with its missing parents.
-    GameObject& Node(const std::string& path) {
-        Transform* parent = &root->transform();
-        size_t start = 0;
-        while (true) {
-            const size_t slash = path.find('/', start);
-            const std::string name = path.substr(start, slash == std::string::npos ? slash : slash - start);
-            Transform* next = parent->Find(name);
-            if (!next) next = &GameObject::Create(name, parent).transform();
-            parent = next;
-            if (slash == std::string::npos) return parent->gameObject();
-            start = slash + 1;
-        }
-    }
+    GameObject& Node(const std::string& path) { return UiNode(*root, path); }
 };

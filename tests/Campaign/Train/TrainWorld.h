@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Campaign/CampaignState.h"
 #include "Ads/Ad.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -40,22 +41,7 @@ protected:
     void SetUp() override { ResetStatics(); }
     void TearDown() override { ResetStatics(); }
 
-    static void ResetStatics() {
-        Time::SetTimeScale(1);
-        Random::InitState(7);
-        Input::Reset();
-        TrainAI::Inst = nullptr;
-        Roads::Inst = nullptr;
-        PrefabList::Inst = nullptr;
-        TrainGameUI::Inst = nullptr;
-        GameUI::Inst = nullptr;
-        GameUI::KillCoin = 0;
-        GameUI::RescuePeople = 0;
-        GameUI::Win = false;
-        CreatePeoples::Inst = nullptr;
-        Ad::Inst = nullptr;
-        BattlePool::Clear();
-    }
+    static void ResetStatics() { ResetCampaignState(); }
 
     // The full train: kinematic body, a unit contact box, the collider behaviour and the engine.
     TrainAI& Train(Vector3 at, float speed = 0) {

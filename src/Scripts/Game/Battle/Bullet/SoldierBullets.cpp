@@ -26,3 +26,13 @@ void SoldierBullets::PreloadEach(GameObject* (PrefabList::*pick)(int) const, Tra
         BattlePool::Preload(prefab, 1, &holder);
     }
 }
+
+GameObject* SoldierBullets::Take(GameObject& prefab) {
+    GameObject* go = BattlePool::Spawn(&prefab);
+    if (!go) {
+        Log::Error("go null");
+        return nullptr;
+    }
+    if (SoldierBullets* holder = Inst.get()) go->transform().SetParent(&holder->transform(), true);
+    return go;
+}

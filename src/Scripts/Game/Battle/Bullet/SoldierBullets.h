@@ -13,4 +13,7 @@ public:
 
     // One copy of each soldier type's template under holder; stops with "prefab null" at a missing one.
     static void PreloadEach(GameObject* (PrefabList::*pick)(int) const, Transform& holder);
+
+    // A bullet from the pool, filed under the holder (when there is one); "go null" when the pool gives none.
+    static GameObject* Take(GameObject& prefab);
 };

@@ -76,13 +76,9 @@ void SoldierAI::PzCast(GameObject* prefab, Transform* firePosition) {
         Log::Error("ShootPosition is null");
         return;
     }
-    GameObject* go = BattlePool::Spawn(prefab);
-    if (!go) {
-        Log::Error("go null");
-        return;
-    }
+    GameObject* go = SoldierBullets::Take(*prefab);
+    if (!go) return;
     Transform& t = go->transform();
-    if (SoldierBullets* holder = SoldierBullets::Inst.get()) t.SetParent(&holder->transform(), true);
     t.SetPosition(firePosition->position());
     if (auto* bullet = go->GetComponent<SoldierBullet>()) {
         const Vector3 target = aim->position();

@@ -88,13 +88,9 @@ void ZombieAI::PzCast(SoldierBullet& bullet) {
         Log::Error("prefab null");
         return;
     }
-    GameObject* go = BattlePool::Spawn(prefab);
-    if (!go) {
-        Log::Error("go null");
-        return;
-    }
+    GameObject* go = SoldierBullets::Take(*prefab);
+    if (!go) return;
     Transform& t = go->transform();
-    if (SoldierBullets* holder = SoldierBullets::Inst.get()) t.SetParent(&holder->transform(), true);
     const Vector3 here = transform().position();
     t.SetPosition({here.x, t.position().y, here.z});
     Transform* next = FindZombie();
