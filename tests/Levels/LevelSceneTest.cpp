@@ -253,14 +253,15 @@ std::vector<std::string> Calls(const json& button) {
 
 TEST_P(LevelScene, PanelButtonsCallTheDayManager) {
     const Press presses[] = {
-        {"/Canvas/HUD/btnPause", {"gameManage.btnPause", "ObjectSwitch.Show"}},
-        {"/Canvas/PausePanel/Card/btnResume", {"gameManage.btnResume", "ObjectSwitch.Hide"}},
-        {"/Canvas/PausePanel/Card/btnRestart", {"gameManage.btnRestart"}},
-        {"/Canvas/PausePanel/Card/btnMenu", {"gameManage.btnMain"}},
-        {"/Canvas/GameOver/Card/btnRestart", {"gameManage.btnRestart"}},
-        {"/Canvas/GameOver/Card/btnMenu", {"gameManage.btnMain"}},
-        {"/Canvas/DayWon/Card/btnNext", {"gameManage.btnRestart"}},
-        {"/Canvas/Tip/btnClose", {"ObjectSwitch.Hide"}},
+        {"/Canvas/HUD/btnPause", {"PlaySound.Play", "gameManage.btnPause", "ObjectSwitch.Show"}},
+        {"/Canvas/PausePanel/Card/btnResume", {"PlaySound.Play", "gameManage.btnResume", "ObjectSwitch.Hide"}},
+        {"/Canvas/PausePanel/Card/btnRestart", {"PlaySound.Play", "gameManage.btnRestart"}},
+        {"/Canvas/PausePanel/Card/btnMenu", {"PlaySound.Play", "gameManage.btnMain"}},
+        {"/Canvas/GameOver/Card/btnRestart", {"PlaySound.Play", "gameManage.btnRestart"}},
+        {"/Canvas/GameOver/Card/btnMenu", {"PlaySound.Play", "gameManage.btnMain"}},
+        // the same way as the win's own wait, advert request included
+        {"/Canvas/DayWon/Card/btnNext", {"PlaySound.Play", "gameManage.btnNext"}},
+        {"/Canvas/Tip/btnClose", {"PlaySound.Play", "ObjectSwitch.Hide"}},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(p.button);
