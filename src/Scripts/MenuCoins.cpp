@@ -10,7 +10,7 @@
 
 REGISTER_COMPONENT(MenuCoins);
 
-void MenuCoins::Update() {
+void MenuCoins::LateUpdate() {
     Text* label = Label ? Label.get() : gameObject().GetComponent<Text>();
     if (!label) return;
     const int coins = GameUI::GetCoin();
@@ -25,7 +25,9 @@ void MenuCoins::Update() {
             Popup->gameObject().SetActive(false);
             Popup->gameObject().SetActive(true);
         }
-        from_ = shown_;
+        // Winnings are counted up; a spent balance shows at once, so a price never seems unpaid.
+        from_ = coins > target_ ? shown_ : coins;
+        shown_ = from_;
         target_ = coins;
         elapsed_ = 0;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The coin balance on the menu: the label follows the saved coins every frame, so coins won from a
-// rewarded video or spent in a panel show at once. With CountUp the label counts its way to a new
-// balance over that many seconds instead of jumping; a rise also shows Popup reading "+" and the gain.
+// rewarded video or spent in a panel show at once. With CountUp the label counts its way up to a
+// higher balance over that many seconds instead of jumping (a lower one shows at once); a rise also
+// shows Popup reading "+" and the gain.
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
 
@@ -17,7 +18,8 @@ public:
         f("Label", &MenuCoins::Label)("CountUp", &MenuCoins::CountUp)("Popup", &MenuCoins::Popup);
     }
 
-    void Update() override;
+    // After every Update, so a panel that writes the exact balance into the same label is counted over.
+    void LateUpdate() override;
 
 private:
     bool started_ = false;

@@ -175,10 +175,17 @@ TEST(MenuCoins, ACountingLabelRunsUpToANewBalanceAndARiseShowsItsGain) {
     EXPECT_EQ(label.text, "240");
 
     pop.SetActive(false);
-    PlayerPrefs::SetInt("coin", 140);  // a purchase: counted down, no popup
-    world.Step(5);
+    PlayerPrefs::SetInt("coin", 140);  // a purchase: shown at once, no popup
+    world.Step();
     EXPECT_EQ(label.text, "140");
     EXPECT_FALSE(pop.activeSelf());
+    GameUI::AddCoin(10);  // mid-count rises count on from where the label stands
+    world.Step();
+    GameUI::AddCoin(10);
+    world.Step();
+    EXPECT_EQ(popup.text, "+10");
+    world.Step(5);
+    EXPECT_EQ(label.text, "160");
 }
 
 TEST(MenuActor, SetsTheAnimatorBelowItOnceItStarts) {

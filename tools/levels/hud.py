@@ -139,7 +139,7 @@ def tip():
         {"type": "ObjectSwitch"},
     ], [
         icon("Hand", "ArrowLeft", rect((0, 0.5), (0, 0.5), (40, 0), (40, 40)), "#ffd23f"),
-        label("Text", "Game tip: click and pull to control the role", rect((0, 0), (1, 1), (10, 0), (-110, 0)), 24),
+        label("Text", "Game tip: click and pull to control the role", rect((0, 0), (1, 1), (-5, 0), (-150, 0)), 24),
         ui("btnClose", rect((1, 0.5), (1, 0.5), (-36, 0), (48, 48)),
            [image("#ffffff30", "Circle"), button([click(), hide("/Canvas/Tip")])],
            [label("X", "×", rect((0, 0), (1, 1), (0, 2), (0, 0)), 30, translate=False)]),
@@ -207,7 +207,7 @@ def day_won_panel():
 
 def day_banner():
     # "day N" in big letters as the day begins; the day manager fills it in and shows it
-    return ui("DayBanner", rect((0.5, 0.5), (0.5, 0.5), (0, 120), (640, 110)),
+    return ui("DayBanner", rect((0.5, 1), (0.5, 1), (0, -175), (640, 110)),
               [text("", 72, "#ffe27a", "MiddleCenter", True),
                {"type": "UITween", "Duration": 0.35, "From": 0, "To": 1, "FromScale": 0.6},
                {"type": "ExistTime", "IsDestroy": False, "Time": 1.8}], active=False)

@@ -55,7 +55,7 @@ void UITween::Apply(float t) {
     const float e = Ease(t);
     const float alpha = From + (To - From) * t;
     for (Tinted& g : graphics_)
-        if (g.graphic) g.graphic->color.a = g.alpha * alpha;
+        if (g.graphic) g.graphic->color.a = std::clamp(g.alpha * alpha, 0.0f, 1.0f);
     const float s = FromScale + (1 - FromScale) * e;
     transform().SetLocalScale({scale_.x * s, scale_.y * s, scale_.z});
     if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = home_ + Offset + (EndOffset - Offset) * e;

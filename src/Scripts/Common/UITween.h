@@ -1,7 +1,8 @@
 #pragma once
 // A short piece of UI motion that replays every time its object is shown: after Delay seconds it
 // blends, over Duration, the alpha of every graphic below it (From → To, times each graphic's own
-// alpha), its scale (FromScale → 1) and its place (the authored place + Offset → + EndOffset).
+// alpha, kept within 0..1, so a From above 1 holds full strength for a while), its scale
+// (FromScale → 1) and its place (the authored place + Offset → + EndOffset).
 // HideAtEnd switches the object off when the motion is over. Fades, banners and "+200" popups are
 // data on top of it. Unscaled: it runs on real time, through a paused game.
 #include <vector>
