@@ -157,6 +157,9 @@ PLAYER = dict(skin="#9be15d", skin_glow="#1c4a00", shirt="#6a3fb5", pants="#2b21
 # ---- templates ----
 
 def civilian(name, look):
+    body = figure(look, look.get("size", 1.0))
+    # people flee upright; from the camera's height a deep lean reads as falling over
+    body["components"][0]["runLean"] = 4
     return {
         "name": name, "tag": "people",
         "components": [
@@ -166,7 +169,7 @@ def civilian(name, look):
             {"type": "AgentLinkMover"},
             {"type": "people", "runDist": 16, "runGL": 70, "ani": "./Characters"},
         ],
-        "children": [figure(look, look.get("size", 1.0))],
+        "children": [body],
     }
 
 
