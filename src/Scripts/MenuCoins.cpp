@@ -1,5 +1,7 @@
 #include "Scripts/MenuCoins.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -21,7 +23,7 @@ void MenuCoins::LateUpdate() {
     }
     if (coins != target_) {
         if (coins > target_ && Popup) {
-            Popup->text = "+" + std::to_string(coins - target_);
+            Popup->text = fmt::format("+{}", coins - target_);
             Popup->gameObject().SetActive(false);
             Popup->gameObject().SetActive(true);
         }

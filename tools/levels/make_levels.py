@@ -300,7 +300,7 @@ def start_points(points):
 
 
 # the camera's ground position stays inside this box, so the view never runs past the far ground
-CAMERA_MIN, CAMERA_MAX = (-14.0, -27.0), (13.0, 6.0)
+CAMERA_MIN, CAMERA_MAX = (-14.0, -27.0), (13.0, 8.0)
 
 
 def camera(player_pos, background, ambience):
