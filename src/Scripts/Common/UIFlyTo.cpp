@@ -12,19 +12,22 @@
 REGISTER_COMPONENT(UIFlyTo);
 
 void UIFlyTo::Start() {
-    GameObject* canvasObject = GameObject::Find(CanvasPath);
+    GameObject* holder = GameObject::Find(CanvasPath);
     GameObject* target = TargetPath.empty() ? nullptr : GameObject::Find(TargetPath);
     Camera* camera = Camera::main();
-    Canvas* canvas = canvasObject ? canvasObject->GetComponent<Canvas>() : nullptr;
+    auto* holderRect = holder ? holder->GetComponent<RectTransform>() : nullptr;
+    Canvas* canvas = holderRect ? holderRect->canvas() : nullptr;
     auto* targetRect = target ? target->GetComponent<RectTransform>() : nullptr;
     if (!canvas || !targetRect || !camera) return;
     const Vector3 screen = camera->WorldToScreenPoint(transform().position() + Vector3(0, Height, 0));
     if (screen.z <= 0) return;
+    // Places are kept from the holder's lower left corner, where the picture is anchored.
     const float scale = canvas->scaleFactor();
-    from_ = {screen.x / scale, screen.y / scale};
-    to_ = targetRect->canvasRect().center();
+    const Vector2 corner = holderRect->canvasRect().min();
+    from_ = Vector2(screen.x / scale, screen.y / scale) - corner;
+    to_ = targetRect->canvasRect().center() - corner;
 
-    GameObject& g = GameObject::Create("FlyingCoin", &canvasObject->transform());
+    GameObject& g = GameObject::Create("FlyingCoin", &holder->transform());
     auto& rt = g.AddComponent<RectTransform>();
     rt.Place({0, 0}, from_, {Size, Size});
     auto& image = g.AddComponent<Image>();

@@ -1,8 +1,9 @@
 #pragma once
 // A picture that flies from where this object stands in the world to a place on the interface when
 // the object appears: a coin from a bitten person to the coin counter. The picture is made under the
-// object at CanvasPath and aims at the centre of the element at TargetPath; it is gone after Time
-// seconds, or with this object. A scene without either path shows nothing.
+// interface element at CanvasPath (the heads-up display, so that panels shown later cover it) and aims
+// at the centre of the element at TargetPath; it is gone after Time seconds, or with this object. A
+// scene without either path shows nothing.
 #include <string>
 
 #include "Platform/Core/Behaviour.h"

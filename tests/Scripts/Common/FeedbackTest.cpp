@@ -160,12 +160,16 @@ protected:
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<RectTransform>();
         canvas.AddComponent<Canvas>();
-        GameObject& icon = GameObject::Create("Icon", &canvas.transform());
+        // The display under the panels, stretched over a canvas a little wider than the reference.
+        GameObject& hud = GameObject::Create("HUD", &canvas.transform());
+        hud.AddComponent<RectTransform>().Stretch();
+        GameObject& icon = GameObject::Create("Icon", &hud.transform());
         icon.AddComponent<RectTransform>().Place({0, 1}, {60, -60}, {40, 40});
     }
     UIFlyTo& Coin(const std::string& target) {
         GameObject& fx = GameObject::Create("FX_getCoin");
         auto& fly = fx.AddComponent<UIFlyTo>();
+        fly.CanvasPath = "/Canvas/HUD";
         fly.TargetPath = target;
         fly.Time = 0.6f;
         return fly;
@@ -173,7 +177,7 @@ protected:
 };
 
 TEST_F(CoinFlight, ACoinLeavesTheBiteOnScreenAndLandsOnTheCounter) {
-    UIFlyTo& fly = Coin("/Canvas/Icon");
+    UIFlyTo& fly = Coin("/Canvas/HUD/Icon");
     world.Step();
     ASSERT_NE(fly.flyer(), nullptr);
     auto* rt = fly.flyer()->GetComponent<RectTransform>();
@@ -183,26 +187,28 @@ TEST_F(CoinFlight, ACoinLeavesTheBiteOnScreenAndLandsOnTheCounter) {
     EXPECT_LE(start.x, 640);
     EXPECT_GT(start.y, 200);
     EXPECT_LT(start.y, 520);
-    const Rect landing = GameObject::Find("/Canvas/Icon")->GetComponent<RectTransform>()->canvasRect();
+    EXPECT_EQ(fly.flyer()->transform().parent(), &GameObject::Find("/Canvas/HUD")->transform())
+        << "under the display, so panels cover it";
+    const Rect landing = GameObject::Find("/Canvas/HUD/Icon")->GetComponent<RectTransform>()->canvasRect();
     Run(0.4f);
     const Vector2 late = rt->anchoredPosition;
     EXPECT_LT((late - landing.center()).magnitude(), (late - start).magnitude()) << "most of the way there";
     Run(0.2f);
     EXPECT_EQ(fly.flyer(), nullptr);
     world.Step();
-    EXPECT_EQ(GameObject::Find("/Canvas/FlyingCoin"), nullptr) << "landed, the coin is gone";
+    EXPECT_EQ(GameObject::Find("/Canvas/HUD/FlyingCoin"), nullptr) << "landed, the coin is gone";
 }
 
 TEST_F(CoinFlight, WithoutItsCounterOrWhenTheEffectGoesNothingIsLeftOnTheCanvas) {
-    UIFlyTo& lost = Coin("/Canvas/Nowhere");
+    UIFlyTo& lost = Coin("/Canvas/HUD/Nowhere");
     world.Step();
     EXPECT_EQ(lost.flyer(), nullptr);
-    UIFlyTo& cut = Coin("/Canvas/Icon");
+    UIFlyTo& cut = Coin("/Canvas/HUD/Icon");
     world.Step();
     ASSERT_NE(cut.flyer(), nullptr);
     Destroy(cut.gameObject());
     world.Step();
-    EXPECT_EQ(GameObject::Find("/Canvas/FlyingCoin"), nullptr);
+    EXPECT_EQ(GameObject::Find("/Canvas/HUD/FlyingCoin"), nullptr);
 }
 
 }  // namespace
