@@ -217,16 +217,14 @@ class Level:
         return self.group("Car", (x, 0, z), kids, rot, ((1.7, 1.5, 3.8), (0, 0.75, 0)))
 
     def lamp(self, x, z):
-        # seen from above a street lamp is its head: a dark hood over a bright lantern, and a pool of light
+        # seen from above a street lamp is its head: a dark hood over a bright lantern on a post with a foot
         pole = mat("#3a3d42", smooth=0.6)
         kids = [self.piece("Base", "Cylinder", (0, 0.2, 0), (0.34, 0.2, 0.34), pole),
                 self.piece("Pole", "Cylinder", (0, 1.8, 0), (0.16, 1.8, 0.16), pole),
                 self.piece("Arm", "Box", (0.35, 3.55, 0), (0.8, 0.1, 0.12), pole),
                 self.piece("Hood", "Box", (0.75, 3.55, 0), (0.62, 0.14, 0.5), pole),
                 self.piece("Lamp", "Sphere", (0.75, 3.4, 0), (0.48, 0.3, 0.4),
-                           mat("#fff3b0", emission="#ffe680", unlit=True), shadows=False),
-                self.piece("Glow", "Cylinder", (0.75, 0.02, 0), (1.8, 0.01, 1.8),
-                           mat("#fff1a866", emission="#ffe68022", unlit=True), shadows=False)]
+                           mat("#fff3b0", emission="#ffe680", unlit=True), shadows=False)]
         return self.group("Lamp", (x, 0, z), kids, self.rng.choice((0, 90, 180, 270)), ((0.3, 3, 0.3), (0, 1.5, 0)))
 
     def bench(self, x, z, rot=0, colour="#a0663a"):
