@@ -1,4 +1,5 @@
-// The menu, its panels and each Infection level's heads-up display and panels laid out on window shapes
+// The menu, its panels, each Infection level's heads-up display and panels and the campaign's two HUDs
+// laid out on window shapes
 // from an upright phone to 21:9: no two labels' texts (the part of each box the text covers, in both
 // languages) cover each other or leave the window sideways, and every button that shows lies inside it. The shapes are the ones the layout rule (the canvases' Expand mode) is
 // checked against in screenshots.
@@ -101,9 +102,11 @@ protected:
         const float fx = float(a % 3) * 0.5f, fy = 1 - float(a / 3) * 0.5f;
         return {box.x + (box.width - w) * fx, box.y + (box.height - h) * fy, w, h};
     }
-    static bool Overlap(const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 &&
-               b.y < a.y + a.height - 1;
+    // Two texts overlap when they share more than a sliver: stacked lines may touch by their ascent and
+    // descent (a few pixels of empty line height), one drawn over another shares much more.
+    static bool Overlap(const Rect& a, const Rect& b, float slack) {
+        return a.x < b.x + b.width - slack && b.x < a.x + a.width - slack && a.y < b.y + b.height - slack &&
+               b.y < a.y + a.height - slack;
     }
     // The visible labels and buttons of every root with a canvas, the topmost panel's alone when one is
     // shown over the rest (what lies under a dimmed panel cannot be read or pressed).
@@ -143,7 +146,8 @@ TEST_P(WindowShapes, NoTwoLabelsCoverEachOtherAndEveryButtonIsInsideTheWindow) {
             EXPECT_LE(a.x + a.width, w + 1) << labels[i]->transform().Path();
             for (size_t j = i + 1; j < labels.size(); ++j) {
                 const Rect b = Ink(*labels[j]);
-                EXPECT_FALSE(Overlap(a, b)) << labels[i]->transform().Path() << " \"" << labels[i]->text << "\" / "
+                const float slack = 4 * labels[i]->GetComponent<RectTransform>()->scaleFactor();
+                EXPECT_FALSE(Overlap(a, b, std::max(1.0f, slack))) << labels[i]->transform().Path() << " \"" << labels[i]->text << "\" / "
                                             << labels[j]->transform().Path() << " \"" << labels[j]->text << "\"";
             }
         }
@@ -172,6 +176,8 @@ std::vector<Case> Cases() {
         {"game1", ""},
         {"game2", ""},
         {"game3", ""},
+        {"Train", ""},
+        {"Defence", ""},
     };
     std::vector<Case> out;
     for (const auto& [scene, shown] : screens)
