@@ -26,7 +26,8 @@ void gameManage_main::Update() {
     if (bestDayText)
         bestDayText->text = Language::GetStr("第", false) + std::to_string(PlayerPrefs::GetInt("day")) +
                             Language::GetStr("天", false);
-    if (lifeText) lifeText->text = Language::GetStr("生命", false) + " " + std::to_string(PlayerPrefs::GetInt("life"));
+    if (lifeText)
+        lifeText->text = Language::GetStr("生命", false) + " " + std::to_string(PlayerPrefs::GetInt("life"));
 }
 
 void gameManage_main::btnPlay() { SceneManager::LoadScene("game" + std::to_string(Random::Range(0, 4))); }

@@ -10,9 +10,9 @@ class Text;
 
 class MenuCoins : public Behaviour {
 public:
-    Ref<Text> Label;   // none: the Text on this object
+    Ref<Text> Label;    // none: the Text on this object
     float CountUp = 0;  // seconds a change takes to count through; 0 shows it at once
-    Ref<Text> Popup;   // shown again at every rise of the balance, none: no popup
+    Ref<Text> Popup;    // shown again at every rise of the balance, none: no popup
 
     static void Reflect(Fields<MenuCoins>& f) {
         f("Label", &MenuCoins::Label)("CountUp", &MenuCoins::CountUp)("Popup", &MenuCoins::Popup);
@@ -23,8 +23,8 @@ public:
 
 private:
     bool started_ = false;
-    int shown_ = 0;     // the balance the label reads now
-    int from_ = 0;      // where the count started
+    int shown_ = 0;  // the balance the label reads now
+    int from_ = 0;   // where the count started
     int target_ = 0;
     float elapsed_ = 0;
 };

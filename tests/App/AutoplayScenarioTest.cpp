@@ -1,17 +1,17 @@
 // The bot on the real level scenes, through the program itself: fresh data folder, headless frames of
 // 1/60 s, a fixed seed.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "App/CommandLine.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -136,15 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
     Days, AutoplaySounds,
     testing::Values(
         // from the menu into the first day: the menu's music and buttons, the level's bed and the bites
-        SoundRun{"first_day_from_the_menu", "--seed 7 --seconds 240 --autoplay-days 1", {},
+        SoundRun{"first_day_from_the_menu",
+                 "--seed 7 --seconds 240 --autoplay-days 1",
+                 {},
                  {"Sounds/menu_music", "Sounds/confirm", "sounds/Corpse_atk", "sounds/bite", "sounds/convert",
                   "sounds/coin", "sounds/day_won"}},
         // a day with police downtown, won
-        SoundRun{"police_day_won", "--scene game0 --seed 7 --seconds 240 --autoplay-days 1", {{"day", 4}},
+        SoundRun{"police_day_won",
+                 "--scene game0 --seed 7 --seconds 240 --autoplay-days 1",
+                 {{"day", 4}},
                  {"sounds/ambience_downtown", "sounds/shot", "sounds/hit", "sounds/bite", "sounds/convert",
                   "sounds/coin", "sounds/day_won"}},
         // little health against many police: lost, and the bot takes the game-over panel's button
-        SoundRun{"police_day_lost", "--scene game0 --seed 7 --seconds 60", {{"day", 6}, {"life", 20}},
+        SoundRun{"police_day_lost",
+                 "--scene game0 --seed 7 --seconds 60",
+                 {{"day", 6}, {"life", 20}},
                  {"sounds/shot", "sounds/hit", "sounds/game_over", "Sounds/click"}}),
     [](const testing::TestParamInfo<SoundRun>& i) { return std::string(i.param.name); });
 

@@ -255,7 +255,8 @@ std::vector<std::string> Calls(const json& button) {
 TEST_P(LevelScene, PanelButtonsCallTheDayManager) {
     const Press presses[] = {
         {"/Canvas/HUD/btnPause", {"PlaySound.Play", "gameManage.btnPause", "ObjectSwitch.Show"}},
-        {"/Canvas/PausePanel/Card/btnResume", {"PlaySound.Play", "gameManage.btnResume", "ObjectSwitch.Hide"}},
+        {"/Canvas/PausePanel/Card/btnResume",
+         {"PlaySound.Play", "gameManage.btnResume", "ObjectSwitch.Hide"}},
         {"/Canvas/PausePanel/Card/btnRestart", {"PlaySound.Play", "gameManage.btnRestart"}},
         {"/Canvas/PausePanel/Card/btnMenu", {"PlaySound.Play", "gameManage.btnMain"}},
         {"/Canvas/GameOver/Card/btnRestart", {"PlaySound.Play", "gameManage.btnRestart"}},
@@ -303,7 +304,8 @@ TEST_P(LevelScene, TheDayEndsInAFadeInsideItsTwoSecondsAndTheCameraHelpersRunAft
     ASSERT_NE(fade, nullptr);
     const json* tween = Comp(*fade, "UITween");
     ASSERT_NE(tween, nullptr);
-    EXPECT_LE(tween->value("Delay", 0.0) + tween->value("Duration", 0.0), 2.0) << "dark before the next day loads";
+    EXPECT_LE(tween->value("Delay", 0.0) + tween->value("Duration", 0.0), 2.0)
+        << "dark before the next day loads";
     EXPECT_EQ(tween->value("To", 0.0), 1.0);
     const json& canvas = *Find(roots, "/Canvas");
     EXPECT_EQ(canvas["children"].back().value("name", ""), "FadeIn") << "the new day opens over everything";
@@ -313,7 +315,9 @@ TEST_P(LevelScene, TheDayEndsInAFadeInsideItsTwoSecondsAndTheCameraHelpersRunAft
     const json& camera = *Find(roots, "/Main Camera");
     std::vector<std::string> order;
     for (const auto& c : camera["components"]) order.push_back(c.value("type", ""));
-    const auto at = [&](const char* type) { return std::find(order.begin(), order.end(), type) - order.begin(); };
+    const auto at = [&](const char* type) {
+        return std::find(order.begin(), order.end(), type) - order.begin();
+    };
     EXPECT_LT(at("GameCamera"), at("CameraBounds"));
     EXPECT_LT(at("GameCamera"), at("CameraSeeThrough"));
     ASSERT_LT(at("CameraSeeThrough"), long(order.size()));

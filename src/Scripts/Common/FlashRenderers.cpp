@@ -51,7 +51,8 @@ void FlashRenderers::Restore() {
         l.renderer->material().emissionColor = l.emission;
         auto* body = dynamic_cast<SkinnedMeshRenderer*>(l.renderer.get());
         if (!body) continue;
-        for (size_t i = 0; i < l.parts.size() && i < body->parts.size(); ++i) body->parts[i].material = l.parts[i];
+        for (size_t i = 0; i < l.parts.size() && i < body->parts.size(); ++i)
+            body->parts[i].material = l.parts[i];
     }
     lit_.clear();
 }

@@ -20,7 +20,8 @@ public:
     float Time = 0.15f;
 
     static void Reflect(Fields<FlashRenderers>& f) {
-        f("Target", &FlashRenderers::Target)("Color", &FlashRenderers::FlashColor)("Time", &FlashRenderers::Time);
+        f("Target", &FlashRenderers::Target)("Color", &FlashRenderers::FlashColor);
+        f("Time", &FlashRenderers::Time);
     }
 
     void OnEnable() override;

@@ -23,7 +23,8 @@ public:
 
     static void Reflect(Fields<UIFlyTo>& f) {
         f("CanvasPath", &UIFlyTo::CanvasPath)("TargetPath", &UIFlyTo::TargetPath)("Sprite", &UIFlyTo::Sprite);
-        f("Color", &UIFlyTo::Tint)("Size", &UIFlyTo::Size)("Time", &UIFlyTo::Time)("Height", &UIFlyTo::Height);
+        f("Color", &UIFlyTo::Tint)("Size", &UIFlyTo::Size)("Time", &UIFlyTo::Time);
+        f("Height", &UIFlyTo::Height);
     }
 
     void Start() override;

@@ -58,5 +58,6 @@ void UITween::Apply(float t) {
         if (g.graphic) g.graphic->color.a = std::clamp(g.alpha * alpha, 0.0f, 1.0f);
     const float s = FromScale + (1 - FromScale) * e;
     transform().SetLocalScale({scale_.x * s, scale_.y * s, scale_.z});
-    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = home_ + Offset + (EndOffset - Offset) * e;
+    if (auto* rt = GetComponent<RectTransform>())
+        rt->anchoredPosition = home_ + Offset + (EndOffset - Offset) * e;
 }

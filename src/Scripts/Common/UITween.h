@@ -24,7 +24,8 @@ public:
     bool Unscaled = false;
 
     static void Reflect(Fields<UITween>& f) {
-        f("Delay", &UITween::Delay)("Duration", &UITween::Duration)("From", &UITween::From)("To", &UITween::To);
+        f("Delay", &UITween::Delay)("Duration", &UITween::Duration)("From", &UITween::From)("To",
+                                                                                            &UITween::To);
         f("FromScale", &UITween::FromScale)("Offset", &UITween::Offset)("EndOffset", &UITween::EndOffset);
         f("HideAtEnd", &UITween::HideAtEnd)("Unscaled", &UITween::Unscaled);
         f.Method("Play", &UITween::Play);

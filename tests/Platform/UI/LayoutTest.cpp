@@ -134,7 +134,7 @@ namespace {
 
 struct ExpandCase {
     int width, height;
-    float scale;        // screen pixels per canvas unit
+    float scale;         // screen pixels per canvas unit
     Vector2 canvasSize;  // the canvas in its own units: never smaller than the reference
 };
 
@@ -160,12 +160,14 @@ TEST_P(ExpandMode, TheWholeReferenceFitsAndTheCanvasGrowsOnlyBeyondIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ExpandMode,
-                         testing::Values(ExpandCase{1280, 720, 1, {1280, 720}}, ExpandCase{1024, 768, 0.8f, {1280, 960}},
+                         testing::Values(ExpandCase{1280, 720, 1, {1280, 720}},
+                                         ExpandCase{1024, 768, 0.8f, {1280, 960}},
                                          ExpandCase{2340, 1080, 1.5f, {1560, 720}},
                                          ExpandCase{540, 960, 0.421875f, {1280, 2275.56f}},
                                          ExpandCase{1800, 600, 600.0f / 720, {2160, 720}}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

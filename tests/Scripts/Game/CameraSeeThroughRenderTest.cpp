@@ -1,9 +1,8 @@
 // The follow camera's see-through, drawn by the program under a display (Xvfb in `make test`): a
 // character standing behind a tall building shows through it in the screenshot, and the same scene
 // without the see-through shows only the building there.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +31,7 @@ Surface Draw(const fs::path& dir, bool seeThrough) {
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 13.5, -8], "rotation": [58, 0, 0],
        "components": [{"type": "Camera", "fieldOfView": 45, "backgroundColor": "#87b8db"},
                       {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0})" +
-                                                                        helper + R"(]},
+                                                                    helper + R"(]},
       {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
       {"name": "Ground", "scale": [6, 1, 6],
        "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#9a9a9a"}}]},
@@ -50,8 +49,9 @@ Surface Draw(const fs::path& dir, bool seeThrough) {
                             " --scene behind --data-dir " + (dir / "data").string() + " --screenshot " +
                             png.string() + " --at 0.5 >" + (dir / "log.txt").string() + " 2>&1";
     const char* display = std::getenv("DISPLAY");
-    const std::string command = display && *display ? "sh -c '" + run + "'"
-                                                    : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
+    const std::string command = display && *display
+                                    ? "sh -c '" + run + "'"
+                                    : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
     [[maybe_unused]] int status = std::system(command.c_str());
     Surface out(nullptr, SDL_FreeSurface);
     if (SDL_Surface* raw = IMG_Load(png.string().c_str())) {
@@ -90,7 +90,8 @@ TEST(CameraSeeThroughRender, ACharacterBehindABuildingShowsThroughIt) {
     int yellowish = 0;
     for (int py = y; py < y + h; ++py)
         for (int px = x; px < x + w; ++px) {
-            const auto* p = static_cast<const uint8_t*>(with->pixels) + size_t(py) * with->pitch + size_t(px) * 3;
+            const auto* p =
+                static_cast<const uint8_t*>(with->pixels) + size_t(py) * with->pitch + size_t(px) * 3;
             yellowish += p[0] > 150 && p[1] > 130 && p[2] < 120;
         }
     EXPECT_GT(double(yellowish) / (w * h), 0.5) << "the player shows through";

@@ -26,20 +26,21 @@ class SightLine : public testing::TestWithParam<Segment> {};
 
 TEST_P(SightLine, AgainstAUnitBoxAtTheOrigin) {
     const Bounds box(Vector3(0, 0, 0), Vector3(2, 2, 2));
-    EXPECT_EQ(CameraSeeThrough::SegmentHitsBox(GetParam().a, GetParam().b, box, GetParam().radius), GetParam().hits);
+    EXPECT_EQ(CameraSeeThrough::SegmentHitsBox(GetParam().a, GetParam().b, box, GetParam().radius),
+              GetParam().hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SightLine,
-    testing::Values(Segment{"through", {-5, 0, 0}, {5, 0, 0}, 0, true},
-                    Segment{"ends_before", {-5, 0, 0}, {-1.5f, 0, 0}, 0, false},
-                    Segment{"ends_inside", {-5, 0, 0}, {0, 0, 0}, 0, true},
-                    Segment{"passes_above", {-5, 1.3f, 0}, {5, 1.3f, 0}, 0, false},
-                    Segment{"thick_line_grazes", {-5, 1.3f, 0}, {5, 1.3f, 0}, 0.5f, true},
-                    Segment{"parallel_outside", {-5, 0, 3}, {5, 0, 3}, 0.5f, false},
-                    Segment{"diagonal_down", {-4, 6, -4}, {0.5f, 0.5f, 0.5f}, 0, true},
-                    Segment{"a_point_outside", {3, 3, 3}, {3, 3, 3}, 0, false}),
-    [](const testing::TestParamInfo<Segment>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SightLine,
+                         testing::Values(Segment{"through", {-5, 0, 0}, {5, 0, 0}, 0, true},
+                                         Segment{"ends_before", {-5, 0, 0}, {-1.5f, 0, 0}, 0, false},
+                                         Segment{"ends_inside", {-5, 0, 0}, {0, 0, 0}, 0, true},
+                                         Segment{"passes_above", {-5, 1.3f, 0}, {5, 1.3f, 0}, 0, false},
+                                         Segment{
+                                             "thick_line_grazes", {-5, 1.3f, 0}, {5, 1.3f, 0}, 0.5f, true},
+                                         Segment{"parallel_outside", {-5, 0, 3}, {5, 0, 3}, 0.5f, false},
+                                         Segment{"diagonal_down", {-4, 6, -4}, {0.5f, 0.5f, 0.5f}, 0, true},
+                                         Segment{"a_point_outside", {3, 3, 3}, {3, 3, 3}, 0, false}),
+                         [](const testing::TestParamInfo<Segment>& i) { return std::string(i.param.name); });
 
 class CameraHelpers : public testing::Test {
 protected:
@@ -96,7 +97,8 @@ TEST_F(CameraHelpers, ABuildingBetweenTheCameraAndTheTargetTurnsSeeThroughWhileI
     CreatePrimitive(PrimitiveType::Box, &kerb.transform()).transform().SetLocalScale({6, 0.3f, 1});
     kerb.transform().SetPosition({0, 0, -2});
     Camera(true, false);
-    const Color authored = between.transform().GetChild(0)->gameObject().GetComponent<MeshRenderer>()->drawMaterial().color;
+    const Color authored =
+        between.transform().GetChild(0)->gameObject().GetComponent<MeshRenderer>()->drawMaterial().color;
     world.Step();
     auto& see = *GameObject::Find("Camera")->GetComponent<CameraSeeThrough>();
     EXPECT_TRUE(SeeThrough(between));
@@ -131,7 +133,8 @@ TEST_F(CameraHelpers, ATargetStandingInsideAGroupsBoxIsNotHiddenByIt) {
 TEST_F(CameraHelpers, BoundsHoldTheCameraInsideItsBoxAndLetTheFollowStepRunFromThere) {
     GameObject& cam = Camera(false, true);
     world.Step();
-    EXPECT_EQ(cam.transform().position(), Vector3(0, 10, -8)) << "inside the box the follow step alone decides";
+    EXPECT_EQ(cam.transform().position(), Vector3(0, 10, -8))
+        << "inside the box the follow step alone decides";
     target->transform().SetPosition({30, 0, 30});
     world.Step();
     EXPECT_EQ(cam.transform().position(), Vector3(5, 10, 2));

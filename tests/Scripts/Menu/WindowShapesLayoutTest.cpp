@@ -1,8 +1,8 @@
 // The menu, its panels, each Infection level's heads-up display and panels and the campaign's two HUDs
 // laid out on window shapes
 // from an upright phone to 21:9: no two labels' texts (the part of each box the text covers, in both
-// languages) cover each other or leave the window sideways, and every button that shows lies inside it. The shapes are the ones the layout rule (the canvases' Expand mode) is
-// checked against in screenshots.
+// languages) cover each other or leave the window sideways, and every button that shows lies inside it. The
+// shapes are the ones the layout rule (the canvases' Expand mode) is checked against in screenshots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,7 +96,8 @@ protected:
     static Rect Ink(const Text& t) {
         const Rect box = t.GetComponent<RectTransform>()->screenRect();
         if (!TextRasterizer::Instance().available()) return box;
-        const Vector2 size = TextRasterizer::Instance().Measure(t.StyleAt(t.GetComponent<RectTransform>()->scaleFactor(), box));
+        const Vector2 size = TextRasterizer::Instance().Measure(
+            t.StyleAt(t.GetComponent<RectTransform>()->scaleFactor(), box));
         const float w = std::min(size.x, box.width), h = std::min(size.y, box.height);
         const int a = int(t.alignment);  // upper, middle, lower rows of left, centre, right
         const float fx = float(a % 3) * 0.5f, fy = 1 - float(a / 3) * 0.5f;
@@ -113,8 +114,10 @@ protected:
     std::vector<Transform*> Roots() {
         std::vector<Transform*> roots;
         const std::string shown = GetParam().shown;
-        if (shown == "InfectionPanel") roots.push_back(&At("/Menu/InfectionPanelSlot")->transform());
-        else if (!shown.empty()) roots.push_back(&At(shown)->transform());
+        if (shown == "InfectionPanel")
+            roots.push_back(&At("/Menu/InfectionPanelSlot")->transform());
+        else if (!shown.empty())
+            roots.push_back(&At(shown)->transform());
         else
             for (const char* path : {"/Menu", "/Canvas"})
                 if (GameObject* g = GameObject::Find(path)) roots.push_back(&g->transform());
@@ -147,8 +150,9 @@ TEST_P(WindowShapes, NoTwoLabelsCoverEachOtherAndEveryButtonIsInsideTheWindow) {
             for (size_t j = i + 1; j < labels.size(); ++j) {
                 const Rect b = Ink(*labels[j]);
                 const float slack = 4 * labels[i]->GetComponent<RectTransform>()->scaleFactor();
-                EXPECT_FALSE(Overlap(a, b, std::max(1.0f, slack))) << labels[i]->transform().Path() << " \"" << labels[i]->text << "\" / "
-                                            << labels[j]->transform().Path() << " \"" << labels[j]->text << "\"";
+                EXPECT_FALSE(Overlap(a, b, std::max(1.0f, slack)))
+                    << labels[i]->transform().Path() << " \"" << labels[i]->text << "\" / "
+                    << labels[j]->transform().Path() << " \"" << labels[j]->text << "\"";
             }
         }
         for (Button* b : buttons) {

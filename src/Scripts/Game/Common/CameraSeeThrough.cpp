@@ -71,7 +71,8 @@ void CameraSeeThrough::LateUpdate() {
     const Vector3 aim = target->position() + Vector3(0, TargetHeight, 0);
     for (Group& g : groups_) {
         // A group the target stands inside of (a roof above a doorway) is not between them.
-        const bool hides = SegmentHitsBox(eye, aim, g.bounds, Radius) && !g.bounds.Contains(target->position());
+        const bool hides =
+            SegmentHitsBox(eye, aim, g.bounds, Radius) && !g.bounds.Contains(target->position());
         if (hides != g.faded) SetFaded(g, hides);
     }
 }

@@ -16,12 +16,12 @@ class Renderer;
 
 class CameraSeeThrough : public Behaviour {
 public:
-    Ref<Transform> Target;     // none: the follow camera's target
-    Ref<Transform> Occluders;  // none: the scene object "Level"
-    float Alpha = 0.28f;       // opacity of a group while it hides the target
-    float MinHeight = 1.3f;    // metres: lower groups are never faded
-    float Radius = 0.45f;      // the sight line's thickness: the target's body, not a thread
-    float TargetHeight = 1.0f; // the point of the target the camera must see, above its feet
+    Ref<Transform> Target;      // none: the follow camera's target
+    Ref<Transform> Occluders;   // none: the scene object "Level"
+    float Alpha = 0.28f;        // opacity of a group while it hides the target
+    float MinHeight = 1.3f;     // metres: lower groups are never faded
+    float Radius = 0.45f;       // the sight line's thickness: the target's body, not a thread
+    float TargetHeight = 1.0f;  // the point of the target the camera must see, above its feet
 
     static void Reflect(Fields<CameraSeeThrough>& f) {
         f("Target", &CameraSeeThrough::Target)("Occluders", &CameraSeeThrough::Occluders);
