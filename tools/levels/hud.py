@@ -115,10 +115,10 @@ def joystick():
 
 
 def hit_flash():
-    # switched off and on at every hit; it hides itself a moment later. The screen's edges redden, two
+    # switched off and on at every hit; it hides itself a moment later. The screen's edges redden, three
     # bands deep so the red fades inwards, and the player's zombie flashes white
     bands = []
-    for depth, alpha in ((34, "70"), (90, "30")):
+    for depth, alpha in ((30, "60"), (70, "30"), (130, "18")):
         for name, lo, hi, size in (("Top", (0, 1), (1, 1), (0, depth)), ("Bottom", (0, 0), (1, 0), (0, depth)),
                                    ("Left", (0, 0), (0, 1), (depth, 0)), ("Right", (1, 0), (1, 1), (depth, 0))):
             pivot = (0.5 if lo[0] != hi[0] else lo[0], 0.5 if lo[1] != hi[1] else lo[1])

@@ -87,8 +87,8 @@ void CameraSeeThrough::SetFaded(Group& g, bool on) {
     for (Part& p : g.parts) {
         if (!p.renderer) continue;
         if (on) {
+            MaterialDesc see = p.renderer->drawMaterial();  // resolves the authored material first
             p.solid = p.renderer->sharedMaterial;
-            MaterialDesc see = p.renderer->drawMaterial();
             see.transparent = true;
             see.color.a *= Alpha;
             // Equal descriptions share one material, so a faded building still draws in batches.
