@@ -1,5 +1,7 @@
 #include "App/App.h"
 
+#include <SDL_hints.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/StopSignals.h"
 #include "Platform/Core/World.h"
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
@@ -36,7 +39,8 @@ fs::path DefaultAssets() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path())
             if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
     }
     return fs::path(OUTBREAK_SOURCE_ASSETS);
@@ -65,7 +69,8 @@ int LoadStartScene(World& world, const Options& o) {
         Log::Error("Scene \"" + scene + "\" cannot be loaded; starting in \"main\"");
         if (SceneManager::LoadNow(world, "main")) return 0;
     }
-    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n", scene.c_str());
+    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n",
+                 scene.c_str());
     return 1;
 }
 
@@ -90,7 +95,7 @@ struct Limits {
 
 void RunHeadless(World& world, const Limits& limits) {
     long long frame = 0;
-    while (!Application::quitRequested()) {
+    while (!Application::quitRequested() && !StopSignals::received()) {
         if (limits.Reached(frame, double(frame) * kHeadlessFrame)) break;
         world.Frame(AdOverlay::PassFrame(kHeadlessFrame));  // no game time passes behind an advert
         ++frame;
@@ -117,13 +122,18 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const Options& o = parsed.options;
     if (o.screenshot && o.headless) {
-        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        std::fprintf(
+            stderr,
+            "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
         return 2;
     }
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    // Ours before SDL's: SDL would turn both signals into a quit event that a headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::Install();
 
     if (o.checkAssets) {
         fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
@@ -187,8 +197,12 @@ int RunApp(const std::vector<std::string>& args) {
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
-            if (o.headless) RunHeadless(world, limits);
-            else code = RunWindowed(world, limits, o);
+            if (o.headless)
+                RunHeadless(world, limits);
+            else
+                code = RunWindowed(world, limits, o);
+            if (int signal = StopSignals::received())
+                Log::Info(std::string("stopped by ") + StopSignals::Name(signal) + "; saving and closing");
         }
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
         // Headless runs have no view to draw the colliders in: they get the dump instead.

@@ -9,6 +9,7 @@
 #include "Platform/Ads/AdOverlayView.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/StopSignals.h"
 #include "Platform/Core/World.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Render/Texture.h"
@@ -43,7 +44,7 @@ int RunWindowLoop(World& world, const WindowLoopOptions& o) {
     long long frame = 0;
     double gameElapsed = 0;
     int code = 0;
-    while (!Application::quitRequested() && !window->closeRequested()) {
+    while (!Application::quitRequested() && !StopSignals::received() && !window->closeRequested()) {
         auto now = Clock::now();
         double dt = shot ? kShotFrame : std::chrono::duration<double>(now - last).count();
         last = now;

@@ -23,7 +23,9 @@ struct State {
         logger = std::make_shared<spdlog::logger>("outbreak", console);
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
         logger->set_level(spdlog::level::info);
-        logger->flush_on(spdlog::level::warn);
+        // Every line reaches the file as it is written: the last lines before a kill or a crash are the
+        // ones that tell what happened.
+        logger->flush_on(spdlog::level::info);
     }
 };
 
@@ -34,9 +36,12 @@ State& state() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Info: return spdlog::level::info;
-        case Level::Warning: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warning:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -45,7 +50,8 @@ spdlog::level::level_enum ToSpd(Level level) {
 
 void Write(Level level, std::string_view text) {
     State& s = state();
-    if (s.captured.size() >= kCaptureLimit) s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
+    if (s.captured.size() >= kCaptureLimit)
+        s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
     s.captured.push_back({level, std::string(text)});
     s.logger->log(ToSpd(level), "{}", text);
 }
@@ -81,8 +87,10 @@ void SetConsole(bool on) {
     if (on == s.consoleOn) return;
     s.consoleOn = on;
     auto& sinks = s.logger->sinks();
-    if (on) sinks.insert(sinks.begin(), s.console);
-    else std::erase(sinks, s.console);
+    if (on)
+        sinks.insert(sinks.begin(), s.console);
+    else
+        std::erase(sinks, s.console);
 }
 
 const std::vector<Line>& Captured() { return state().captured; }

@@ -317,13 +317,17 @@ TEST_F(PlayerPrefsTest, EveryWriteThatReturnedSurvivesAKilledProcess) {
     // A one-page pipe keeps the writer at most a thousand writes ahead, so the kill lands midway.
     ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
 
+    const fs::path log = dir.path() / "writer.log";
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeFds[0]);
+        Log::SetConsole(false);
+        if (!Log::OpenFile(log.string())) ::_exit(4);
         if (!PlayerPrefs::Open(File())) ::_exit(2);
         for (int i = 0; i < kWrites; ++i) {
             PlayerPrefs::SetInt("key" + std::to_string(i), i);
+            Log::Info("saved key" + std::to_string(i));
             if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(3);
         }
         ::_exit(0);
@@ -351,6 +355,15 @@ TEST_F(PlayerPrefsTest, EveryWriteThatReturnedSurvivesAKilledProcess) {
         if (PlayerPrefs::GetInt("key" + std::to_string(i), -1) != i) missing.push_back(i);
     EXPECT_TRUE(missing.empty()) << missing.size() << " returned writes lost, first "
                                  << (missing.empty() ? -1 : missing.front());
+
+    // The log's last line is the writer's last: nothing it logged waited in a buffer.
+    std::istringstream lines(ReadBytes(log));
+    std::string line, lastLine;
+    while (std::getline(lines, line))
+        if (!line.empty()) lastLine = line;
+    const std::string::size_type at = lastLine.rfind("saved key");
+    ASSERT_NE(at, std::string::npos) << lastLine;
+    EXPECT_GE(std::stoi(lastLine.substr(at + 9)), last) << "the log lost lines written before the kill";
 }
 
 TEST_F(PlayerPrefsTest, DeletedFileIsRecreatedFromMemoryOnTheNextWrite) {

@@ -1,0 +1,119 @@
+#pragma once
+// The real program as a child process the test can signal: its own temporary folder for the data,
+// the log file and what it prints, removed when the test ends.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+class OutbreakProcess {
+public:
+    explicit OutbreakProcess(const std::string& name) {
+        std::random_device random;
+        root_ = std::filesystem::temp_directory_path() /
+                ("outbreak-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        std::filesystem::create_directories(root_);
+    }
+    ~OutbreakProcess() {
+        if (pid_ > 0 && !exit_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    OutbreakProcess(const OutbreakProcess&) = delete;
+    OutbreakProcess& operator=(const OutbreakProcess&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path data() const { return root_ / "data"; }
+    std::filesystem::path logFile() const { return root_ / "outbreak.log"; }
+
+    // Starts the program with --data-dir and --log-file in this folder and the given arguments.
+    bool Start(const std::vector<std::string>& args, std::filesystem::path dataDir = {}) {
+        if (dataDir.empty()) dataDir = data();
+        std::vector<std::string> all = {OUTBREAK_BINARY, "--data-dir", dataDir.string(), "--log-file",
+                                        logFile().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, (root_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, (root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        int failed = posix_spawn(&pid_, OUTBREAK_BINARY, &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        return failed == 0;
+    }
+
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
+
+    // Waits for the program to end, at most `limit` (then it is killed and none is returned). The
+    // exit code, or 128 + the signal that ended it.
+    std::optional<int> Wait(std::chrono::seconds limit) {
+        if (exit_) return exit_;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exit_;
+    }
+
+    // Polls the log file until it holds text, at most `limit`.
+    bool WaitForLog(const std::string& text, std::chrono::seconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Read(logFile()).find(text) != std::string::npos) return true;
+            if (Ended()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Whether the program has ended, without collecting it.
+    bool Ended() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+    }
+
+    std::string out() const { return Read(root_ / "stdout"); }
+    std::string err() const { return Read(root_ / "stderr"); }
+    std::string log() const { return Read(logFile()); }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::filesystem::path root_;
+    pid_t pid_ = -1;
+    std::optional<int> exit_;
+};
