@@ -36,12 +36,9 @@ State& state() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Info:
-            return spdlog::level::info;
-        case Level::Warning:
-            return spdlog::level::warn;
-        case Level::Error:
-            return spdlog::level::err;
+        case Level::Info: return spdlog::level::info;
+        case Level::Warning: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -50,8 +47,7 @@ spdlog::level::level_enum ToSpd(Level level) {
 
 void Write(Level level, std::string_view text) {
     State& s = state();
-    if (s.captured.size() >= kCaptureLimit)
-        s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
+    if (s.captured.size() >= kCaptureLimit) s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
     s.captured.push_back({level, std::string(text)});
     s.logger->log(ToSpd(level), "{}", text);
 }
@@ -87,10 +83,8 @@ void SetConsole(bool on) {
     if (on == s.consoleOn) return;
     s.consoleOn = on;
     auto& sinks = s.logger->sinks();
-    if (on)
-        sinks.insert(sinks.begin(), s.console);
-    else
-        std::erase(sinks, s.console);
+    if (on) sinks.insert(sinks.begin(), s.console);
+    else std::erase(sinks, s.console);
 }
 
 const std::vector<Line>& Captured() { return state().captured; }
