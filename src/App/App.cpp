@@ -27,6 +27,7 @@
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
+#include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +144,13 @@ int RunApp(const std::vector<std::string>& args) {
     DataDirResult data = ResolveDataDir(o.dataDir);
     if (!data.error.empty()) {
         std::fprintf(stderr, "outbreak: %s\n", data.error.c_str());
+        return 1;
+    }
+    // Before the log: a second game must not write into the first one's files at all.
+    InstanceLock::Result claim = InstanceLock::Acquire(data.path);
+    if (!claim.lock) {
+        std::fprintf(stderr, "outbreak: %s; close it, or give this one another folder with --data-dir\n",
+                     claim.error.c_str());
         return 1;
     }
     Application::SetDataPath(data.path);

@@ -2,7 +2,6 @@
 // closed, the log is complete and the exit code is 0.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <csignal>
 #include <nlohmann/json.hpp>
@@ -13,21 +12,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every row of the store file, as --dump-prefs prints them.
-nlohmann::json StoredPrefs(const std::filesystem::path& file) {
-    nlohmann::json out = nlohmann::json::object();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 struct StopCase {
     const char* name;
