@@ -15,6 +15,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Printable.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/StopSignals.h"
@@ -47,38 +48,38 @@ fs::path DefaultAssets() {
 }
 
 // --scene, else the first scene of assets/build.json, else "main".
-std::string StartScene(const Options& o) {
+// Every message to the player names what they gave; what they gave may hold control characters.
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "outbreak: %s\n", Printable(message).c_str());
+}
+
+// --scene, else the first scene of assets/build.json; none (with why) when the folder cannot start a game.
+std::optional<std::string> StartScene(const Options& o, std::string& why) {
     if (o.scene) return *o.scene;
-    auto scenes = SceneFiles::BuildList();
-    return scenes.empty() ? "main" : scenes.front();
+    return SceneFiles::FirstScene(&why);
 }
 
 // A start scene whose file has problems falls back to "main"; 1 when nothing can be loaded.
-int LoadStartScene(World& world, const Options& o) {
-    std::string scene = StartScene(o);
+int LoadStartScene(World& world, const std::string& scene) {
     if (!SceneManager::Exists(scene)) {
-        if (o.scene) {
-            std::fprintf(stderr, "outbreak: no scene named \"%s\"\n", scene.c_str());
-            return 1;
-        }
-        Log::Warning("no scene named \"" + scene + "\"; running an empty world");
-        return 0;
+        Complain("no scene named \"" + scene + "\"");
+        return 1;
     }
     if (SceneManager::LoadNow(world, scene)) return 0;
     if (scene != "main" && SceneManager::Exists("main")) {
         Log::Error("Scene \"" + scene + "\" cannot be loaded; starting in \"main\"");
         if (SceneManager::LoadNow(world, "main")) return 0;
     }
-    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n", scene.c_str());
+    Complain("the scene \"" + scene + "\" cannot be loaded (see the errors above)");
     return 1;
 }
 
 // --check-assets: every problem on its own line, then a summary; 0 when there is none.
 int RunAssetCheck(const fs::path& assets) {
     AssetReport report = CheckAssets(assets);
-    for (const auto& p : report.problems) std::printf("%s\n", p.c_str());
-    std::printf("%s: %d scenes, %d templates, %zu problems\n", assets.string().c_str(), report.scenes,
-                report.templates, report.problems.size());
+    for (const auto& p : report.problems) std::printf("%s\n", Printable(p).c_str());
+    std::printf("%s: %d scenes, %d templates, %zu problems\n", Printable(assets.string()).c_str(),
+                report.scenes, report.templates, report.problems.size());
     return report.problems.empty() ? 0 : 1;
 }
 
@@ -116,7 +117,7 @@ int RunWindowed(World& world, const Limits& limits, const Options& o) {
 int RunApp(const std::vector<std::string>& args) {
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "outbreak: %s\n", parsed.error.c_str());
+        Complain(parsed.error);
         return 2;
     }
     const Options& o = parsed.options;
@@ -135,7 +136,7 @@ int RunApp(const std::vector<std::string>& args) {
     if (o.checkAssets) {
         fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
         if (!fs::is_directory(assets)) {
-            std::fprintf(stderr, "outbreak: the assets folder %s does not exist\n", assets.string().c_str());
+            Complain("the assets folder " + assets.string() + " does not exist");
             return 1;
         }
         return RunAssetCheck(fs::absolute(assets));
@@ -143,14 +144,13 @@ int RunApp(const std::vector<std::string>& args) {
 
     DataDirResult data = ResolveDataDir(o.dataDir);
     if (!data.error.empty()) {
-        std::fprintf(stderr, "outbreak: %s\n", data.error.c_str());
+        Complain(data.error);
         return 1;
     }
     // Before the log: a second game must not write into the first one's files at all.
     InstanceLock::Result claim = InstanceLock::Acquire(data.path);
     if (!claim.lock) {
-        std::fprintf(stderr, "outbreak: %s; close it, or give this one another folder with --data-dir\n",
-                     claim.error.c_str());
+        Complain(claim.error + "; close it, or give this one another folder with --data-dir");
         return 1;
     }
     Application::SetDataPath(data.path);
@@ -159,10 +159,16 @@ int RunApp(const std::vector<std::string>& args) {
 
     fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
     if (!fs::is_directory(assets)) {
-        std::fprintf(stderr, "outbreak: the assets folder %s does not exist\n", assets.string().c_str());
+        Complain("the assets folder " + assets.string() + " does not exist");
         return 1;
     }
     Application::SetAssetsPath(fs::absolute(assets));
+    std::string why;
+    std::optional<std::string> start = StartScene(o, why);
+    if (!start) {
+        Complain("the assets folder " + assets.string() + " cannot start the game: " + why);
+        return 1;
+    }
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
     Autoplay::Enable(o.autoplay);
@@ -173,9 +179,8 @@ int RunApp(const std::vector<std::string>& args) {
 
     if (o.script) {
         InputScript script;
-        std::string why;
         if (!script.LoadFile(*o.script, &why)) {
-            std::fprintf(stderr, "outbreak: %s\n", why.c_str());
+            Complain(why);
             return 2;
         }
         InputScript::SetProgramScript(std::move(script));
@@ -197,7 +202,7 @@ int RunApp(const std::vector<std::string>& args) {
             out.insert(out.end(), nav.begin(), nav.end());
         });
 
-        code = LoadStartScene(world, o);
+        code = LoadStartScene(world, *start);
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};

@@ -5,25 +5,22 @@
 #include <functional>
 #include <map>
 
+#include "Platform/Core/Printable.h"
+
 namespace {
 
+// Plain decimal and nothing around it: no spaces, no sign but a leading minus, no hexadecimal, no
+// infinity or NaN, nothing beyond the type's range.
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     if (s.empty()) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-        try {
-            size_t used = 0;
-            double v = std::stod(s, &used);
-            if (used != s.size() || !std::isfinite(v)) return false;
-            out = T(v);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    } else {
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc() && p == s.data() + s.size();
-    }
+    T v{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         auto v = valued.find(arg);
         if (v == valued.end()) {
-            r.error = "unknown option '" + args[i] + "' (see outbreak --help)";
+            r.error = "unknown option '" + Printable(args[i]) + "' (see outbreak --help)";
             return r;
         }
         std::string value;
@@ -129,7 +126,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!v->second(value)) {
-            r.error = "bad value '" + value + "' for " + arg + " (see outbreak --help)";
+            r.error = "bad value '" + Printable(value) + "' for " + arg + " (see outbreak --help)";
             return r;
         }
     }

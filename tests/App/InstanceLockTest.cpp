@@ -62,8 +62,9 @@ TEST(TwoInstances, TheSecondRefusesAndTheFirstLosesNothing) {
                              "100000", "--dump-prefs"}));
     ASSERT_TRUE(first.WaitForLog("Loaded scene game0", 120s)) << first.err();
 
-    ASSERT_TRUE(
-        second.Start({"--headless", "--scene", "main", "--seconds", "30", "--dump-prefs"}, first.data()));
+    OutbreakProcess::Launch shared;
+    shared.dataDir = first.data();
+    ASSERT_TRUE(second.Start({"--headless", "--scene", "main", "--seconds", "30", "--dump-prefs"}, shared));
     std::optional<int> refused = second.Wait(60s);
     ASSERT_TRUE(refused.has_value()) << "the second game did not stop";
     EXPECT_EQ(*refused, 1);

@@ -3,7 +3,6 @@
 // the log file and what it prints, removed when the test ends.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Platform/Core/PlainUser.h"
 
 extern char** environ;
 
@@ -44,24 +45,40 @@ public:
     std::filesystem::path data() const { return root_ / "data"; }
     std::filesystem::path logFile() const { return root_ / "outbreak.log"; }
 
+    struct Launch {
+        std::filesystem::path dataDir;         // empty: data() of this folder
+        std::vector<std::string> environment;  // "NAME=value" added to the test's own
+        bool plainUser = false;                // file permissions apply even when the tests run as root
+    };
+
     // Starts the program with --data-dir and --log-file in this folder and the given arguments.
-    bool Start(const std::vector<std::string>& args, std::filesystem::path dataDir = {}) {
-        if (dataDir.empty()) dataDir = data();
-        std::vector<std::string> all = {OUTBREAK_BINARY, "--data-dir", dataDir.string(), "--log-file",
+    bool Start(const std::vector<std::string>& args) { return Start(args, Launch()); }
+    bool Start(const std::vector<std::string>& args, Launch launch) {
+        if (launch.dataDir.empty()) launch.dataDir = data();
+        std::vector<std::string> all = {OUTBREAK_BINARY, "--data-dir", launch.dataDir.string(), "--log-file",
                                         logFile().string()};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
+        std::vector<char*> argv, envp;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, (root_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&files, 2, (root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        int failed = posix_spawn(&pid_, OUTBREAK_BINARY, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        return failed == 0;
+        std::vector<std::string> environment(launch.environment);
+        for (char** e = environ; *e; ++e) environment.push_back(*e);
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string out = (root_ / "stdout").string(), err = (root_ / "stderr").string();
+        // Everything the child does before exec is async-signal-safe: the test may have threads.
+        pid_ = ::fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            if (launch.plainUser) PlainUser::ForChild();
+            ::execve(OUTBREAK_BINARY, argv.data(), envp.data());
+            ::_exit(127);
+        }
+        return true;
     }
 
     void Signal(int signal) const { ::kill(pid_, signal); }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "Platform/Core/Printable.h"
+
 namespace Log {
 namespace {
 
@@ -49,7 +51,11 @@ void Write(Level level, std::string_view text) {
     State& s = state();
     if (s.captured.size() >= kCaptureLimit) s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
     s.captured.push_back({level, std::string(text)});
-    s.logger->log(ToSpd(level), "{}", text);
+    // The capture keeps the text as given; what reaches a terminal or a file cannot carry control codes.
+    if (NeedsEscaping(text))
+        s.logger->log(ToSpd(level), "{}", Printable(text));
+    else
+        s.logger->log(ToSpd(level), "{}", text);
 }
 
 void Info(std::string_view text) { Write(Level::Info, text); }

@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/FileRead.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Printable.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
 
@@ -101,19 +102,19 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
 }
 
 bool InputScript::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-    if (j.is_discarded()) {
-        if (error) *error = path + ": not valid JSON";
-        return false;
-    }
     std::string why;
+    std::optional<std::string> text = ReadRegularFile(path, &why);
+    if (!text) {
+        if (error) *error = "the script " + Printable(path) + " " + why;
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (j.is_discarded()) {
+        if (error) *error = Printable(path) + ": not valid JSON";
+        return false;
+    }
     if (!Parse(j, &why)) {
-        if (error) *error = path + ": " + why;
+        if (error) *error = Printable(path) + ": " + Printable(why);
         return false;
     }
     return true;
