@@ -130,8 +130,12 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
     // Ours before SDL's: SDL would turn both signals into a quit event that a headless run never reads.
+    // Given back at the end, for a caller (a test) that goes on after the run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    StopSignals::Install();
+    struct StopSignalsHeld {
+        StopSignalsHeld() { StopSignals::Install(); }
+        ~StopSignalsHeld() { StopSignals::Uninstall(); }
+    } stopSignals;
 
     if (o.checkAssets) {
         fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();

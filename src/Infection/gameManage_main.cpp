@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
@@ -42,8 +43,8 @@ void gameManage_main::btnUpgrade() {
         if (auto* offer = GetComponent<freeCoin>()) offer->freeCoinCheck();
         return;
     }
-    PlayerPrefs::SetInt("life", PlayerPrefs::GetInt("life") + lifeAddCount[i]);
-    PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin") - upgradePiece[i]);
+    PlayerPrefs::SetInt("life", Saturating::Add(PlayerPrefs::GetInt("life"), lifeAddCount[i]));
+    PlayerPrefs::SetInt("coin", Saturating::Sub(PlayerPrefs::GetInt("coin"), upgradePiece[i]));
     if (upgradeText) {
         upgradeText->text = Language::GetStr("生命+", false) + std::to_string(lifeAddCount[i]);
         upgradeText->gameObject().SetActive(false);

@@ -119,7 +119,7 @@ std::optional<std::string> FirstScene(std::string* why) {
     };
     if (!listed || listed->empty())
         return fail(problems.empty() ? "the build list names no scene" : problems.front());
-    if (!Exists(listed->front()))
+    if (!SceneManager::Exists(listed->front()))
         return fail("the build list's first scene \"" + listed->front() + "\" has no file (" +
                     PathOf(listed->front()).filename().string() + ")");
     return listed->front();
