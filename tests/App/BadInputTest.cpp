@@ -20,7 +20,7 @@ struct BadInput {
     // Puts what it needs into the run's folder and says how to start the program.
     Invocation (*make)(const fs::path& root);
     int code;
-    std::string said;  // in what the program prints on stderr, or in its log when it runs
+    std::string said;  // in what the program prints on stderr or writes into its log
     bool plainUser = false;
 };
 
@@ -52,6 +52,13 @@ Invocation Settings(const fs::path& root, fs::path (*make)(const fs::path&)) {
     make(root / "config" / "outbreak-express" / "settings.json");
     return {{"--headless", "--scene", "main", "--frames", "10"},
             {"XDG_CONFIG_HOME=" + (root / "config").string()}};
+}
+
+// An assets folder whose first scene is the thing made.
+Invocation Scene(const fs::path& root, fs::path (*make)(const fs::path&)) {
+    std::ofstream(Folder(root / "assets") / "build.json") << R"({ "scenes": ["main"] })";
+    make(root / "assets" / "Scenes" / "main.json");
+    return {{"--headless", "--frames", "1", "--assets", (root / "assets").string()}, {}};
 }
 
 Invocation Number(const char* option, const char* value) { return {{"--headless", option, value}, {}}; }
@@ -91,6 +98,12 @@ const BadInput kBadInputs[] = {
                            {"OUTBREAK_AD_LOAD_DELAY=1e300"}};
      },
      0, "settings: OUTBREAK_AD_LOAD_DELAY must be a number of seconds from 0 to 3600; it is ignored"},
+    {"SceneFileIsAFolder", [](const fs::path& r) { return Scene(r, Folder); }, 1,
+     "assets/Scenes/main.json: is a folder, not a file"},
+    {"SceneFileIsAFifo", [](const fs::path& r) { return Scene(r, Fifo); }, 1,
+     "assets/Scenes/main.json: is not a regular file (a pipe, socket or device)"},
+    {"SceneFileCannotBeRead", [](const fs::path& r) { return Scene(r, Unreadable); }, 1,
+     "assets/Scenes/main.json: cannot be read (Permission denied)", true},
     {"HexNumber", [](const fs::path&) { return Number("--frames", "0x10"); }, 2,
      "outbreak: bad value '0x10' for --frames (see outbreak --help)\n"},
     {"SpaceBeforeANumber", [](const fs::path&) { return Number("--seconds", " 5"); }, 2,
@@ -160,7 +173,7 @@ TEST_P(BadInputTest, IsNamedOnceAndNeitherHangsNorCrashes) {
     ASSERT_TRUE(code.has_value()) << "the program hangs";
     EXPECT_EQ(*code, c.code) << game.err();
     const std::string said = Substitute(c.said, game.root().string());
-    const std::string where = c.code == 0 ? game.log() : game.err();
+    const std::string where = c.code == 0 ? game.log() : game.err() + game.log();
     EXPECT_NE(where.find(said), std::string::npos) << "expected: " << said << "\nin: " << where;
     for (char ch : game.err() + game.log())
         EXPECT_FALSE((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7f)

@@ -36,9 +36,12 @@ std::shared_ptr<const Data::Plan> ParseFile(const std::string& scene, std::vecto
     return Data::ParseScene(*text, display, errors);
 }
 
+// Anything by the scene's file name counts: a folder, a FIFO or an unreadable file there is refused by
+// the load with a line naming it, not passed over as a scene that does not exist.
 bool Exists(const std::string& scene) {
     std::error_code ec;
-    return !Application::assetsPath().empty() && ValidName(scene) && fs::is_regular_file(PathOf(scene), ec);
+    return !Application::assetsPath().empty() && ValidName(scene) &&
+           fs::exists(fs::symlink_status(PathOf(scene), ec));
 }
 
 // The names assets/build.json lists, in order, whether or not their files exist; none when the list
