@@ -109,6 +109,8 @@ int RunWindowed(World& world, const Limits& limits, const Options& o) {
     wl.seconds = limits.seconds;
     wl.screenshot = o.screenshot;
     wl.screenshotAt = o.screenshotAt.value_or(1.0);
+    wl.width = o.windowWidth.value_or(wl.width);
+    wl.height = o.windowHeight.value_or(wl.height);
     return RunWindowLoop(world, wl);
 }
 

@@ -23,6 +23,19 @@ bool ParseNumber(const std::string& s, T& out) {
     return true;
 }
 
+// "WxH", both positive.
+bool ParseSize(const std::string& s, std::optional<int>& width, std::optional<int>& height) {
+    const auto x = s.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) {
+        return false;
+    }
+    if (w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -46,6 +59,7 @@ Options:
   --dump-scene             print the object tree as JSON at exit
   --screenshot FILE        save the frame rendered at --at seconds as PNG, then exit
   --at S                   time of the screenshot (default 1)
+  --window-size WxH        open the window at W x H pixels (default 1280x720)
   --check-assets           load every scene and template, list every problem, exit 0 or 1
   --debug-draw             draw colliders and the navigation mesh
   --dev                    build developer aids into the scenes
@@ -98,6 +112,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              o.autoplayRescue = v == "rescue";
              return true;
          })},
+        {"--window-size",
+         Setter([&o](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); })},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];

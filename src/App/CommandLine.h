@@ -17,6 +17,8 @@ struct Options {
     std::optional<double> screenshotAt;
     std::optional<int> deviceLanguage;
     std::optional<std::string> assets;
+    // The window's size in pixels (screenshots of phone and tablet shapes).
+    std::optional<int> windowWidth, windowHeight;
     bool dumpPrefs = false;
     bool dumpScene = false;
     bool checkAssets = false;

@@ -33,6 +33,8 @@ int RunWindowLoop(World& world, const WindowLoopOptions& o) {
     // A screenshot run steps fixed frames so the picture does not depend on the machine's speed.
     const bool shot = o.screenshot.has_value();
     wo.vsync = !shot;
+    wo.width = o.width;
+    wo.height = o.height;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, &error);
     if (!window) {

@@ -95,3 +95,46 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySoak, testing::Values("game0", "game1",
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
 }  // namespace
+
+namespace {
+
+// The scenes the log says were loaded, in order.
+std::vector<std::string> LoadedScenes(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    const std::string mark = "Loaded scene ";
+    for (std::string line; std::getline(in, line);)
+        if (auto at = line.find(mark); at != std::string::npos) out.push_back(line.substr(at + mark.size()));
+    return out;
+}
+
+TEST(AutoplayCampaign, AFreshSquadWinsTheFirstDefenceStageWithinFiveMinutes) {
+    // the program ends when the bot presses continue on the win panel: the level is raised by then
+    ProgramRun r = Outbreak("defence", "--scene Defence --seed 7 --seconds 300 --autoplay-days 1");
+    ASSERT_EQ(r.code, 0);
+    ASSERT_TRUE(r.prefs.is_object()) << r.log;
+    EXPECT_EQ(r.prefs.value("level", 0), 2) << "not won within 300 s of game time";
+    EXPECT_GT(r.prefs.value("coin", 0), 0);
+    EXPECT_TRUE(ErrorLines(r.log).empty()) << ErrorLines(r.log).front();
+}
+
+TEST(AutoplayCampaign, TwoMinutesOfDefenceLeaveNoErrorLine) {
+    ProgramRun r = Outbreak("defence-soak", "--scene Defence --seed 11 --seconds 120");
+    ASSERT_EQ(r.code, 0);
+    std::vector<std::string> errors = ErrorLines(r.log);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+}
+
+TEST(AutoplayCampaign, FromTheMenuTheBotRunsTheTrainThenTheDefenceAndIsBackOnTheTrainALevelHigher) {
+    ProgramRun r = Outbreak("rescue", "--autoplay-mode rescue --seed 7 --seconds 600 --autoplay-days 2");
+    ASSERT_EQ(r.code, 0);
+    ASSERT_TRUE(r.prefs.is_object()) << r.log;
+    EXPECT_EQ(r.prefs.value("level", 0), 2);
+    EXPECT_EQ(r.prefs.value("game_tips", 0), 1);
+    std::vector<std::string> scenes = LoadedScenes(r.log);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "Train", "Defence", "Train"}));
+    std::vector<std::string> errors = ErrorLines(r.log);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+}
+
+}  // namespace

@@ -209,14 +209,20 @@ Sound GameOver() {
 
 const std::vector<Effect>& Catalogue() {
     // The menu asks under "Sounds/", the Infection mode under "sounds/"; both folders are generated.
-    static const std::vector<Effect> list = {
-        {"Sounds/click", Click},          {"Sounds/swipe", Swipe},
-        {"Sounds/confirm", Confirm},      {"Sounds/error", Error},
-        {"sounds/Corpse_atk", CorpseAttack}, {"sounds/bite", Bite},
-        {"sounds/shot", Shot},            {"sounds/coin", Coin},
-        {"sounds/hit", Hit},              {"sounds/day_won", DayWon},
-        {"sounds/game_over", GameOver},
-    };
+    static const std::vector<Effect> list = [] {
+        std::vector<Effect> all = {
+            {"Sounds/click", Click},          {"Sounds/swipe", Swipe},
+            {"Sounds/confirm", Confirm},      {"Sounds/error", Error},
+            {"sounds/Corpse_atk", CorpseAttack}, {"sounds/bite", Bite},
+            {"sounds/shot", Shot},            {"sounds/coin", Coin},
+            {"sounds/hit", Hit},              {"sounds/day_won", DayWon},
+            {"sounds/game_over", GameOver},
+        };
+        // Each stage's own list joins with one line.
+        all.insert(all.end(), CampaignSounds().begin(), CampaignSounds().end());
+        all.insert(all.end(), TrainSounds().begin(), TrainSounds().end());
+        return all;
+    }();
     return list;
 }
 

@@ -59,8 +59,13 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<float>& sampl
 struct Effect {
     std::string path;  // resource path, "Sounds/click"
     Sound (*make)();
+    bool loop = false;  // an ambience played over and over: longer, and its ends meet
 };
 // Every sound the game ships, by the resource path the game loads it with.
 const std::vector<Effect>& Catalogue();
+// The Rescue campaign's shared sounds, under "sounds/campaign/" (CampaignSounds.cpp).
+const std::vector<Effect>& CampaignSounds();
+// The Train stage's own sounds, under "sounds/campaign/" (TrainSounds.cpp).
+const std::vector<Effect>& TrainSounds();
 
 }  // namespace Sfx

@@ -1,5 +1,7 @@
 #include "Platform/UI/RectTransform.h"
 
+#include <algorithm>
+
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/UI/Canvas.h"
@@ -18,6 +20,9 @@ Rect Within(const RectTransform& t, const Rect& p) {
     Vector2 amin{p.x + p.width * t.anchorMin.x, p.y + p.height * t.anchorMin.y};
     Vector2 amax{p.x + p.width * t.anchorMax.x, p.y + p.height * t.anchorMax.y};
     Vector2 size = amax - amin + t.sizeDelta;
+    // The object's scale stretches the element about its pivot (a bar filled by its horizontal scale).
+    const Vector3 k = t.transform().localScale();
+    size = {size.x * std::max(k.x, 0.0f), size.y * std::max(k.y, 0.0f)};
     Vector2 at{amin.x + (amax.x - amin.x) * t.pivot.x + t.anchoredPosition.x,
                amin.y + (amax.y - amin.y) * t.pivot.y + t.anchoredPosition.y};
     return {at.x - size.x * t.pivot.x, at.y - size.y * t.pivot.y, size.x, size.y};

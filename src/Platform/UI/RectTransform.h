@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a UI element inside its parent's rectangle: anchors (fractions of the parent), a
 // pivot (fraction of itself), the pivot's offset from the anchors, and the size beyond the anchors'
-// span. Units are the canvas's reference units (1280×720 scaled to the screen by the Canvas).
+// span. Units are the canvas's reference units (1280×720 scaled to the screen by the Canvas). The
+// object's local scale (x, y) stretches the rectangle about the pivot, and its children with it; text
+// keeps its font size, and a negative scale counts as 0.
 #include <optional>
 
 #include "Platform/Core/Component.h"

@@ -39,7 +39,7 @@ TEST_P(EverySound, IsAudibleUnclippedAndStartsAndEndsInSilence) {
     EXPECT_LT(std::abs(x.front()), 0.01f) << "a click at the start";
     EXPECT_LT(std::abs(x.back()), 0.01f) << "a click at the end";
     EXPECT_GE(s.seconds(), 0.04f);
-    EXPECT_LE(s.seconds(), 2.0f) << "effects stay short";
+    EXPECT_LE(s.seconds(), GetParam().loop ? 12.0f : 2.0f) << "effects stay short, ambiences loop";
     EXPECT_EQ(GetParam().make().samples(), x) << "the same sound every build";
 }
 

@@ -47,7 +47,8 @@ private:
 
 TEST(CommandLine, ParsesEveryOption) {
     ParseResult r = ParseCommandLine({"--headless", "--scene", "game0", "--frames", "30", "--seed", "9", "--data-dir",
-                                      "/tmp/x", "--device-language=40", "--dump-prefs", "--dump-scene"});
+                                      "/tmp/x", "--device-language=40", "--dump-prefs", "--dump-scene",
+                                      "--window-size", "2340x1080"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.scene, "game0");
@@ -56,6 +57,8 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.deviceLanguage, 40);
     EXPECT_TRUE(r.options.dumpPrefs && r.options.dumpScene);
+    EXPECT_EQ(r.options.windowWidth, 2340);
+    EXPECT_EQ(r.options.windowHeight, 1080);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLine) {
@@ -71,6 +74,9 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {{"--seconds", "nan"}, "bad value 'nan' for --seconds (see outbreak --help)"},
         {{"--seed", "1x"}, "bad value '1x' for --seed (see outbreak --help)"},
         {{"--seconds", "1", "--frames", "2"}, "use either --seconds or --frames, not both"},
+        {{"--window-size", "1280"}, "bad value '1280' for --window-size (see outbreak --help)"},
+        {{"--window-size", "0x720"}, "bad value '0x720' for --window-size (see outbreak --help)"},
+        {{"--window-size", "1280x-1"}, "bad value '1280x-1' for --window-size (see outbreak --help)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }

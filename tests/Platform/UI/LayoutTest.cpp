@@ -94,6 +94,28 @@ TEST(LayoutRules, SizeWithCurrentAnchorsKeepsStretchedElementsStretched) {
     EXPECT_NEAR(rt.screenRect().width, (640 + 300 - 640) * 1.5f, 1e-2);
 }
 
+// A bar filled by its horizontal scale: it shrinks towards its pivot, and what it holds shrinks with it.
+TEST(LayoutRules, TheObjectsScaleStretchesTheElementAboutItsPivot) {
+    UITestWorld world;
+    GameObject& canvas = world.MakeCanvas();
+    GameObject& bar = GameObject::Create("bar", &canvas.transform());
+    auto& rt = Place(bar, {0.5f, 0.5f}, {-100, 0}, {200, 20}, {0, 0.5f});
+    GameObject& tip = GameObject::Create("tip", &bar.transform());
+    auto& tipRt = Place(tip, {1, 0.5f}, {0, 0}, {10, 10}, {1, 0.5f});
+    bar.transform().SetLocalScale({0.25f, 1, 1});
+    EXPECT_NEAR(rt.screenRect().x, 540, 1e-3);
+    EXPECT_NEAR(rt.screenRect().width, 50, 1e-3);
+    EXPECT_NEAR(tipRt.screenRect().max().x, 590, 1e-3);
+    bar.transform().SetLocalScale({-1, 1, 1});
+    EXPECT_NEAR(rt.screenRect().width, 0, 1e-3);
+    // Centred elements stretch both ways.
+    rt.pivot = {0.5f, 0.5f};
+    bar.transform().SetLocalScale({2, 3, 1});
+    EXPECT_NEAR(rt.screenRect().width, 400, 1e-3);
+    EXPECT_NEAR(rt.screenRect().center().x, 540, 1e-3);
+    EXPECT_NEAR(rt.screenRect().height, 60, 1e-3);
+}
+
 TEST(LayoutRules, ResizingTheScreenReplacesElementsWithoutAnyCall) {
     UITestWorld world;
     GameObject& canvas = world.MakeCanvas();
