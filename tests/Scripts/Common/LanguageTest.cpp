@@ -204,6 +204,9 @@ const std::map<std::string, std::string> kSubstringRoundTripQuirks = {
      "Game Tips：点击拉动就可以控制角色"},
     {"Complete the infection", "Complete the Infection"},  // "Infection": "Complete the 丧尸模式"
     {"Lock", "未Unlock"},  // back from "未解锁", "解锁" (Unlock) comes first
+    // The single space (" ", 天) comes before the game's own texts: "Progress天is not being saved".
+    {"Progress is not being saved", "Progress天is not being saved"},
+    {"The save file cannot be written", "The天save file cannot be written"},
 };
 
 TEST_F(DeviceLanguage, EveryEntryRoundTrips) {
