@@ -47,8 +47,7 @@ fs::path DefaultAssets() {
     return fs::path(OUTBREAK_SOURCE_ASSETS);
 }
 
-// --scene, else the first scene of assets/build.json, else "main".
-// Every message to the player names what they gave; what they gave may hold control characters.
+// Messages to the player quote what they gave, which may hold control characters.
 void Complain(const std::string& message) {
     std::fprintf(stderr, "outbreak: %s\n", Printable(message).c_str());
 }
