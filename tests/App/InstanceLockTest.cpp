@@ -60,7 +60,9 @@ TEST(TwoInstances, TheSecondRefusesAndTheFirstLosesNothing) {
     OutbreakProcess first("first"), second("second");
     ASSERT_TRUE(first.Start({"--headless", "--autoplay", "--scene", "game0", "--seed", "7", "--seconds",
                              "100000", "--dump-prefs"}));
-    ASSERT_TRUE(first.WaitForLog("Loaded scene game0", 120s)) << first.err();
+    ASSERT_TRUE(
+        first.WaitFor([&] { return StoredPrefs(first.data() / "prefs.sqlite3").contains("day"); }, 120s))
+        << first.err();
 
     OutbreakProcess::Launch shared;
     shared.dataDir = first.data();

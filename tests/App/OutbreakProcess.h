@@ -105,9 +105,15 @@ public:
 
     // Polls the log file until it holds text, at most `limit`.
     bool WaitForLog(const std::string& text, std::chrono::seconds limit) const {
+        return WaitFor([&] { return Read(logFile()).find(text) != std::string::npos; }, limit);
+    }
+
+    // Polls until condition holds while the program runs, at most `limit`.
+    template <class Condition>
+    bool WaitFor(Condition condition, std::chrono::seconds limit) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (Read(logFile()).find(text) != std::string::npos) return true;
+            if (condition()) return true;
             if (Ended()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -31,9 +31,10 @@ TEST_P(StopSignal, EndsTheRunWithItsWritesSavedAndExitCodeZero) {
                                      "7",          "--seconds", "100000", "--dump-prefs"};
     if (c.headless) args.insert(args.begin(), "--headless");
     ASSERT_TRUE(game.Start(args));
-    ASSERT_TRUE(game.WaitForLog("Loaded scene game0", 120s)) << game.err();
-    // The day manager stores the day on its first frame; a few frames later the game is under way.
-    std::this_thread::sleep_for(300ms);
+    // The day manager stores the day on its first frame: from then on the game is under way.
+    ASSERT_TRUE(
+        game.WaitFor([&] { return StoredPrefs(game.data() / "prefs.sqlite3").contains("day"); }, 120s))
+        << game.err();
     game.Signal(c.signal);
 
     std::optional<int> code = game.Wait(60s);
