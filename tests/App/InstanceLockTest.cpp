@@ -75,8 +75,10 @@ TEST(TwoInstances, TheSecondRefusesAndTheFirstLosesNothing) {
         std::string::npos)
         << second.err();
     EXPECT_TRUE(second.out().empty()) << "the second game ran";
-    EXPECT_EQ(first.log().find("Loaded scene main"), std::string::npos)
-        << "the second game wrote into the log";
+    const std::string folderLog = OutbreakProcess::Read(first.data() / "logs" / "outbreak.log");
+    EXPECT_NE(folderLog.find("Loaded scene game0"), std::string::npos);
+    EXPECT_EQ(folderLog.find("Loaded scene main"), std::string::npos)
+        << "the second game wrote into the folder's log";
 
     first.Signal(SIGTERM);
     std::optional<int> code = first.Wait(60s);
