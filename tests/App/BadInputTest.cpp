@@ -104,6 +104,11 @@ const BadInput kBadInputs[] = {
      "assets/Scenes/main.json: is not a regular file (a pipe, socket or device)"},
     {"SceneFileCannotBeRead", [](const fs::path& r) { return Scene(r, Unreadable); }, 1,
      "assets/Scenes/main.json: cannot be read (Permission denied)", true},
+    {"LogFileIsAFifoNobodyReads",
+     [](const fs::path& r) {
+         return Invocation{{"--headless", "--frames", "2", "--log-file", Fifo(r / "log.fifo").string()}, {}};
+     },
+     0, "cannot open log file <root>/log.fifo: it is a FIFO that nobody reads"},
     {"HexNumber", [](const fs::path&) { return Number("--frames", "0x10"); }, 2,
      "outbreak: bad value '0x10' for --frames (see outbreak --help)\n"},
     {"SpaceBeforeANumber", [](const fs::path&) { return Number("--seconds", " 5"); }, 2,
@@ -173,7 +178,7 @@ TEST_P(BadInputTest, IsNamedOnceAndNeitherHangsNorCrashes) {
     ASSERT_TRUE(code.has_value()) << "the program hangs";
     EXPECT_EQ(*code, c.code) << game.err();
     const std::string said = Substitute(c.said, game.root().string());
-    const std::string where = c.code == 0 ? game.log() : game.err() + game.log();
+    const std::string where = game.err() + game.log();
     EXPECT_NE(where.find(said), std::string::npos) << "expected: " << said << "\nin: " << where;
     for (char ch : game.err() + game.log())
         EXPECT_FALSE((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7f)

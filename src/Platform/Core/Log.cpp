@@ -1,8 +1,11 @@
 #include "Platform/Core/Log.h"
 
+#include <fcntl.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -45,6 +48,18 @@ spdlog::level::level_enum ToSpd(Level level) {
     return spdlog::level::info;
 }
 
+// A FIFO nobody reads would hold up the start at its open; a folder or a socket takes no lines.
+std::string Unwritable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISFIFO(st.st_mode)) return "it is not a regular file";
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "it is a FIFO that nobody reads";
+    ::close(fd);
+    return {};
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view text) {
@@ -64,6 +79,10 @@ void Error(std::string_view text) { Write(Level::Error, text); }
 
 bool OpenFile(const std::string& path) {
     State& s = state();
+    if (std::string why = Unwritable(path); !why.empty()) {
+        s.logger->error("cannot open log file {}: {}", Printable(path), why);
+        return false;
+    }
     try {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         for (auto& f : s.files)
