@@ -4,7 +4,7 @@ The stage controller finds everything by child path below its own object ("Main/
 "GameWin/btnAgain", "Pause/btnLanguage/English", …) and wires the buttons itself; the data only adds the
 menu's click sound. Panels whose parts the code finds by path keep those parts as their direct children,
 drawn over a card of their own."""
-from components import rect, image, text, button, binding, canvas
+from components import rect, image, button, binding, canvas
 from hud import ui, label, icon, dim, INK, WHITE, GREEN, ORANGE, BLUE, RED
 
 from squad import HERO_COLOURS, HERO_NAMES
@@ -13,7 +13,8 @@ CANVAS = "/Canvas"
 CARD = "#fffaf1"
 MUTED = "#6b7088"
 GOLD = "#ffd54a"
-PILL = "#141a2ebf"
+# Opaque: the renderer shades no scene pixel under an opaque panel, which the software renderer feels.
+PILL = "#262d42"
 
 
 def click():
@@ -65,39 +66,44 @@ PORTRAITS = [
 ]
 
 
-def portrait(i, size):
-    """A round cartoon head in the hero's colours, size canvas units across."""
+def portrait(i, size, simple=False):
+    """A round cartoon head in the hero's colours, size canvas units across. The simple one, for the row of
+    heads that is drawn every frame, keeps the shapes that tell the heroes apart and orders them by
+    picture, so that the interface draws it in few batches."""
     p = PORTRAITS[i]
     s = size / 100.0
 
     def part(name, sprite, pos, sz, colour):
         return ui(name, centred((pos[0] * s, pos[1] * s), (sz[0] * s, sz[1] * s)), [image(colour, sprite, raycast=False)])
 
-    kids = []
+    circles, rounded, stars = [], [], []
     if p.get("hood"):
-        kids.append(part("Hood", "Circle", (0, 4), (92, 92), p["top"]))
+        circles.append(part("Hood", "Circle", (0, 4), (92, 92), p["top"]))
+    if p.get("tails") and not simple:
+        circles += [part("TailL", "Circle", (-38, -6), (30, 44), p["top"]), part("TailR", "Circle", (38, -6), (30, 44), p["top"])]
     if p.get("tails"):
-        kids += [part("TailL", "Circle", (-38, -6), (30, 44), p["top"]), part("TailR", "Circle", (38, -6), (30, 44), p["top"])]
-        kids.append(part("Hair", "Circle", (0, 10), (80, 80), p["top"]))
+        circles.append(part("Hair", "Circle", (0, 10), (80, 80), p["top"]))
     if p.get("beard"):
-        kids.append(part("Beard", "Circle", (0, -16), (70, 62), p["beard"]))
-    kids.append(part("Skin", "Circle", (0, 0), (66, 68), p["skin"]))
-    if p.get("helmet"):
-        kids.append(part("Helmet", "RoundedRect", (0, 22), (74, 30), p["top"]))
+        circles.append(part("Beard", "Circle", (0, -16), (70, 62), p["beard"]))
+    circles.append(part("Skin", "Circle", (0, 0), (66, 68), p["skin"]))
     if p.get("spikes"):
-        kids += [part("Spike" + str(n), "Star", (x, 26 + y), (40, 40), p["top"]) for n, (x, y) in
-                 enumerate(((-20, 0), (0, 8), (20, 0)))]
+        stars += [part("Spike" + str(n), "Star", (x, 26 + y), (40, 40), p["top"]) for n, (x, y) in
+                  enumerate(((-20, 0), (0, 8), (20, 0)))]
+    if p.get("helmet"):
+        rounded.append(part("Helmet", "RoundedRect", (0, 22), (74, 30), p["top"]))
     if p.get("cap"):
-        kids.append(part("Cap", "RoundedRect", (0, 26), (70, 22), p["cap"]))
+        rounded.append(part("Cap", "RoundedRect", (0, 26), (70, 22), p["cap"]))
     if p.get("band"):
-        kids.append(part("Band", "RoundedRect", (0, 6), (62, 14), p["band"]))
+        rounded.append(part("Band", "RoundedRect", (0, 6), (62, 14), p["band"]))
     else:
-        kids += [part("EyeL", "Circle", (-12, 6), (10, 12), "#2a2e3d"), part("EyeR", "Circle", (12, 6), (10, 12), "#2a2e3d")]
+        # eyes as small rounded squares: they batch with the other rounded shapes
+        rounded += [part("EyeL", "RoundedRect", (-12, 6), (10, 12), "#2a2e3d"),
+                    part("EyeR", "RoundedRect", (12, 6), (10, 12), "#2a2e3d")]
     if p.get("scarf"):
-        kids.append(part("Scarf", "RoundedRect", (0, -24), (64, 22), p["scarf"]))
-    else:
-        kids.append(part("Mouth", "RoundedRect", (0, -16), (18, 6), "#7a3a2a"))
-    return ui("Face", centred((0, 0), (size, size)), [], kids)
+        rounded.append(part("Scarf", "RoundedRect", (0, -24), (64, 22), p["scarf"]))
+    elif not simple:
+        rounded.append(part("Mouth", "RoundedRect", (0, -16), (18, 6), "#7a3a2a"))
+    return ui("Face", centred((0, 0), (size, size)), [], circles + stars + rounded)
 
 
 # ---- heads-up display ----
@@ -135,8 +141,8 @@ def ammo_bar():
         ui("Warning", rect((1, 1), (1, 1), (0, 12), (430, 52), (1, 0)), [image(RED + "e8", "RoundedRect", 26, False)], [
             label("Text", "Tip: Don't fired continuously", fill(), 22),
         ], active=False),
-        ui("Infinite", rect((0, 0.5), (0, 0.5), (191, 0), (96, 44)), [image("#ff9a1f", "RoundedRect", 22, False)], [
-            label("Text", "∞", fill(), 40, translate=False),
+        ui("Infinite", rect((0, 0.5), (0, 0.5), (191, 0), (96, 52)), [image("#ff9a1f", "RoundedRect", 26, False)], [
+            label("Text", "∞", fill(), 36, translate=False),
         ], active=False),
     ])
 
@@ -153,10 +159,10 @@ def heads():
     for i in range(5):
         kids.append(ui(f"player{i}", rect((0, 0.5), (0, 0.5), (62 + i * 108, 0), (98, 98)),
                        [image(HERO_COLOURS[i], "RoundedRect", 26), button([click()])], [
-            ui("Glow", centred((0, 0), (86, 86)), [image("#ffffff38", "Circle", raycast=False)]),
-            portrait(i, 88),
-            ui("lock", fill(), [image("#1b1e2ac8", "RoundedRect", 26, False)],
-               [icon("Icon", "Lock", centred((0, 0), (46, 46)))]),
+            portrait(i, 88, simple=True),
+            # a badge rather than a cover: the hero's face stays in sight, and the interface draws less
+            ui("lock", rect((0.5, 0), (0.5, 0), (0, 8), (78, 40), (0.5, 0)), [image("#1b1e2ae0", "RoundedRect", 20, False)],
+               [icon("Icon", "Lock", centred((0, 0), (30, 30)))]),
             ui("tip", rect((1, 1), (1, 1), (4, 4), (34, 34), (1, 1)), [image(GREEN, "Circle", raycast=False)],
                [icon("Icon", "ArrowUp", centred((0, 0), (22, 22)))], active=False),
         ]))
@@ -196,13 +202,13 @@ def hero_panel(i):
         ui("Price", centred((212, -172), (132, 58)), [image("#00000030", "RoundedRect", 29, False)],
            [icon("Icon", "Coin", rect((0, 0.5), (0, 0.5), (26, 0), (38, 38)))]),
         label("Moneytxt", "50", centred((228, -172), (96, 58)), 30, "#ffe27a", translate=False),
-        ui("Alllock", centred((120, -46), (396, 356)), [image("#2a2e3d", "RoundedRect", 36)], [
-            icon("Icon", "Lock", centred((0, 104), (78, 78))),
-            label("Text", "Lock", centred((0, 38), (320, 50)), 34),
+        ui("Alllock", centred((120, -54), (396, 336)), [image("#2a2e3d", "RoundedRect", 36)], [
+            icon("Icon", "Lock", centred((0, 98), (74, 74))),
+            label("Text", "Lock", centred((0, 36), (320, 50)), 34),
             ui("Cost", centred((0, -20), (170, 52)), [image("#ffffff1c", "RoundedRect", 26, False)],
                [icon("Icon", "Person", rect((0, 0.5), (0, 0.5), (30, 0), (38, 38)), "#7de0a8")]),
             label("PeopleNum", "50", centred((18, -20), (110, 52)), 32, "#7de0a8", translate=False),
-            btn("btnUnlock", "Unlock", BLUE, (0, -110), (300, 84), "Lock", 32),
+            btn("btnUnlock", "Unlock", BLUE, (0, -104), (300, 84), "Lock", 32),
         ]),
     ], active=False)
 

@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
 
 import characters as ch  # noqa: E402
-from characters import ARM_FORWARD, M  # noqa: E402
+from characters import M  # noqa: E402
 from components import mat, capsule_collider, mesh_renderer  # noqa: E402
 
 CAMPAIGN = "Prefabs/Campaign"
@@ -217,7 +217,9 @@ def civilian(name, look):
 
 
 def ps(**kw):
-    c = {"type": "ParticleSystem"}
+    """A particle system whose particles live in its object's space unless told otherwise: an effect's
+    first burst is made the moment it is enabled, before its spawner has put it where it belongs."""
+    c = {"type": "ParticleSystem", "simulationSpace": "Local"}
     c.update(kw)
     return c
 

@@ -120,14 +120,14 @@ class Field:
         for _ in range(9):
             x, z = self.rng.uniform(18, 60), self.rng.uniform(-10, 10)
             self.decal("Crack", (x, z), (self.rng.uniform(1.2, 3.0), 0.1), "#3b3d42", self.rng.uniform(0, 180), 0.016)
-        for x, z, s in ((33, -4, 3.2), (47, 6, 2.6), (24, 5, 2.2), (52, -7, 2.8)):
+        for x, z, s in ((33, -4, 2.4), (47, 6, 2.0), (24, 5, 1.7), (52, -7, 2.2)):
             self.group("Scorch", (x, 0.018, z), [self.piece("Mesh", "Cylinder", (0, 0, 0), (s, 0.01, s * 0.8),
-                                                            mat("#3a3a3c", smooth=0.02), shadows=False)])
+                                                            mat("#4b4c52", smooth=0.02), shadows=False)])
 
     # ---- the squad's line ----
     def sandbags(self, x, z0, z1, rows=3):
         """A wall of plump bags two deep, each row set half a bag along, the top row a single one."""
-        tones = [mat(c, smooth=0.05) for c in ("#a8956a", "#9a8760", "#b3a077")]
+        tones = [mat(c, smooth=0.05) for c in ("#a8956a", "#b3a077")]
         kids, n = [], max(2, int(round((z1 - z0) / 1.0)))
         step = (z1 - z0) / n
         for r in range(rows):
@@ -136,8 +136,8 @@ class Field:
                 for i in range(n - (r % 2)):
                     z = z0 + (i + 0.5 + 0.5 * (r % 2)) * step - (z0 + z1) / 2
                     kids.append(self.piece(f"Bag{r}_{j}_{i}", "Sphere", (dx, 0.2 + r * 0.34, z),
-                                           (0.7, 0.44, step * 1.14), tones[(i + r + j) % 3],
-                                           (0, self.rng.uniform(-6, 6), 0), shadows=r == rows - 1))
+                                           (0.7, 0.44, step * 1.14), tones[(i + r + j) % 2],
+                                           (0, self.rng.uniform(-6, 6), 0)))
         self.group("Sandbags", (x, 0, (z0 + z1) / 2), kids)
 
     def planks(self, x, z, rot):
@@ -242,14 +242,14 @@ class Field:
             kids.append(self.piece(f"Wheel{i}", "Cylinder", (-1.2, 0.5, wz), (1.0, 0.2, 1.0), mat("#1c1c1c"), (0, 0, 90)))
         self.group("Bus", (x, 0, z), kids, rot)
 
-    def rubble(self, x, z, n, colours=("#9a948a", "#b06a4a", "#7d776e"), size=1.0):
+    def rubble(self, x, z, n, colours=("#9a948a", "#b06a4a"), size=1.0):
         kids = []
         for i in range(n):
             s = self.rng.uniform(0.3, 0.8) * size
             kids.append(self.piece(f"Chunk{i}", "Box", (self.rng.uniform(-1, 1) * size, s * 0.3, self.rng.uniform(-1, 1) * size),
                                    (s, s * 0.6, s * self.rng.uniform(0.7, 1.3)), mat(self.rng.choice(colours), smooth=0.05),
                                    (self.rng.uniform(-20, 20), self.rng.uniform(0, 90), self.rng.uniform(-20, 20)),
-                                   shadows=i < 2))
+                                   shadows=False))
         self.group("Rubble", (x, 0, z), kids)
 
     def tyres(self, x, z, n=3):
@@ -275,15 +275,16 @@ class Field:
     def lamp(self, x, z, bent=0):
         pole = mat("#3a3d42", smooth=0.6)
         self.group("Lamp", (x, 0, z), [
-            self.piece("Pole", "Cylinder", (0, 1.8, 0), (0.14, 1.8, 0.14), pole, (bent, 0, 0)),
-            self.piece("Arm", "Box", (0, 3.55, 0.3 - bent * 0.02), (0.1, 0.08, 0.7), pole),
+            self.piece("Pole", "Cylinder", (0, 1.8, 0), (0.14, 1.8, 0.14), pole, (bent, 0, 0), shadows=False),
+            self.piece("Arm", "Box", (0, 3.55, 0.3 - bent * 0.02), (0.1, 0.08, 0.7), pole, shadows=False),
             self.piece("Lamp", "Sphere", (0, 3.45, 0.6 - bent * 0.03), (0.32, 0.22, 0.32), mat("#e8e0c0", smooth=0.6))],
             0 if z < 0 else 180)
 
     # ---- the city at the edges ----
     def ruin(self, x, z, w, d, h, colour, broken=True, windows="#3d4a5c"):
-        wall = mat(colour, texture="Windows", texture_color=windows, texture_scale=max(2, round(h / 1.8)), smooth=0.08)
-        dark = mat(shade(colour, 0.6), smooth=0.05)
+        # two window densities and one dark for every gap: few materials, few draws
+        wall = mat(colour, texture="Windows", texture_color=windows, texture_scale=5 if h < 11 else 7, smooth=0.08)
+        dark = mat("#3a3530", smooth=0.05)
         # their shadows would fall on the far sidewalk only: not worth the shadow map's fill
         kids = [self.piece("Walls", "Box", (0, h / 2, 0), (w, h, d), wall, shadows=False, lit=False)]
         if broken:
@@ -300,10 +301,11 @@ class Field:
             kids.append(self.piece("Roof", "Box", (0, h + 0.12, 0), (w + 0.3, 0.24, d + 0.3), mat("#5b5f66")))
         kids.append(self.piece("Door", "Box", (0, 1.0, -d / 2 - 0.03), (min(1.5, w * 0.3), 2.0, 0.08), mat("#2e2a28")))
         # the ground floor's shop: a striped awning, some of them torn and hanging
-        awning = self.rng.choice(("#e5484d", "#3d8fe0", "#43c463", "#ff9a1f", "#8a3fb0"))
+        awning = self.rng.choice(("#e5484d", "#3d8fe0", "#43c463"))
         tilt = self.rng.choice((-16, -16, -40))
         kids.append(self.piece("Awning", "Box", (0, 2.55, -d / 2 - 0.55), (w * 0.7, 0.1, 1.1),
-                               mat(awning, texture="Stripes", texture_color="#f4f0e6", texture_scale=6), (tilt, 0, 0)))
+                               mat(awning, texture="Stripes", texture_color="#f4f0e6", texture_scale=6), (tilt, 0, 0),
+                               shadows=False))
         return self.group("Ruin", (x, 0, z), kids)
 
     def smoke(self, x, y, z, scale=1.0):
@@ -314,19 +316,19 @@ class Field:
                        startColor="#5a5652", colorOverLife=["#ffffff00", "#ffffffa0", "#ffffff00"])]}])
 
     def skyline(self):
-        colours = ("#e8a87c", "#a9c98a", "#9fc5e8", "#f2d492", "#d9a5b3", "#b5c7d3", "#e3c4a8", "#c9b6e4")
+        colours = ("#e8a87c", "#a9c98a", "#9fc5e8", "#f2d492", "#d9a5b3", "#c9b6e4")
         x = -10.0
         while x < 78:
             w = self.rng.uniform(5, 8)
-            h = self.rng.uniform(7, 15)
+            h = self.rng.uniform(5.5, 10)
             self.ruin(x + w / 2, self.rng.uniform(21.5, 23.5), w, self.rng.uniform(5, 7), h, self.rng.choice(colours),
                       broken=self.rng.random() < 0.6)
             x += w + self.rng.uniform(0.4, 1.8)
         # a second, taller row fading into the haze
         for i, x in enumerate(range(-12, 84, 9)):
-            h = self.rng.uniform(14, 26)
+            h = self.rng.uniform(9, 15)
             self.group("Far", (x + self.rng.uniform(-2, 2), 0, 33 + self.rng.uniform(0, 5)), [
-                self.piece("Tower", "Box", (0, h / 2, 0), (7, h, 6), mat(shade(self.rng.choice(colours), 0.85), smooth=0.05),
+                self.piece("Tower", "Box", (0, h / 2, 0), (7, h, 6), mat(shade(colours[i % 3], 0.85), smooth=0.05),
                            shadows=False, lit=False)])
         self.smoke(18, 12, 24, 1.2)
         self.smoke(47, 10, 23, 1.0)
@@ -337,21 +339,26 @@ class Field:
         fence = mat("#8a8f96", smooth=0.5)
         # a railing in two runs either side of the gap behind the squad's line: long bars, posts between
         for x0, x1 in ((-4.0, 14.5), (19.5, 72.0)):
-            kids = [self.piece("Bar", "Box", ((x1 - x0) / 2, 0.8, 0), (x1 - x0, 0.08, 0.08), fence),
-                    self.piece("Bar2", "Box", ((x1 - x0) / 2, 0.45, 0), (x1 - x0, 0.08, 0.08), fence)]
+            kids = [self.piece("Bar", "Box", ((x1 - x0) / 2, 0.8, 0), (x1 - x0, 0.08, 0.08), fence, shadows=False),
+                    self.piece("Bar2", "Box", ((x1 - x0) / 2, 0.45, 0), (x1 - x0, 0.08, 0.08), fence, shadows=False)]
             posts = int((x1 - x0) // 6)
-            kids += [self.piece(f"Post{i}", "Box", (i * (x1 - x0) / posts, 0.45, 0), (0.12, 0.9, 0.12), fence)
+            kids += [self.piece(f"Post{i}", "Box", (i * (x1 - x0) / posts, 0.45, 0), (0.12, 0.9, 0.12), fence,
+                                shadows=False)
                      for i in range(posts + 1)]
             self.group("Rail", (x0, 0, -18.2), kids)
         leaf = ("#4f9a3c", "#5fa444", "#6aa84a")
+        blob = mat("#5a8242", smooth=0.0)
         trunk = mat("#6b4a2e", smooth=0.1)
         for x in range(2, 72, 9):
             bx, bz = x + self.rng.uniform(-2, 2), -21.5 - self.rng.uniform(0, 3)
             s = self.rng.uniform(0.8, 1.1)
+            # the grass takes no shadows: a darker disc under the crown grounds the tree for less
             self.group("Tree", (bx, 0, bz), [
-                self.piece("Trunk", "Cylinder", (0, 0.6 * s, 0), (0.25 * s, 0.6 * s, 0.25 * s), trunk),
+                self.piece("Blob", "Cylinder", (0.5 * s, 0.012, 0.4 * s), (1.9 * s, 0.01, 1.6 * s), blob, shadows=False,
+                           lit=False),
+                self.piece("Trunk", "Cylinder", (0, 0.6 * s, 0), (0.25 * s, 0.6 * s, 0.25 * s), trunk, shadows=False),
                 self.piece("Crown", "Sphere", (0, 1.7 * s, 0), (1.7 * s, 1.4 * s, 1.7 * s),
-                           mat(self.rng.choice(leaf), smooth=0.1))])
+                           mat(self.rng.choice(leaf), smooth=0.1), shadows=False)])
         for x in range(4, 70, 12):
             self.group("Hedge", (x + 2, 0, -19.3), [self.piece("Leaves", "Box", (0, 0.35, 0), (2.6, 0.7, 0.7),
                                                               mat("#4f8a3a", smooth=0.1), shadows=False)])
@@ -524,7 +531,7 @@ def scene():
     objects = [
         camera(),
         sun(),
-        {"name": "Ambience", "components": [figures.audio("sounds/campaign/defence_ambience", 0.4, loop=True)]},
+        {"name": "Ambience", "components": [figures.audio("sounds/campaign/defence_ambience", 0.3, loop=True)]},
         registry(),
         {"name": "SoldierBullets", "components": [{"type": "SoldierBullets"}]},
         {"name": "SoldierBulletBombs", "components": [{"type": "SoldierBulletBombs"}]},
@@ -596,16 +603,20 @@ def preview(folder, unknown, extra_scenes):
 
 
 def lineup(s):
-    """Every figure of the campaign standing in rows on the field, for looking at the art."""
-    rows = [list(figures.ZOMBIES), list(figures.BOSSES), ["people_" + n for n in figures.CIVILIANS]]
-    folders = ["Zombies", "Zombies", "People"]
-    objs = []
-    for r, (names, folder) in enumerate(zip(rows, folders)):
+    """Every figure of the campaign in rows before a close camera, for looking at the art (run the preview
+    leaving out ZombieAI so that the zombies stand)."""
+    rows = [["Soldiers/soldier%d" % i for i in range(5)], ["Zombies/" + n for n in figures.ZOMBIES],
+            ["Zombies/" + n for n in figures.BOSSES], ["People/people_" + n for n in figures.CIVILIANS]]
+    objs = [o for o in s["objects"] if o["name"] in ("Sun", "Battlefield")]
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [31, 9, -22], "rotation": [20, 0, 0],
+                 "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#a9c6e2"}]})
+    for r, names in enumerate(rows):
+        gap = 3.6 if r == 2 else 2.4
         for i, n in enumerate(names):
-            objs.append({"name": f"Show{r}_{i}", "template": f"{CAMPAIGN}/{folder}/{n}",
-                         "position": [24 + i * (3.4 if r == 1 else 2.8), 0, 7 - r * 6.5], "rotation": [0, 180, 0]})
-    s["objects"] += objs
-    return s
+            objs.append({"name": f"Show{r}_{i}", "template": f"{CAMPAIGN}/{n}",
+                         "position": [31 + (i - (len(names) - 1) / 2) * gap, 0, -10 + r * 4.5],
+                         "rotation": [0, 180, 0]})
+    return {"objects": objs}
 
 
 def panel(name):

@@ -167,12 +167,12 @@ def unlit(colour, glow):
 
 def bullet_look(i):
     if i == 0:  # a yellow tracer
-        return [{"name": "Tracer", "scale": [0.09, 0.09, 0.9], "components": [
+        return [{"name": "Tracer", "scale": [0.13, 0.13, 1.2], "components": [
                     mesh_renderer("Sphere", unlit("#fff4b0", "#ffd040"), False)]},
-                {"name": "Trail", "position": [0, 0, -0.8], "scale": [0.05, 0.05, 0.8], "components": [
+                {"name": "Trail", "position": [0, 0, -1.0], "scale": [0.07, 0.07, 1.0], "components": [
                     mesh_renderer("Box", unlit("#ffb02e90", "#ff8a00"), False)]}]
     if i == 1:  # a crackling ball of lightning
-        return [{"name": "Core", "scale": [0.3, 0.3, 0.5], "components": [
+        return [{"name": "Core", "scale": [0.38, 0.38, 0.6], "components": [
                     mesh_renderer("Sphere", unlit("#e8ffff", "#60f0ff"), False)]},
                 {"name": "Bolt", "position": [0, 0, -0.6], "scale": [0.06, 0.06, 0.9], "components": [
                     mesh_renderer("Box", unlit("#8ff8ffb0", "#20d0ff"), False)]},
@@ -182,25 +182,26 @@ def bullet_look(i):
                        simulationSpace="Local", additive=True, startColor="#9ff6ff",
                        colorOverLife=["#ffffffff", "#ffffff00"])]}]
     if i == 2:  # a hot orange slug
-        return [{"name": "Slug", "scale": [0.16, 0.16, 0.5], "components": [
+        return [{"name": "Slug", "scale": [0.22, 0.22, 0.7], "components": [
                     mesh_renderer("Sphere", unlit("#ffd9a0", "#ff7a1a"), False)]},
                 {"name": "Trail", "position": [0, 0, -0.5], "scale": [0.08, 0.08, 0.6], "components": [
                     mesh_renderer("Box", unlit("#ff7a1a90", "#ff5a00"), False)]}]
     if i == 3:  # a long white streak
-        return [{"name": "Streak", "scale": [0.07, 0.07, 1.6], "components": [
+        return [{"name": "Streak", "scale": [0.1, 0.1, 2.0], "components": [
                     mesh_renderer("Sphere", unlit("#ffffff", "#bfe8ff"), False)]},
                 {"name": "Trail", "position": [0, 0, -1.6], "scale": [0.04, 0.04, 1.6], "components": [
                     mesh_renderer("Box", unlit("#bfe8ff80", "#7fc8ff"), False)]}]
     # a little rocket with a flame and a smoke trail
-    return [{"name": "Shell", "rotation": [90, 0, 0], "scale": [0.18, 0.3, 0.18], "components": [
+    return [{"name": "Shell", "rotation": [90, 0, 0], "scale": [0.24, 0.4, 0.24], "components": [
                 mesh_renderer("Cylinder", mat("#f4f4f8", smooth=0.6), False)]},
-            {"name": "Tip", "position": [0, 0, 0.38], "rotation": [90, 0, 0], "scale": [0.2, 0.2, 0.2], "components": [
+            {"name": "Tip", "position": [0, 0, 0.5], "rotation": [90, 0, 0], "scale": [0.26, 0.26, 0.26], "components": [
                 mesh_renderer("Cone", mat("#ff5fa2", smooth=0.6), False)]},
-            {"name": "Flame", "position": [0, 0, -0.34], "scale": [0.14, 0.14, 0.3], "components": [
+            {"name": "Flame", "position": [0, 0, -0.45], "scale": [0.2, 0.2, 0.4], "components": [
                 mesh_renderer("Sphere", unlit("#fff0a0", "#ff9a1a"), False)]},
             {"name": "Smoke", "position": [0, 0, -0.4], "components": [
-                ps(duration=1, looping=True, seed=441, maxParticles=40, rateOverTime=30, shape="Point",
-                   startSpeed=[0.1, 0.3], drag=1, gravity=-0.05, lifetime=[0.6, 0.9], startSize=[0.2, 0.3],
+                # a trail: its puffs stay where the rocket let them go
+                ps(duration=1, looping=True, seed=441, maxParticles=40, rateOverTime=30, shape="Point", simulationSpace="World",
+                   startSpeed=[0.1, 0.3], drag=1, gravity=-0.05, lifetime=[0.6, 0.9], startSize=[0.3, 0.42],
                    sizeOverLife=[0.6, 1.8], startColor="#e8e0d8", colorOverLife=["#ffffffb0", "#ffffff00"])]}]
 
 
@@ -209,8 +210,9 @@ def bullet(i):
     return {
         "name": f"bullet{i}",
         "components": [
+            # no body: a collider moved by its transform pairs only with movers (zombies, civilians), never
+            # with the other bullets around it
             sphere_collider(0.3 if i != 4 else 0.4, trigger=True),
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "SoldierBullet", **b},
             {"type": "SoldierBulletCollider"},
             audio(f"sounds/campaign/{SHOTS[i]}", 0.35),
@@ -286,7 +288,7 @@ def fire_fx():
         "children": [
             {"name": "Flash", "components": [
                 ps(duration=0.1, maxParticles=1, bursts=[{"time": 0, "count": 1}], shape="Point",
-                   startSpeed=[0, 0], lifetime=[0.07, 0.07], startSize=[0.6, 0.6], simulationSpace="Local",
+                   startSpeed=[0, 0], lifetime=[0.08, 0.08], startSize=[0.9, 0.9], simulationSpace="Local",
                    additive=True, startColor="#fff3c0", colorOverLife=["#ffffffff", "#ffffff00"])]},
             {"name": "Cone", "position": [0, 0, 0.18], "rotation": [90, 0, 0], "scale": [0.16, 0.3, 0.16],
              "components": [mesh_renderer("Cone", unlit("#fff0b0c0", "#ffb030"), False)]},

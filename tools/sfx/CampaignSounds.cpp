@@ -201,11 +201,11 @@ Sound Lose() {
 Sound DefenceAmbience() {
     const float length = 8.0f;
     Sound s(length, 331);
-    s.Add(Noise(0, 420, 0, {1.2f, 0.3f, 0.85f, length - 3.2f, 1.7f}, 0.5f));
+    s.Add(Noise(0, 260, 0, {1.2f, 0.3f, 0.85f, length - 3.2f, 1.7f}, 0.5f));
     // two gusts, each a swell up and a fall away
     for (float at : {1.0f, 4.6f}) {
-        s.Add(Noise(at, 300, 1100, {1.2f, 0.2f, 0.0f, 0, 0.05f}, 0.45f));
-        s.Add(Noise(at + 1.2f, 1100, 300, {0.05f, 1.4f, 0, 0, 0.1f}, 0.45f));
+        s.Add(Noise(at, 220, 700, {1.2f, 0.2f, 0.0f, 0, 0.05f}, 0.45f));
+        s.Add(Noise(at + 1.2f, 700, 220, {0.05f, 1.4f, 0, 0, 0.1f}, 0.45f));
     }
     s.Add(Tone(Wave::Sine, 2.0f, 48, 40, {1.0f, 1.2f, 0.3f, 0.6f, 1.2f}, 0.5f));
     Voice siren = Tone(Wave::Sine, 3.0f, 560, 820, {0.8f, 0.9f, 0.0f, 0, 0.1f}, 0.08f);

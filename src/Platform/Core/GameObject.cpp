@@ -50,30 +50,39 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive, std::vector<GameObj
     for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy(now, changed);
 }
 
-void GameObject::ApplyActiveChanges(std::vector<GameObject*>& changed) {
-    // Hooks may change activity again; each object acts on the state it ends up with.
-    for (GameObject* g : changed) {
-        if (g->activeInHierarchy_) world_->Activated(*g);
-        else world_->Deactivated(*g);
+void GameObject::ApplyActiveChanges(size_t from) {
+    // Hooks may change activity again; each object acts on the state it ends up with. Their changes
+    // stack above this one's in the same list (index loop: it may grow).
+    std::vector<GameObject*>& changed = world_->activationChanges_;
+    const size_t to = changed.size();
+    for (size_t i = from; i < to; ++i) {
+        GameObject* g = changed[i];
+        if (g->activeInHierarchy_)
+            world_->Activated(*g);
+        else
+            world_->Deactivated(*g);
     }
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    Transform* p = transform_->parent();
-    bool parentActive = !p || p->gameObject().activeInHierarchy_;
-    std::vector<GameObject*> changed;
-    RefreshActiveInHierarchy(parentActive, changed);
-    ApplyActiveChanges(changed);
+    RefreshActiveAfterReparent();
 }
 
 void GameObject::RefreshActiveAfterReparent() {
     Transform* p = transform_->parent();
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
-    std::vector<GameObject*> changed;
+    // The world keeps the list's capacity: switching pooled objects on and off allocates nothing.
+    std::vector<GameObject*>& changed = world_->activationChanges_;
+    const size_t from = changed.size();
+    struct Unwind {
+        std::vector<GameObject*>& list;
+        size_t size;
+        ~Unwind() { list.resize(size); }
+    } unwind{changed, from};
     RefreshActiveInHierarchy(parentActive, changed);
-    ApplyActiveChanges(changed);
+    ApplyActiveChanges(from);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

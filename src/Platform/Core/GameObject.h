@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/Transform.h"
 
 class World;
@@ -43,14 +44,14 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+                if (auto* p = ComponentCast<T>(c.get())) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending_) out.push_back(p);
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending_) out.push_back(p);
         return out;
     }
     // Depth first, this object first; inactive objects only when includeInactive.
@@ -97,12 +98,13 @@ private:
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     void RefreshActiveAfterReparent();
-    void ApplyActiveChanges(std::vector<GameObject*>& changed);
+    void ApplyActiveChanges(size_t from);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* p : GetComponents<T>()) out.push_back(p);
+        for (const auto& c : components_)
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending_) out.push_back(p);
         for (Transform* child : transform_->children())
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }

@@ -27,6 +27,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseValid_ = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
@@ -83,7 +84,11 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     UpdateWorld();
-    return Vector3(glm::vec3(glm::inverse(world_) * glm::vec4(p.glm(), 1.0f)));
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseValid_ = true;
+    }
+    return Vector3(glm::vec3(worldInverse_ * glm::vec4(p.glm(), 1.0f)));
 }
 
 void Transform::Translate(Vector3 delta, Space space) {

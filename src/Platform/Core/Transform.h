@@ -81,4 +81,8 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
+    // The inverse of world_, made when first asked for after world_ changed (moving a child of this
+    // transform to a world position needs it every time).
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable bool inverseValid_ = false;
 };

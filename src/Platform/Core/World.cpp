@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
 
@@ -109,13 +110,13 @@ void World::DisableBehaviour(Behaviour& b) {
 void World::Activated(GameObject& obj) {
     if (batchDepth_ > 0) {
         for (const auto& c : obj.components_)
-            if (dynamic_cast<Behaviour*>(c.get())) batchPending_.push_back(Ref<Component>(c.get()));
+            if (ComponentCast<Behaviour>(c.get())) batchPending_.push_back(Ref<Component>(c.get()));
         return;
     }
     // Index loop: hooks may add components to this object.
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         if (!obj.activeInHierarchy_) return;
-        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        auto* b = ComponentCast<Behaviour>(obj.components_[i].get());
         if (!b || b->dead_) continue;
         AwakeBehaviour(*b);
         if (b->enabled_ && obj.activeInHierarchy_) EnableBehaviour(*b);
@@ -124,7 +125,7 @@ void World::Activated(GameObject& obj) {
 
 void World::Deactivated(GameObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        auto* b = ComponentCast<Behaviour>(obj.components_[i].get());
         if (!b) continue;
         DisableBehaviour(*b);
         StopRoutines(*b);

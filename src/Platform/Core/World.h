@@ -167,6 +167,8 @@ private:
     std::vector<Behaviour*> updateList_, fixedList_, lateList_, guiList_;
     std::vector<Behaviour*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
+    // Objects whose activity an activation change is handing to their hooks (nested changes on top).
+    std::vector<GameObject*> activationChanges_;
     std::vector<Component*> componentDestroyQueue_;
     struct TimedDestroy {
         Ref<GameObject> obj;

@@ -50,7 +50,12 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    // AngleAxis about each unit axis, without normalising axes that are unit already (animation makes
+    // hundreds of these a frame).
+    const glm::quat qy = glm::angleAxis(yDeg * Mathf::Deg2Rad, glm::vec3(0, 1, 0));
+    const glm::quat qx = glm::angleAxis(xDeg * Mathf::Deg2Rad, glm::vec3(1, 0, 0));
+    const glm::quat qz = glm::angleAxis(zDeg * Mathf::Deg2Rad, glm::vec3(0, 0, 1));
+    return Quaternion(qy * qx * qz);
 }
 
 Vector3 Quaternion::eulerAngles() const {

@@ -104,8 +104,11 @@ void ParticleSystem::Play() {
     rateCarry_ = 0;
     nextBurst_ = 0;
     dropped_ = 0;
-    std::stable_sort(bursts.begin(), bursts.end(),
-                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    // Sorted once: std::stable_sort takes a buffer even when there is nothing to move, and pooled
+    // effects play every time they are switched on.
+    auto byTime = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
+    if (!std::is_sorted(bursts.begin(), bursts.end(), byTime))
+        std::stable_sort(bursts.begin(), bursts.end(), byTime);
     // Bursts at time 0 appear at once, so an effect shows in the frame it is made.
     Simulate(0);
 }

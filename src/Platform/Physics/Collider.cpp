@@ -1,5 +1,6 @@
 #include "Platform/Physics/Collider.h"
 
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Physics/ColliderGeometry.h"
 #include "Platform/Physics/Collision.h"
 #include "Platform/Physics/PhysicsInternal.h"
@@ -31,7 +32,7 @@ Vector3 Collider::ClosestPoint(Vector3 p) const {
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

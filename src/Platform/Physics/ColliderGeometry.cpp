@@ -62,6 +62,17 @@ float PointBoxDistanceSq(Vector3 p, Vector3 half) {
     return d;
 }
 
+// Squared distance from the box around the segment a-b to a box centred at the origin: no point of the
+// segment is nearer.
+float BoxGapSq(Vector3 a, Vector3 b, Vector3 half) {
+    float d = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float gap = std::max({0.0f, std::min(a[i], b[i]) - half[i], -half[i] - std::max(a[i], b[i])});
+        d += gap * gap;
+    }
+    return d;
+}
+
 // Squared distance from the segment a-b to a box centred at the origin (both in the box's frame). The
 // distance to a convex set is convex along a line, so a golden-section search finds its minimum.
 float SegmentBoxDistanceSq(Vector3 a, Vector3 b, Vector3 half) {
@@ -143,8 +154,16 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
         Vector3 p, q;
         CoreSegment(round, p, q);
         const Quaternion inv = Quaternion::Inverse(box.rotation);
-        float d2 = SegmentBoxDistanceSq(inv * (p - box.position), inv * (q - box.position), box.halfExtents);
-        return d2 <= round.radius * round.radius;
+        const Vector3 a = inv * (p - box.position), b = inv * (q - box.position);
+        const float r2 = round.radius * round.radius;
+        // Shortcuts that decide as the search would, without it: the search's answer includes both ends
+        // (the far one as it computes it), and can be no nearer than the gap between the box and the
+        // segment's own box. A shape resting on the ground is decided here every step.
+        if (PointBoxDistanceSq(a, box.halfExtents) <= r2 ||
+            PointBoxDistanceSq(a + (b - a) * 1.0f, box.halfExtents) <= r2)
+            return true;
+        if (BoxGapSq(a, b, box.halfExtents) > r2) return false;
+        return SegmentBoxDistanceSq(a, b, box.halfExtents) <= r2;
     }
     Vector3 p1, q1, p2, q2;
     CoreSegment(a, p1, q1);

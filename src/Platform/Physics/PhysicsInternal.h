@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct ColliderEntry {
     const Transform* parent = nullptr;
     std::string reported;  // the last problem logged, so each is logged once
     bool nanReported = false;
-    Proxy* proxy = nullptr;     // its own Bullet object (everything but parts of dynamic bodies)
-    WorldShape worldShape;      // where it was after the step numbered shapeStep
+    Proxy* proxy = nullptr;  // its own Bullet object (everything but parts of dynamic bodies), in storage
+    std::unique_ptr<Proxy> storage;  // kept with the entry when it is reused
+    WorldShape worldShape;           // where it was after the step numbered shapeStep
     uint64_t shapeStep = 0;
     BodyEntry* body = nullptr;  // part of this dynamic body's compound shape
 };
@@ -47,24 +49,40 @@ struct BodyEntry {
     bool useGravity = true, freezeRotation = false;
     int constraints = 0;
     std::string reported;
+    std::unique_ptr<Proxy> storage;  // for proxy, kept with the entry when it is reused
 };
 
+// What a shape of Bullet's was made from: shapes of equal description are interchangeable.
+struct ShapeKey {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vector3 halfExtents;
+    float radius = 0, halfSegment = 0;
+    int axis = 1;
+    bool compound = false;  // a dynamic body's compound: never reused
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// A collider's or body's Bullet object. Its storage belongs to the entry and outlives it: the Bullet
+// object is made anew in place, the shape is kept while the description stays the same, the lists keep
+// their capacity.
 struct Proxy {
-    std::unique_ptr<btRigidBody> body;
+    std::optional<btRigidBody> body;
     std::unique_ptr<btCollisionShape> shape;
+    ShapeKey shapeKey;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    ColliderEntry* collider = nullptr;       // followers: the collider
-    BodyEntry* owner = nullptr;              // dynamic bodies: their rigid body
-    std::vector<ColliderEntry*> children;    // dynamic bodies: compound child index → collider
-    bool compound = false;                   // dynamic bodies: false when the one child is the shape itself
-    std::vector<glm::mat4> childOffsets;     // dynamic bodies: child transform relative to the body
-    const GameObject* root = nullptr;        // colliders with the same root never pair
+    std::vector<ShapeKey> childKeys;
+    ColliderEntry* collider = nullptr;     // followers: the collider
+    BodyEntry* owner = nullptr;            // dynamic bodies: their rigid body
+    std::vector<ColliderEntry*> children;  // dynamic bodies: compound child index → collider
+    bool compound = false;                 // dynamic bodies: false when the one child is the shape itself
+    std::vector<glm::mat4> childOffsets;   // dynamic bodies: child transform relative to the body
+    const GameObject* root = nullptr;      // colliders with the same root never pair
     bool trigger = false;
     bool moving = false;
     bool velocityMode = false;  // moves give Bullet a velocity (kinematic bodies, controllers)
     bool ridesBody = false;     // follows a dynamic body (a trigger on it): synced again after the step
     bool inWorld = false;
-    bool parked = false;        // left the world while its transform is not finite
+    bool parked = false;  // left the world while its transform is not finite
     bool synced = false;
     glm::mat4 syncedMatrix{1.0f};
     btVector3 com{0, 0, 0};  // dynamic bodies: centre of mass in the body's frame

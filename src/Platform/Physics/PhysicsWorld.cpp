@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Input/Input.h"
@@ -46,6 +47,21 @@ bool Finite(const btTransform& t) {
 }
 
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
+
+ShapeKey KeyOf(const WorldShape& ws) {
+    ShapeKey k;
+    k.kind = ws.kind;
+    if (ws.kind == ColliderShape::Kind::Box) {
+        k.halfExtents = ws.halfExtents;
+    } else {
+        k.radius = ws.radius;
+        if (ws.kind == ColliderShape::Kind::Capsule) {
+            k.halfSegment = ws.halfSegment;
+            k.axis = ws.axis;
+        }
+    }
+    return k;
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& ws) {
     switch (ws.kind) {
@@ -94,15 +110,15 @@ MoverInfo MoverOf(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         const GameObject& g = t->gameObject();
         for (const auto& comp : g.components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) {
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->isActiveAndEnabled()) {
                 info = {&g, rb, true, false};
                 return info;
             }
-            if (auto* cc = dynamic_cast<CharacterController*>(comp.get()); cc && cc->isActiveAndEnabled()) {
+            if (auto* cc = ComponentCast<CharacterController>(comp.get()); cc && cc->isActiveAndEnabled()) {
                 info = {&g, nullptr, true, true};
                 return info;
             }
-            if (auto* m = dynamic_cast<ColliderMover*>(comp.get()); m && m->movesColliders()) {
+            if (auto* m = ComponentCast<ColliderMover>(comp.get()); m && m->movesColliders()) {
                 info = {&g, nullptr, true, false};
                 return info;
             }
@@ -121,7 +137,7 @@ void ForEachListener(Collider& c, Hook hook, F&& fn) {
         if (!g) continue;
         // Index loop: a callback may add components.
         for (size_t i = 0; i < g->components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+            auto* b = ComponentCast<Behaviour>(g->components()[i].get());
             if (b && b->type().Has(hook) && !fn(*b)) return;
         }
     }
@@ -154,6 +170,21 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Files the pairs of one leaf of the broadphase's trees, as Bullet's own immediate search does.
+struct LeafPairs : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase = nullptr;
+    btDbvtProxy* proxy = nullptr;
+    void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+        if (na == nb) return;
+        auto* pa = static_cast<btDbvtProxy*>(na->data);
+        auto* pb = static_cast<btDbvtProxy*>(nb->data);
+        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+        broadphase->m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase->m_newpairs;
+    }
+    void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
+};
+
 Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
 Proxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
 
@@ -179,7 +210,21 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
-    std::vector<std::unique_ptr<Proxy>> proxies;
+    std::vector<Proxy*> proxies;  // in their entries' storage
+    // Pooled bullets and effects switch their colliders on and off all the time: what a collider or body
+    // leaves behind is kept for the next one, so that switching allocates nothing.
+    std::vector<std::unique_ptr<ColliderEntry>> freeColliders;
+    std::vector<std::unique_ptr<BodyEntry>> freeBodies;
+    struct ShapeShelf {
+        ShapeKey key;
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    };
+    std::vector<ShapeShelf> shapeShelves;
+    size_t shelvedShapes = 0;
+    // Bounds for scenes whose shapes keep changing (a collider scaled every step): beyond them a shape
+    // that goes is freed.
+    static constexpr size_t kMaxShelves = 64;
+    static constexpr size_t kMaxShelvedShapes = 1024;
     uint32_t nextSerial = 1;
     uint32_t nextGeneration = 1;
     uint64_t stepCount = 0;
@@ -202,7 +247,8 @@ struct PhysicsWorld::Impl {
     // its entry while later contacts of the same step still name it.
     struct RawContact {
         uint64_t key;
-        Collider* a;  // the side with the lower serial
+        uint32_t order;  // found n-th this step: equal keys keep that order
+        Collider* a;     // the side with the lower serial
         uint32_t genA;
         Collider* b;
         uint32_t genB;
@@ -212,6 +258,9 @@ struct PhysicsWorld::Impl {
     };
     std::vector<LivePair> rawTriggers, nextLive, enters, exits;
     std::vector<RawContact> rawContacts;
+    // Pairs a leaving collider ended, while their exits are delivered (a callback's own leavers stack on
+    // top).
+    std::vector<LivePair> ended;
 
     explicit Impl(PhysicsWorld& o) : owner(o) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -222,10 +271,14 @@ struct PhysicsWorld::Impl {
         // Boxes of moving objects are stretched ahead of them by half their size, so that an object moving
         // steadily re-files itself in the tree every few steps rather than every step.
         broadphase.setVelocityPrediction(1.0f);
+        // Pairs are searched once per step for everything that moved, tree against tree, rather than for
+        // each moved box as it is re-filed (which walks both trees for every bullet in flight). What the
+        // step itself moves afterwards searches at once (RefileAfterStep).
+        broadphase.m_deferedcollide = true;
     }
     ~Impl() {
         for (auto& p : proxies)
-            if (p->inWorld) world.removeRigidBody(p->body.get());
+            if (p->inWorld) world.removeRigidBody(&*p->body);
         proxies.clear();
         for (auto& e : colliders) e->collider->entry_ = nullptr;
         for (auto& b : bodies) b->rb->entry_ = nullptr;
@@ -233,23 +286,92 @@ struct PhysicsWorld::Impl {
 
     // ---- proxies ----
 
-    Proxy& NewProxy() {
-        auto p = std::make_unique<Proxy>();
-        p->index = proxies.size();
-        Proxy& ref = *p;
-        proxies.push_back(std::move(p));
-        return ref;
+    Proxy& NewProxy(std::unique_ptr<Proxy>& storage) {
+        if (!storage) storage = std::make_unique<Proxy>();
+        Proxy& p = *storage;
+        p.index = proxies.size();
+        proxies.push_back(&p);
+        return p;
+    }
+
+    // A shape of that description: a shelved one when there is one.
+    std::unique_ptr<btCollisionShape> ShelvedOrNew(const WorldShape& ws, const ShapeKey& key) {
+        for (ShapeShelf& shelf : shapeShelves) {
+            if (!(shelf.key == key) || shelf.shapes.empty()) continue;
+            auto shape = std::move(shelf.shapes.back());
+            shelf.shapes.pop_back();
+            --shelvedShapes;
+            return shape;
+        }
+        return MakeShape(ws);
+    }
+    std::unique_ptr<btCollisionShape> TakeShape(const WorldShape& ws, ShapeKey& key) {
+        key = KeyOf(ws);
+        return ShelvedOrNew(ws, key);
+    }
+    // The proxy's own shape when it has that description still.
+    void TakeShape(const WorldShape& ws, Proxy& p) {
+        const ShapeKey key = KeyOf(ws);
+        if (p.shape && p.shapeKey == key) return;
+        ShelveShape(std::move(p.shape), p.shapeKey);
+        p.shape = ShelvedOrNew(ws, key);
+        p.shapeKey = key;
+    }
+
+    void ShelveShape(std::unique_ptr<btCollisionShape> shape, const ShapeKey& key) {
+        if (!shape || key.compound || shelvedShapes >= kMaxShelvedShapes) return;
+        ShapeShelf* empty = nullptr;
+        for (ShapeShelf& shelf : shapeShelves) {
+            if (shelf.key == key) {
+                shelf.shapes.push_back(std::move(shape));
+                ++shelvedShapes;
+                return;
+            }
+            if (!empty && shelf.shapes.empty()) empty = &shelf;
+        }
+        if (!empty) {
+            if (shapeShelves.size() >= kMaxShelves) return;
+            empty = &shapeShelves.emplace_back();
+        }
+        empty->key = key;
+        empty->shapes.push_back(std::move(shape));
+        ++shelvedShapes;
+    }
+
+    // The proxy's Bullet object goes; its storage and its own shape wait for the next one.
+    void Recycle(Proxy& p) {
+        p.body.reset();
+        if (p.shapeKey.compound) {
+            p.shape.reset();
+            p.shapeKey = {};
+        }
+        for (size_t i = 0; i < p.childShapes.size(); ++i)
+            ShelveShape(std::move(p.childShapes[i]), p.childKeys[i]);
+        p.childShapes.clear();
+        p.childKeys.clear();
+        p.children.clear();
+        p.childOffsets.clear();
+        p.collider = nullptr;
+        p.owner = nullptr;
+        p.compound = false;
+        p.root = nullptr;
+        p.trigger = p.moving = p.velocityMode = p.ridesBody = false;
+        p.inWorld = p.parked = p.synced = false;
+        p.syncedMatrix = glm::mat4(1.0f);
+        p.com = btVector3(0, 0, 0);
+        p.group = p.mask = 0;
+        p.index = 0;
     }
 
     void AddToWorld(Proxy& p) {
         if (p.inWorld) return;
-        world.addRigidBody(p.body.get(), p.group, p.mask);
+        world.addRigidBody(&*p.body, p.group, p.mask);
         p.inWorld = true;
     }
 
     void RemoveFromWorld(Proxy& p) {
         if (!p.inWorld) return;
-        world.removeRigidBody(p.body.get());
+        world.removeRigidBody(&*p.body);
         p.inWorld = false;
     }
 
@@ -262,6 +384,7 @@ struct PhysicsWorld::Impl {
             proxies[i]->index = i;
         }
         proxies.pop_back();
+        Recycle(*p);
     }
 
     void ReportOnce(std::string& last, const std::string& text) {
@@ -286,11 +409,14 @@ struct PhysicsWorld::Impl {
     }
 
     void MarkSubtreeDirty(GameObject& root) {
-        for (Collider* c : root.GetComponentsInChildren<Collider>(true))
-            if (c->entry_ && c->entry_->collider == c && IsOurs(*c)) {
+        for (const auto& comp : root.components()) {
+            auto* c = ComponentCast<Collider>(comp.get());
+            if (c && !c->destroyPending() && c->entry_ && c->entry_->collider == c && IsOurs(*c)) {
                 c->entry_->dirty = true;
                 anyDirty = true;
             }
+        }
+        for (Transform* child : root.transform().children()) MarkSubtreeDirty(child->gameObject());
     }
 
     bool IsOurs(const Collider& c) const {
@@ -377,16 +503,16 @@ struct PhysicsWorld::Impl {
             return;
         }
 
-        Proxy& p = NewProxy();
+        Proxy& p = NewProxy(e.storage);
         p.collider = &e;
         p.root = mover.root;
         p.trigger = c.isTrigger;
         p.moving = mover.moving;
         p.velocityMode = mover.controller || (mover.rb != nullptr);
         p.ridesBody = body && body->simulated;
-        p.shape = MakeShape(ws);
+        TakeShape(ws, p);
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, p.shape.get());
-        p.body = std::make_unique<btRigidBody>(info);
+        p.body.emplace(info);
         p.body->setUserPointer(&p);
         int flags = p.body->getCollisionFlags();
         if (p.moving) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -458,7 +584,10 @@ struct PhysicsWorld::Impl {
         for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
             if (c->entry_ && IsOurs(*c) && c->entry_->body == &b) children.push_back(c->entry_);
 
-        Proxy& p = NewProxy();
+        Proxy& p = NewProxy(b.storage);
+        // A body's shape is made from its colliders each time.
+        ShelveShape(std::move(p.shape), p.shapeKey);
+        p.shapeKey = {};
         p.owner = &b;
         p.root = &rb.gameObject();
         p.moving = true;
@@ -474,9 +603,11 @@ struct PhysicsWorld::Impl {
         glm::mat4 inv = glm::inverse(t.localToWorldMatrix());
         for (size_t i = 0; i < children.size(); ++i) {
             WorldShape ws = WorldShapeOf(*children[i]->collider);
-            auto child = MakeShape(ws);
+            ShapeKey key;
+            auto child = TakeShape(ws, key);
             compound->addChildShape(Pose(local[i].first - com, local[i].second), child.get());
             p.childShapes.push_back(std::move(child));
+            p.childKeys.push_back(key);
             p.children.push_back(children[i]);
             p.childOffsets.push_back(inv * children[i]->collider->transform().localToWorldMatrix());
         }
@@ -491,18 +622,22 @@ struct PhysicsWorld::Impl {
             // A body without solid colliders still falls; it just meets nothing.
             inertia = btVector3(1, 1, 1) * (rb.mass * 0.1f);
             p.shape = std::move(compound);
+            p.shapeKey.compound = true;
             p.compound = true;
         } else if (single) {
             p.shape = std::move(p.childShapes[0]);
+            p.shapeKey = p.childKeys[0];
             p.childShapes.clear();
+            p.childKeys.clear();
             p.shape->calculateLocalInertia(rb.mass, inertia);
         } else {
             compound->calculateLocalInertia(rb.mass, inertia);
             p.shape = std::move(compound);
+            p.shapeKey.compound = true;
             p.compound = true;
         }
         btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, p.shape.get(), inertia);
-        p.body = std::make_unique<btRigidBody>(info);
+        p.body.emplace(info);
         p.body->setUserPointer(&p);
         btTransform pose = Pose(bodyPos, bodyRot) * btTransform(btQuaternion::getIdentity(), p.com);
         p.body->setWorldTransform(pose);
@@ -564,7 +699,7 @@ struct PhysicsWorld::Impl {
     }
 
     // beforeStep: the step that follows updates the boxes of active objects itself.
-    void SyncProxy(Proxy& p, bool beforeStep) {
+    void SyncProxy(Proxy& p, bool beforeStep, bool afterStep = false) {
         if (p.owner) {
             Rigidbody& rb = *p.owner->rb;
             const glm::mat4& m = rb.transform().localToWorldMatrix();
@@ -588,7 +723,7 @@ struct PhysicsWorld::Impl {
                 p.body->setActivationState(DISABLE_DEACTIVATION);
                 ApplyGravity(p);
             }
-            if (p.inWorld) world.updateSingleAabb(p.body.get());
+            if (p.inWorld) world.updateSingleAabb(&*p.body);
             return;
         }
         ColliderEntry& e = *p.collider;
@@ -616,12 +751,18 @@ struct PhysicsWorld::Impl {
         if (teleport) p.body->setInterpolationWorldTransform(pose);
         p.syncedMatrix = m;
         p.synced = true;
+        const bool added = p.parked;
         if (p.parked) {
             p.parked = false;
             AddToWorld(p);
             if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
         }
-        if (!beforeStep || !p.body->isActive() || p.body->isStaticObject()) world.updateSingleAabb(p.body.get());
+        // Before the step, what is active is re-filed by the step itself (moving followers are active, and
+        // flagged static like every body without mass).
+        if (afterStep)
+            RefileAfterStep(*p.body, added);
+        else if (!beforeStep || !p.body->isActive())
+            world.updateSingleAabb(&*p.body);
     }
 
     void SyncProxies(bool beforeStep) {
@@ -648,6 +789,25 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The step's pair search has run: a box re-filed now finds its new pairs at once, so that the pairs
+    // collected after the step see where the dynamic bodies ended up.
+    // (A box just added to the world has not searched at all: `added`.)
+    void RefileAfterStep(btRigidBody& body, bool added = false) {
+        auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+        if (!proxy) {
+            world.updateSingleAabb(&body);
+            return;
+        }
+        const btDbvtVolume before = proxy->leaf->volume;
+        world.updateSingleAabb(&body);
+        if (!added && !NotEqual(before, proxy->leaf->volume)) return;
+        LeafPairs search;
+        search.broadphase = &broadphase;
+        search.proxy = proxy;
+        broadphase.m_sets[1].collideTTpersistentStack(broadphase.m_sets[1].m_root, proxy->leaf, search);
+        broadphase.m_sets[0].collideTTpersistentStack(broadphase.m_sets[0].m_root, proxy->leaf, search);
+    }
+
     void WriteBack() {
         for (auto& pp : proxies) {
             Proxy& p = *pp;
@@ -669,11 +829,11 @@ struct PhysicsWorld::Impl {
             }
             rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
             p.syncedMatrix = rb.transform().localToWorldMatrix();
-            world.updateSingleAabb(p.body.get());
+            RefileAfterStep(*p.body);
         }
         // Triggers carried by dynamic bodies moved with them: their pairs are found where they are now.
         for (auto& pp : proxies)
-            if (pp->ridesBody) SyncProxy(*pp, false);
+            if (pp->ridesBody) SyncProxy(*pp, false, true);
     }
 
     // ---- events ----
@@ -757,8 +917,9 @@ struct PhysicsWorld::Impl {
                     normal = -normal;
                     impulse = -impulse;
                 }
-                rawContacts.push_back({key, ca->collider, ca->generation, cb->collider, cb->generation,
-                                       ContactPoint{point, normal, d}, impulse, va, vb});
+                rawContacts.push_back({key, uint32_t(rawContacts.size()), ca->collider, ca->generation,
+                                       cb->collider, cb->generation, ContactPoint{point, normal, d}, impulse,
+                                       va, vb});
             }
         }
         auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
@@ -766,7 +927,10 @@ struct PhysicsWorld::Impl {
         rawTriggers.erase(std::unique(rawTriggers.begin(), rawTriggers.end(),
                                       [](const LivePair& x, const LivePair& y) { return x.key == y.key; }),
                           rawTriggers.end());
-        std::stable_sort(rawContacts.begin(), rawContacts.end(), byKey);
+        // A stable order without std::stable_sort's temporary buffer.
+        std::sort(rawContacts.begin(), rawContacts.end(), [](const RawContact& x, const RawContact& y) {
+            return x.key != y.key ? x.key < y.key : x.order < y.order;
+        });
     }
 
     bool Pending(const LivePair& p) const { return PendingDestroy(*p.a) || PendingDestroy(*p.b); }
@@ -887,7 +1051,12 @@ struct PhysicsWorld::Impl {
 
     // Pairs of a leaving collider end now; the other side hears OnTriggerExit.
     void EndPairsOf(Collider& leaving, bool deliver) {
-        std::vector<LivePair> ended;
+        const size_t from = ended.size();
+        struct Unwind {
+            std::vector<LivePair>& list;
+            size_t size;
+            ~Unwind() { list.resize(size); }
+        } unwind{ended, from};
         std::erase_if(live, [&](const LivePair& p) {
             if (p.a != &leaving && p.b != &leaving) return false;
             ended.push_back(p);
@@ -895,7 +1064,10 @@ struct PhysicsWorld::Impl {
         });
         if (!deliver) return;
         World& w = World::Current();
-        for (const LivePair& p : ended) {
+        // Index loop: exits heard here may end other colliders' pairs, which stack above these.
+        const size_t to = ended.size();
+        for (size_t k = from; k < to; ++k) {
+            const LivePair p = ended[k];
             bool leavingIsA = p.a == &leaving;
             Collider* survivor = leavingIsA ? p.b : p.a;
             uint32_t gen = leavingIsA ? p.genB : p.genA;
@@ -920,7 +1092,7 @@ const bool kRegistered = [] {
 
 btRigidBody* SimulatedBody(const Rigidbody& rb) {
     BodyEntry* b = rb.entry_;
-    return b && b->proxy && b->proxy->inWorld ? b->proxy->body.get() : nullptr;
+    return b && b->proxy && b->proxy->inWorld ? &*b->proxy->body : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
@@ -966,7 +1138,18 @@ void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
 void PhysicsWorld::Register(Collider& c) {
     Impl& m = *impl_;
     if (c.entry_) return;
-    auto e = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e;
+    if (m.freeColliders.empty()) {
+        e = std::make_unique<ColliderEntry>();
+        // Made with the entry, so that a collider switched on again finds it whatever it did before.
+        e->storage = std::make_unique<Proxy>();
+    } else {
+        e = std::move(m.freeColliders.back());
+        m.freeColliders.pop_back();
+        std::unique_ptr<Proxy> storage = std::move(e->storage);
+        *e = ColliderEntry{};
+        e->storage = std::move(storage);
+    }
     e->collider = &c;
     e->world = this;
     e->serial = m.nextSerial++;
@@ -991,6 +1174,7 @@ void PhysicsWorld::Unregister(Collider& c, bool deliverExits) {
         std::swap(m.colliders[i], m.colliders.back());
         m.colliders[i]->index = i;
     }
+    m.freeColliders.push_back(std::move(m.colliders.back()));
     m.colliders.pop_back();
     c.entry_ = nullptr;
     m.EndPairsOf(c, deliverExits);
@@ -1000,7 +1184,16 @@ void PhysicsWorld::Unregister(Collider& c, bool deliverExits) {
 void PhysicsWorld::Register(Rigidbody& rb) {
     Impl& m = *impl_;
     if (rb.entry_) return;
-    auto b = std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> b;
+    if (m.freeBodies.empty()) {
+        b = std::make_unique<BodyEntry>();
+    } else {
+        b = std::move(m.freeBodies.back());
+        m.freeBodies.pop_back();
+        std::unique_ptr<Proxy> storage = std::move(b->storage);
+        *b = BodyEntry{};
+        b->storage = std::move(storage);
+    }
     b->rb = &rb;
     b->world = this;
     b->index = m.bodies.size();
@@ -1029,6 +1222,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         std::swap(m.bodies[i], m.bodies.back());
         m.bodies[i]->index = i;
     }
+    m.freeBodies.push_back(std::move(m.bodies.back()));
     m.bodies.pop_back();
     rb.entry_ = nullptr;
     m.anyDirty = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
@@ -87,36 +88,48 @@ void UISystem::AddCanvas(Canvas& c) {
 
 void UISystem::RemoveCanvas(Canvas& c) { std::erase(canvases_, &c); }
 
-void UISystem::Collect(GameObject& obj, const Rect& parent, float scale, std::vector<Drawn>& out) const {
+template <class F>
+void UISystem::Collect(GameObject& obj, const Rect& parent, float scale, F& fn) const {
     if (!obj.activeInHierarchy()) return;
     Rect here = parent;
     if (auto* rt = obj.GetComponent<RectTransform>()) {
         if (!obj.GetComponent<Canvas>() || obj.transform().parent()) here = rt->RectIn(parent);
         for (const auto& c : obj.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-                out.push_back({g, {here.x * scale, here.y * scale, here.width * scale, here.height * scale}});
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
+                fn(g, Rect{here.x * scale, here.y * scale, here.width * scale, here.height * scale});
     }
-    for (Transform* child : obj.transform().children()) Collect(child->gameObject(), here, scale, out);
+    for (Transform* child : obj.transform().children()) Collect(child->gameObject(), here, scale, fn);
+}
+
+template <class F>
+void UISystem::ForEachDrawn(F&& fn) const {
+    std::vector<Canvas*>& order = canvasOrder_;
+    order.clear();
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->transform().parent()) order.push_back(c);
+    // Stable by sorting order (insertion sort: a handful of canvases, and no temporary buffer).
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && order[j]->sortingOrder < order[j - 1]->sortingOrder; --j)
+            std::swap(order[j], order[j - 1]);
+    for (Canvas* c : order) {
+        Vector2 s = c->size();
+        Collect(c->gameObject(), {0, 0, s.x, s.y}, c->scaleFactor(), fn);
+    }
 }
 
 std::vector<UISystem::Drawn> UISystem::Layout() const {
-    std::vector<Canvas*> order;
-    for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && !c->transform().parent()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Drawn> out;
-    for (Canvas* c : order) {
-        Vector2 s = c->size();
-        Collect(c->gameObject(), {0, 0, s.x, s.y}, c->scaleFactor(), out);
-    }
+    ForEachDrawn([&](Graphic* g, const Rect& screen) { out.push_back({g, screen}); });
     return out;
 }
 
 Graphic* UISystem::Raycast(Vector2 p) const {
-    auto list = Layout();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->graphic->raycastTarget && it->screen.Contains(p)) return it->graphic;
-    return nullptr;
+    // The topmost target is the last one drawn there.
+    Graphic* hit = nullptr;
+    ForEachDrawn([&](Graphic* g, const Rect& screen) {
+        if (g->raycastTarget && screen.Contains(p)) hit = g;
+    });
+    return hit;
 }
 
 bool UISystem::IsPointerOver() const {

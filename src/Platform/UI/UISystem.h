@@ -40,18 +40,23 @@ private:
         Rect screen;  // pixels, origin bottom left
     };
     std::vector<Drawn> Layout() const;
+    // Calls fn(graphic, screen rect) for every graphic in drawing order, building nothing.
+    template <class F>
+    void ForEachDrawn(F&& fn) const;
+    template <class F>
+    void Collect(GameObject& obj, const Rect& parent, float scale, F& fn) const;
     // The button state's colour a graphic is drawn with.
     static Color TintOf(const Graphic& g);
     // Where graphic i of n is drawn: later ones nearer, all nearer than any scene surface.
     static float DepthOf(size_t i, size_t n);
     void Occluders(std::vector<RenderSystem::ScreenOccluder>& out);
-    void Collect(GameObject& obj, const Rect& parent, float scale, std::vector<Drawn>& out) const;
     void Press(Vector2 p);
     void Release(Vector2 p);
     void DrawStats(Batch2D& batch);
 
     World& world_;
     std::vector<Canvas*> canvases_;
+    mutable std::vector<Canvas*> canvasOrder_;  // kept for its capacity
     Ref<Button> pressed_;
     Ref<Button> hovered_;
     Ref<Component> captured_;  // a PointerHandler that took the press

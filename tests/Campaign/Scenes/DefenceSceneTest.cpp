@@ -28,7 +28,9 @@
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextRasterizer.h"
 #include "Scripts/Common/Language.h"
 #include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/Battle/BattlePoolDespawn.h"
@@ -253,6 +255,8 @@ TEST_F(DefenceScene, TheRegistryHoldsASetOfTemplatesForEverySoldierType) {
         ASSERT_NE(shot, nullptr) << bullet->name;
         EXPECT_NE(bullet->GetComponent<SoldierBulletCollider>(), nullptr) << bullet->name;
         EXPECT_TRUE(HasOwnTrigger(*bullet)) << bullet->name;
+        EXPECT_EQ(bullet->GetComponent<Rigidbody>(), nullptr)
+            << bullet->name << " would pair with every other bullet";
         EXPECT_FALSE(Contains(bullet->name, "zombie") || Contains(bullet->name, "people") ||
                      Contains(bullet->name, "soldier"))
             << "a bullet's name starts no contact";
@@ -438,6 +442,28 @@ TEST_P(DefenceView, TheWholeFieldIsInThePicture) {
         RaycastHit hit;
         EXPECT_TRUE(Physics::Raycast(cam->ScreenPointToRay(Vector2(f.x * w, f.y * h)), hit, 100))
             << f.x << "," << f.y;
+    }
+}
+
+// Every label of the heads-up display and the panels, in both languages, inside its box at a readable size.
+TEST_P(DefenceView, EveryLabelFitsItsBoxInBothLanguages) {
+    if (!TextRasterizer::Instance().available()) GTEST_SKIP() << "no font on this machine";
+    Screen::SetSize(GetParam().width, GetParam().height);
+    const std::vector<Text*> texts = ui->gameObject().GetComponentsInChildren<Text>(true);
+    ASSERT_GE(texts.size(), 40u);
+    for (const int language : {Language::Chinese, Language::English}) {
+        PlayerPrefs::SetInt("language", language);
+        for (Text* t : texts) {
+            const Rect box = t->GetComponent<RectTransform>()->screenRect();
+            TextStyle style = t->StyleAt(t->GetComponent<RectTransform>()->scaleFactor(), box);
+            if (const Language* l = t->GetComponent<Language>())
+                style.text = Language::GetStr(t->text, l->AllMatch);
+            const Vector2 size = TextRasterizer::Instance().Measure(style);
+            SCOPED_TRACE(t->transform().Path() + " \"" + style.text + "\" in " + std::to_string(language));
+            EXPECT_GE(float(style.pixelSize), 14.0f);
+            EXPECT_LE(size.x, box.width + 1);
+            EXPECT_LE(size.y, box.height + 1) << "wrapped onto more lines than the box holds";
+        }
     }
 }
 

@@ -139,3 +139,17 @@ TEST(Transforms, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 }  // namespace
+
+// A child placed in world space after its parent moved lands there, however often it was placed before.
+TEST(Transforms, PlacingAChildInWorldSpaceFollowsTheParentsLatestMove) {
+    TestWorld world;
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& child = GameObject::Create("Child", &parent.transform());
+    parent.transform().SetPosition({10, 0, 0});
+    child.transform().SetPosition({1, 2, 3});
+    parent.transform().SetPosition({-5, 1, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    child.transform().SetPosition({1, 2, 3});
+    EXPECT_NEAR((child.transform().position() - Vector3(1, 2, 3)).magnitude(), 0, 1e-5f);
+    EXPECT_NEAR((child.transform().localPosition() - Vector3(3, 0.5f, 1.5f)).magnitude(), 0, 1e-5f);
+}
