@@ -9,10 +9,12 @@
 
 #include "App/Autoplay.h"
 #include "App/CommandLine.h"
+#include "App/Replay.h"
 #include "App/SceneDump.h"
 #include "App/WindowLoop.h"
 #include "Platform/Ads/AdOverlay.h"
 #include "Platform/Core/Application.h"
+#include "Platform/Core/BuildInfo.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Printable.h"
@@ -30,6 +32,7 @@
 #include "Platform/Storage/DeviceLanguage.h"
 #include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/Window/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +40,26 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-fs::path DefaultAssets() {
+fs::path Executable() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
-    }
+    return ec ? fs::path() : exe;
+}
+
+// An installed program: <prefix>/bin/outbreak beside <prefix>/share/outbreak-express/{assets,generated}.
+std::optional<fs::path> InstalledData() {
+    fs::path exe = Executable();
+    if (exe.empty()) return std::nullopt;
+    fs::path data = (exe.parent_path() / OUTBREAK_DATA_FROM_BIN).lexically_normal();
+    if (!fs::is_regular_file(data / "assets" / "README.md")) return std::nullopt;
+    return data;
+}
+
+fs::path DefaultAssets() {
+    if (auto installed = InstalledData()) return *installed / "assets";
+    fs::path exe = Executable();
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
     return fs::path(OUTBREAK_SOURCE_ASSETS);
 }
 
@@ -92,25 +108,37 @@ struct Limits {
     }
 };
 
-void RunHeadless(World& world, const Limits& limits) {
+void RunHeadless(World& world, const Limits& limits, Replay& replay) {
     long long frame = 0;
+    double elapsed = 0;
     while (!Application::quitRequested() && !StopSignals::received()) {
-        if (limits.Reached(frame, double(frame) * kHeadlessFrame)) break;
-        world.Frame(AdOverlay::PassFrame(kHeadlessFrame));  // no game time passes behind an advert
+        if (limits.Reached(frame, elapsed) || replay.Ended(frame)) break;
+        const double dt = replay.FrameTime(frame, kHeadlessFrame);
+        replay.BeforeFrame(dt);
+        world.Frame(AdOverlay::PassFrame(dt));  // no game time passes behind an advert
+        replay.AfterFrame(world);
+        elapsed += dt;
         ++frame;
     }
 }
 
 // The window and its loop live in WindowLoop.cpp.
-int RunWindowed(World& world, const Limits& limits, const Options& o) {
+WindowLoopOptions WindowOptions(const Options& o, const fs::path& dataDir) {
     WindowLoopOptions wl;
-    wl.frames = limits.frames;
-    wl.seconds = limits.seconds;
+    wl.frames = o.frames;
+    wl.seconds = o.seconds;
     wl.screenshot = o.screenshot;
     wl.screenshotAt = o.screenshotAt.value_or(1.0);
-    wl.width = o.windowWidth.value_or(wl.width);
-    wl.height = o.windowHeight.value_or(wl.height);
-    return RunWindowLoop(world, wl);
+    wl.width = o.windowWidth;
+    wl.height = o.windowHeight;
+    wl.placementFile = dataDir / "window.json";
+    return wl;
+}
+
+// The log's first line: what was built, and what draws it.
+std::string Banner(const Window* window) {
+    return std::string("Outbreak Express ") + BuildInfo::Describe() + ", " +
+           (window ? "GL renderer " + window->renderer() : std::string("headless, no renderer"));
 }
 
 }  // namespace
@@ -128,6 +156,10 @@ int RunApp(const std::vector<std::string>& args) {
     }
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("outbreak %s\n", BuildInfo::Describe().c_str());
         return 0;
     }
     // Ours before SDL's: SDL would turn both signals into a quit event that a headless run never reads.
@@ -159,8 +191,20 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
     Application::SetDataPath(data.path);
+    // Before the log, so that its first line can name the renderer; hidden until the loop starts.
+    const WindowLoopOptions windowOptions = WindowOptions(o, data.path);
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string error;
+        window = OpenGameWindow(windowOptions, &error);
+        if (!window) {
+            Complain(error);
+            return 1;
+        }
+    }
     Log::OpenFile((data.path / "logs" / "outbreak.log").string());
     if (o.logFile) Log::OpenFile(*o.logFile);
+    Log::Info(Banner(window.get()));
 
     fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
     if (!fs::is_directory(assets)) {
@@ -168,6 +212,7 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
     Application::SetAssetsPath(fs::absolute(assets));
+    if (auto installed = InstalledData()) Application::SetGeneratedAssetsPath(*installed / "generated");
     std::string why;
     std::optional<std::string> start = StartScene(o, why);
     if (!start) {
@@ -211,8 +256,10 @@ int RunApp(const std::vector<std::string>& args) {
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
-            if (o.headless) RunHeadless(world, limits);
-            else code = RunWindowed(world, limits, o);
+            Replay replay(o.record, InputScript::programScript());
+            if (o.headless) RunHeadless(world, limits, replay);
+            else code = RunWindowLoop(world, *window, windowOptions, replay);
+            if (int replayCode = replay.Finish(world); code == 0) code = replayCode;
             if (int signal = StopSignals::received())
                 Log::Info(std::string("stopped by ") + StopSignals::Name(signal) + "; saving and closing");
         }
@@ -221,6 +268,7 @@ int RunApp(const std::vector<std::string>& args) {
         if (o.debugDraw && o.headless) std::cout << PhysicsDebug::Dump(world).dump(2) << std::endl;
         RenderSystem::SetDebugLineSource(nullptr);
     }
+    window.reset();
     if (o.dumpPrefs) std::cout << DumpPrefs().dump(2) << std::endl;
     PlayerPrefs::Close();
     Log::CloseFiles();

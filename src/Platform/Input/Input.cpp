@@ -30,6 +30,15 @@ State& S() {
     return s;
 }
 
+Input::Tap& TheTap() {
+    static Input::Tap tap;
+    return tap;
+}
+
+void Tell(const InputEvent& e) {
+    if (TheTap()) TheTap()(e);
+}
+
 // True when the call was queued for the next frame.
 bool Defer(std::function<void()> apply) {
     if (!S().deferred) return false;
@@ -59,6 +68,13 @@ int Input::KeyCode(std::string_view name) {
     SDL_Scancode code = SDL_GetScancodeFromName(exact.c_str());
     return code == SDL_SCANCODE_UNKNOWN ? -1 : int(code);
 }
+
+std::string_view Input::KeyName(int code) {
+    if (code <= 0 || code >= SDL_NUM_SCANCODES) return "";
+    return SDL_GetScancodeName(SDL_Scancode(code));
+}
+
+void Input::SetTap(Tap tap) { TheTap() = std::move(tap); }
 
 namespace {
 bool Test(const std::bitset<SDL_NUM_SCANCODES>& bits, std::string_view name) {
@@ -114,6 +130,7 @@ void Input::SetKeyByCode(int code, bool down) {
     if (s.held.test(size_t(code)) == down) return;
     s.held.set(size_t(code), down);
     (down ? s.down : s.up).set(size_t(code));
+    Tell({.kind = InputEvent::Kind::Key, .key = code, .down = down, .button = 0, .position = {}});
 }
 
 bool Input::SetKey(std::string_view name, bool down) {
@@ -129,6 +146,7 @@ void Input::SetMousePosition(Vector2 p) {
     if (p == s.mouse) return;
     s.mouse = p;
     s.actions.push_back({PointerAction::Kind::Move, p, 0});
+    Tell({.kind = InputEvent::Kind::MouseMove, .key = -1, .down = false, .button = 0, .position = p});
 }
 
 void Input::SetMouseButton(int b, bool down) {
@@ -139,10 +157,12 @@ void Input::SetMouseButton(int b, bool down) {
     s.mouseHeld[size_t(b)] = down;
     (down ? s.mouseDown : s.mouseUp)[size_t(b)] = true;
     s.actions.push_back({down ? PointerAction::Kind::Down : PointerAction::Kind::Up, s.mouse, b});
+    Tell({.kind = InputEvent::Kind::MouseButton, .key = -1, .down = down, .button = b, .position = s.mouse});
 }
 
 void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
     if (Defer([=] { SetTouch(id, p, phase); })) return;
+    Tell({.kind = InputEvent::Kind::Touch, .key = -1, .down = false, .button = 0, .position = p, .fingerId = id, .phase = phase});
     State& s = S();
     auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (it == s.touches.end()) {
@@ -158,6 +178,7 @@ void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
 
 void Input::SetGamepadLeftStick(Vector2 v) {
     if (Defer([=] { SetGamepadLeftStick(v); })) return;
+    Tell({.kind = InputEvent::Kind::Stick, .key = -1, .down = false, .button = 0, .position = v});
     const float dead = 0.2f;
     S().stick = v.magnitude() < dead ? Vector2() : v;
 }

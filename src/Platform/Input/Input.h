@@ -3,6 +3,7 @@
 // "Left", "F1" … "F12"; case does not matter), mouse buttons and position (pixels, origin bottom
 // left), touches, and the gamepad's left stick. The platform layer and input scripts feed it at the
 // start of each frame; behaviours only read.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct PointerAction {
     enum class Kind { Down, Move, Up } kind;
     Vector2 position;  // pixels, origin bottom left
     int button = 0;
+};
+
+// One change of the input as it takes effect (recorders listen to these).
+struct InputEvent {
+    enum class Kind { Key, MouseMove, MouseButton, Touch, Stick } kind;
+    int key = -1;  // Key: the scancode
+    bool down = false;
+    int button = 0;
+    Vector2 position;  // MouseMove, Touch: pixels; Stick: the stick as fed
+    long long fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
 };
 
 class Input {
@@ -62,4 +74,9 @@ public:
     static void Reset();
     // The key's code, or −1 for an unknown name.
     static int KeyCode(std::string_view name);
+    // The name KeyCode reads back as this code ("" for none).
+    static std::string_view KeyName(int code);
+    // Told of every change as it takes effect (not when it is queued for the next frame); none to stop.
+    using Tap = std::function<void(const InputEvent&)>;
+    static void SetTap(Tap tap);
 };

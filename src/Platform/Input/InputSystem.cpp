@@ -5,6 +5,7 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Input/InputRecorder.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/Window/Window.h"
 
@@ -27,6 +28,7 @@ void InputSystem::BeginFrame() {
     Input::NewFrame();
     if (Window::Current()) PollPlatformEvents();
     if (InputScript* script = InputScript::programScript()) script->Play(world_.time().realtimeSinceStartup);
+    if (InputRecorder* recorder = InputRecorder::active()) recorder->NoteScreen(Screen::width(), Screen::height(), Screen::fullScreen());
 }
 
 void InputSystem::EndFrame() { Input::EndFrame(); }
