@@ -10,7 +10,7 @@
 
 namespace {
 // Often enough to name a frame close to where a replay goes its own way, rarely enough to cost little.
-constexpr long long kCheckEvery = 30;
+constexpr long long kCheckEvery = 10;
 
 // FNV-1a: the same text gives the same digest on every machine and build.
 std::string Fnv1a(const std::string& text) {

@@ -39,6 +39,13 @@ void Tell(const InputEvent& e) {
     if (TheTap()) TheTap()(e);
 }
 
+InputEvent Event(InputEvent::Kind kind, Vector2 position = {}) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = position;
+    return e;
+}
+
 // True when the call was queued for the next frame.
 bool Defer(std::function<void()> apply) {
     if (!S().deferred) return false;
@@ -130,7 +137,10 @@ void Input::SetKeyByCode(int code, bool down) {
     if (s.held.test(size_t(code)) == down) return;
     s.held.set(size_t(code), down);
     (down ? s.down : s.up).set(size_t(code));
-    Tell({.kind = InputEvent::Kind::Key, .key = code, .down = down, .button = 0, .position = {}});
+    InputEvent e = Event(InputEvent::Kind::Key);
+    e.key = code;
+    e.down = down;
+    Tell(e);
 }
 
 bool Input::SetKey(std::string_view name, bool down) {
@@ -146,7 +156,7 @@ void Input::SetMousePosition(Vector2 p) {
     if (p == s.mouse) return;
     s.mouse = p;
     s.actions.push_back({PointerAction::Kind::Move, p, 0});
-    Tell({.kind = InputEvent::Kind::MouseMove, .key = -1, .down = false, .button = 0, .position = p});
+    Tell(Event(InputEvent::Kind::MouseMove, p));
 }
 
 void Input::SetMouseButton(int b, bool down) {
@@ -157,12 +167,18 @@ void Input::SetMouseButton(int b, bool down) {
     s.mouseHeld[size_t(b)] = down;
     (down ? s.mouseDown : s.mouseUp)[size_t(b)] = true;
     s.actions.push_back({down ? PointerAction::Kind::Down : PointerAction::Kind::Up, s.mouse, b});
-    Tell({.kind = InputEvent::Kind::MouseButton, .key = -1, .down = down, .button = b, .position = s.mouse});
+    InputEvent e = Event(InputEvent::Kind::MouseButton, s.mouse);
+    e.down = down;
+    e.button = b;
+    Tell(e);
 }
 
 void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
     if (Defer([=] { SetTouch(id, p, phase); })) return;
-    Tell({.kind = InputEvent::Kind::Touch, .key = -1, .down = false, .button = 0, .position = p, .fingerId = id, .phase = phase});
+    InputEvent e = Event(InputEvent::Kind::Touch, p);
+    e.fingerId = id;
+    e.phase = phase;
+    Tell(e);
     State& s = S();
     auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (it == s.touches.end()) {
@@ -178,7 +194,7 @@ void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
 
 void Input::SetGamepadLeftStick(Vector2 v) {
     if (Defer([=] { SetGamepadLeftStick(v); })) return;
-    Tell({.kind = InputEvent::Kind::Stick, .key = -1, .down = false, .button = 0, .position = v});
+    Tell(Event(InputEvent::Kind::Stick, v));
     const float dead = 0.2f;
     S().stick = v.magnitude() < dead ? Vector2() : v;
 }

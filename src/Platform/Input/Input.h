@@ -27,7 +27,7 @@ struct PointerAction {
 
 // One change of the input as it takes effect (recorders listen to these).
 struct InputEvent {
-    enum class Kind { Key, MouseMove, MouseButton, Touch, Stick } kind;
+    enum class Kind { Key, MouseMove, MouseButton, Touch, Stick } kind = Kind::Key;
     int key = -1;  // Key: the scancode
     bool down = false;
     int button = 0;

@@ -67,12 +67,17 @@ void InputRecorder::Note(const InputEvent& e) {
         }
         case InputEvent::Kind::MouseMove: Add({{"pointer", "move"}, {"pixels", Pair(e.position)}}); return;
         case InputEvent::Kind::MouseButton:
-            Add({{"pointer", e.down ? "down" : "up"}, {"button", e.button}});
+            Add({{"pointer", e.down ? "down" : "up"}, {"button", e.button}, {"pixels", Pair(e.position)}});
             return;
         case InputEvent::Kind::Touch:
             Add({{"touch", TouchAction(e.phase)}, {"id", e.fingerId}, {"pixels", Pair(e.position)}});
             return;
-        case InputEvent::Kind::Stick: Add({{"stick", Pair(e.position)}}); return;
+        case InputEvent::Kind::Stick:
+            // The stick is fed every frame; only its changes matter.
+            if (stick_ && *stick_ == e.position) return;
+            stick_ = e.position;
+            Add({{"stick", Pair(e.position)}});
+            return;
     }
 }
 

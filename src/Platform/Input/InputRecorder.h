@@ -43,4 +43,5 @@ private:
     nlohmann::json checks_ = nlohmann::json::array();
     std::optional<std::pair<int, int>> screen_;
     bool fullscreen_ = false;
+    std::optional<Vector2> stick_;
 };

@@ -69,6 +69,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->RefreshSize();
     w->KeepWindowedPlace();
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        w->settling_ = Placement{x, y, options.width, options.height, false};
+        w->windowed_ = *w->settling_;
+    }
     if (options.fullscreen) w->SetFullscreen(true);
     g_window = w.get();
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -129,7 +133,8 @@ void Window::KeepWindowedPlace() {
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (on) {
-        KeepWindowedPlace();
+        if (!settling_) KeepWindowedPlace();
+        settling_.reset();
         SDL_Rect b{0, 0, windowed_.width, windowed_.height};
         int display = SDL_GetWindowDisplayIndex(window_);
         SDL_GetDisplayBounds(display < 0 ? 0 : display, &b);
@@ -140,15 +145,33 @@ void Window::SetFullscreen(bool on) {
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        settling_ = windowed_;
+        settleFrames_ = 0;
     }
     fullscreen_ = on;
     Screen::SetFullScreen(on);
     RefreshSize();
 }
 
+void Window::Settle() {
+    constexpr int kSettleFrames = 30;
+    if (!settling_ || fullscreen_) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if ((x == settling_->x && y == settling_->y) || ++settleFrames_ > kSettleFrames) {
+        settling_.reset();
+        return;
+    }
+    SDL_SetWindowPosition(window_, settling_->x, settling_->y);
+}
+
 Window::Placement Window::placement() const {
     Placement p = windowed_;
-    if (!fullscreen_) {
+    if (settling_) {
+        p.x = settling_->x;
+        p.y = settling_->y;
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+    } else if (!fullscreen_) {
         SDL_GetWindowPosition(window_, &p.x, &p.y);
         SDL_GetWindowSize(window_, &p.width, &p.height);
     }
@@ -176,6 +199,7 @@ bool Window::minimised() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
     RefreshSize();
+    Settle();
 }
 
 bool Window::SaveScreenshot(const std::string& path, std::string* error) const {

@@ -67,6 +67,7 @@ private:
     Window() = default;
     void RefreshSize();
     void KeepWindowedPlace();
+    void Settle();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int drawableW_ = 0, drawableH_ = 0;
@@ -74,4 +75,8 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     Placement windowed_;
+    // A window manager adds its frame after a move it was asked for and may shift the window by it;
+    // the place asked for is asked again for a few frames until the window is there.
+    std::optional<Placement> settling_;
+    int settleFrames_ = 0;
 };
