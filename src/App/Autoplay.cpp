@@ -10,7 +10,6 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Data/Instantiate.h"
@@ -345,7 +344,7 @@ void Bot::PlayLevel(double now) {
         bool stuck = stickDown_ && checkAt_ > 0 && std::sqrt(moved.x * moved.x + moved.z * moved.z) < kStuckDistance;
         if (stuck && now >= detourUntil_) {
             detourUntil_ = now + 0.9;
-            detourTurn_ = Random::value() < 0.5f ? 1.0f : -1.0f;
+            detourTurn_ = coin_() % 2 == 0 ? 1.0f : -1.0f;
         }
         checkPos_ = view.player;
         checkAt_ = now + kStuckCheck;

@@ -5,6 +5,7 @@
 // It reads where tagged objects stand and which panels show, and never writes game state.
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,9 @@ private:
     double checkAt_ = 0;
     double detourUntil_ = 0;
     float detourTurn_ = 1;
+    // The bot's own draws: taken from the game's generator they would change the game it plays, and a
+    // recording of its input could not be replayed without it.
+    std::minstd_rand coin_{7};
     bool stickDown_ = false;
     // a person the bot has not come closer to for a while is left alone for a moment
     uint64_t chased_ = 0;  // creation index of the object, 0 for none
