@@ -10,7 +10,8 @@ packages=(
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
     libspdlog-dev libfmt-dev libglm-dev libicu-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libgl1-mesa-dri imagemagick
+    xvfb xauth libgl1-mesa-dri imagemagick openbox desktop-file-utils appstream
+    libimgui-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
