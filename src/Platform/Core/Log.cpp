@@ -1,6 +1,7 @@
 #include "Platform/Core/Log.h"
 
 #include <fcntl.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -20,10 +21,19 @@ struct State {
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> console;
     std::vector<std::pair<std::string, std::shared_ptr<spdlog::sinks::sink>>> files;
+    // The capture is a logger of its own: it keeps the text as given, the others an escaped copy.
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> ring;
+    std::shared_ptr<spdlog::logger> capture;
+    // The ring's lines as Lines, made again only after a write (references handed out stay valid
+    // until then).
     std::vector<Line> captured;
+    bool stale = false;
     bool consoleOn = true;
 
     State() {
+        ring = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kCaptureLimit);
+        capture = std::make_shared<spdlog::logger>("capture", ring);
+        capture->set_level(spdlog::level::info);
         console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         logger = std::make_shared<spdlog::logger>("outbreak", console);
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
@@ -37,6 +47,12 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+Level FromSpd(spdlog::level::level_enum level) {
+    if (level >= spdlog::level::err) return Level::Error;
+    if (level == spdlog::level::warn) return Level::Warning;
+    return Level::Info;
 }
 
 spdlog::level::level_enum ToSpd(Level level) {
@@ -64,8 +80,8 @@ std::string Unwritable(const std::string& path) {
 
 void Write(Level level, std::string_view text) {
     State& s = state();
-    if (s.captured.size() >= kCaptureLimit) s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
-    s.captured.push_back({level, std::string(text)});
+    s.capture->log(ToSpd(level), "{}", text);
+    s.stale = true;
     // The capture keeps the text as given; what reaches a terminal or a file cannot carry control codes.
     if (NeedsEscaping(text))
         s.logger->log(ToSpd(level), "{}", Printable(text));
@@ -112,11 +128,26 @@ void SetConsole(bool on) {
     else std::erase(sinks, s.console);
 }
 
-const std::vector<Line>& Captured() { return state().captured; }
-void ClearCapture() { state().captured.clear(); }
+const std::vector<Line>& Captured() {
+    State& s = state();
+    if (!s.stale) return s.captured;
+    s.captured.clear();
+    for (const auto& m : s.ring->last_raw())
+        s.captured.push_back({FromSpd(m.level), std::string(m.payload.data(), m.payload.size())});
+    s.stale = false;
+    return s.captured;
+}
+
+void ClearCapture() {
+    State& s = state();
+    s.ring = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kCaptureLimit);
+    s.capture->sinks() = {s.ring};
+    s.captured.clear();
+    s.stale = false;
+}
 
 bool Contains(Level level, std::string_view text) {
-    for (const Line& l : state().captured)
+    for (const Line& l : Captured())
         if (l.level == level && l.text == text) return true;
     return false;
 }
