@@ -24,6 +24,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
+#include "Platform/Debug/Inspector.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/Navigation/NavigationDebug.h"
 #include "Platform/Physics/PhysicsDebug.h"
@@ -243,6 +244,11 @@ int RunApp(const std::vector<std::string>& args) {
         World world;
         world.headless = o.headless;
         EngineModules::InstallAll(world);
+        // Developers only: without either option no key opens it.
+        if (o.inspector || o.dev) {
+            auto& inspector = world.AddSubsystem<Inspector>(world, o.inspector);
+            inspector.SetSceneDump([&world] { return DumpScene(world).dump(2); });
+        }
         PhysicsDebug::SetEnabled(o.debugDraw);
         // F2 / --debug-draw: collider outlines and the navigation mesh over the scene.
         RenderSystem::SetDebugLineSource([&world](std::vector<DebugLine>& out) {

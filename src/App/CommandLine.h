@@ -25,6 +25,7 @@ struct Options {
     bool checkAssets = false;
     bool debugDraw = false;
     bool dev = false;
+    bool inspector = false;
     bool autoplay = false;
     std::optional<int> autoplayDays;
     bool autoplayRescue = false;  // --autoplay-mode rescue: the bot takes the Rescue campaign

@@ -100,6 +100,7 @@ void Window::RefreshSize() {
 }
 
 bool Window::HandleEvent(const SDL_Event& e) {
+    if (filter_ && filter_(e)) return true;
     switch (e.type) {
         case SDL_QUIT:
             closeRequested_ = true;

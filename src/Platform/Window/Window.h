@@ -4,6 +4,7 @@
 // stop the clock. Fullscreen is a borderless window covering its display, set by hand rather than
 // asked of the window manager: without one (a bare X server) the request is ignored and the picture
 // would be drawn at the display's size into the old window.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
 
     // Window events (close, resize, minimise, fullscreen keys). True when the event was the window's own.
     bool HandleEvent(const SDL_Event& e);
+    // Sees every event first (an overlay such as the inspector); returning true keeps it from the game.
+    using EventFilter = std::function<bool(const SDL_Event& e)>;
+    void SetEventFilter(EventFilter filter) { filter_ = std::move(filter); }
     void ToggleFullscreen();
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
@@ -75,6 +79,7 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     Placement windowed_;
+    EventFilter filter_;
     // A window manager adds its frame after a move it was asked for and may shift the window by it;
     // the place asked for is asked again for a few frames until the window is there.
     std::optional<Placement> settling_;
