@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "App/SceneDump.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Core/World.h"
 #include "Platform/Input/InputScript.h"
 
 namespace {
@@ -30,7 +33,15 @@ Replay::Replay(std::optional<std::string> recordPath, const InputScript* script)
     for (const InputScript::Check& c : script->checks()) checks_[c.frame] = c.digest;
 }
 
-std::string Replay::Digest(const World& world) { return Fnv1a(DumpScene(world).dump() + DumpPrefs().dump()); }
+// The dumps and every object's place, to the bit: a replay that drifts shows within a few frames.
+std::string Replay::Digest(const World& world) {
+    std::string text = DumpScene(world).dump() + DumpPrefs().dump();
+    for (const auto& o : world.objects()) {
+        const Vector3 p = o->transform().localPosition();
+        text.append(reinterpret_cast<const char*>(&p), sizeof p);
+    }
+    return Fnv1a(text);
+}
 
 double Replay::FrameTime(long long frame, double otherwise) const {
     if (frame >= 0 && size_t(frame) < frameTimes_.size()) return frameTimes_[size_t(frame)];
