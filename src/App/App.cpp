@@ -33,6 +33,7 @@
 #include "Platform/Storage/DeviceLanguage.h"
 #include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
 
 namespace fs = std::filesystem;
@@ -244,6 +245,8 @@ int RunApp(const std::vector<std::string>& args) {
         World world;
         world.headless = o.headless;
         EngineModules::InstallAll(world);
+        // A gamepad's Start pauses the game, and again goes on with it.
+        if (auto* ui = world.GetSubsystem<UISystem>()) ui->SetStartTargets({"btnPause", "btnResume"});
         // Developers only: without either option no key opens it.
         if (o.inspector || o.dev) {
             auto& inspector = world.AddSubsystem<Inspector>(world, o.inspector);

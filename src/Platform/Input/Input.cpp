@@ -18,6 +18,7 @@ struct State {
     Vector2 mouse;
     std::vector<Touch> touches;
     Vector2 stick;
+    std::array<bool, size_t(GamepadButton::Count)> padHeld{}, padDown{};
     std::vector<PointerAction> actions;
     // Between frames, feeding waits for the next frame (tests and tools feed there).
     bool deferred = false;
@@ -107,6 +108,35 @@ Touch Input::GetTouch(int index) {
     return S().touches[size_t(index)];
 }
 Vector2 Input::gamepadLeftStick() { return S().stick; }
+
+namespace {
+const char* const kPadNames[] = {"A", "B", "X", "Y", "Back", "Start", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+bool ValidPad(GamepadButton b) { return int(b) >= 0 && b < GamepadButton::Count; }
+}  // namespace
+
+bool Input::GetGamepadButton(GamepadButton b) { return ValidPad(b) && S().padHeld[size_t(b)]; }
+bool Input::GetGamepadButtonDown(GamepadButton b) { return ValidPad(b) && S().padDown[size_t(b)]; }
+
+GamepadButton Input::GamepadButtonNamed(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadNames); ++i)
+        if (Lower(name) == Lower(kPadNames[i])) return GamepadButton(i);
+    return GamepadButton::Count;
+}
+
+const char* Input::NameOf(GamepadButton b) { return ValidPad(b) ? kPadNames[size_t(b)] : ""; }
+
+void Input::SetGamepadButton(GamepadButton b, bool down) {
+    if (!ValidPad(b)) return;
+    if (Defer([=] { SetGamepadButton(b, down); })) return;
+    State& s = S();
+    if (s.padHeld[size_t(b)] == down) return;
+    s.padHeld[size_t(b)] = down;
+    if (down) s.padDown[size_t(b)] = true;
+    InputEvent e = Event(InputEvent::Kind::PadButton);
+    e.button = int(b);
+    e.down = down;
+    Tell(e);
+}
 const std::vector<PointerAction>& Input::pointerActions() { return S().actions; }
 
 void Input::NewFrame() {
@@ -115,6 +145,7 @@ void Input::NewFrame() {
     s.up.reset();
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
+    s.padDown.fill(false);
     s.actions.clear();
     // Ended touches leave; the rest stand still until they move.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

@@ -72,6 +72,9 @@ void InputRecorder::Note(const InputEvent& e) {
         case InputEvent::Kind::Touch:
             Add({{"touch", TouchAction(e.phase)}, {"id", e.fingerId}, {"pixels", Pair(e.position)}});
             return;
+        case InputEvent::Kind::PadButton:
+            Add({{"pad", Input::NameOf(GamepadButton(e.button))}, {"state", e.down ? "down" : "up"}});
+            return;
         case InputEvent::Kind::Stick:
             // The stick is fed every frame; only its changes matter.
             if (stick_ && *stick_ == e.position) return;

@@ -114,6 +114,15 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
                 if (!e["id"].is_number_integer()) return fail(i, "\"id\" must be an integer");
                 s.id = e["id"].get<long long>();
             }
+        } else if (auto pad = text("pad")) {
+            if (Input::GamepadButtonNamed(*pad) == GamepadButton::Count)
+                return fail(i, "unknown gamepad button \"" + *pad + "\"");
+            s.kind = Step::Kind::Pad;
+            s.target = *pad;
+            if (auto state = text("state")) {
+                if (*state != "down" && *state != "up") return fail(i, "\"state\" is down or up");
+                s.down = *state == "down";
+            }
         } else if (e.contains("stick")) {
             if (!ParsePos(e["stick"], s.size)) return fail(i, "\"stick\" must be [x, y]");
             s.kind = Step::Kind::Stick;
@@ -125,7 +134,7 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
                 return fail(i, "\"window\" is [width, height] (both 1 or more), \"fullscreen\" or \"windowed\"");
             }
         } else {
-            return fail(i, "needs one of \"click\", \"key\", \"pointer\", \"touch\", \"stick\", \"window\"");
+            return fail(i, "needs one of \"click\", \"key\", \"pointer\", \"touch\", \"stick\", \"pad\", \"window\"");
         }
         steps.push_back(std::move(s));
     }
@@ -233,6 +242,12 @@ void InputScript::Apply(const Step& s, double now) {
             break;
         }
         case Step::Kind::Stick: Input::SetGamepadLeftStick(s.size); break;
+        case Step::Kind::Pad: {
+            const GamepadButton b = Input::GamepadButtonNamed(s.target);
+            Input::SetGamepadButton(b, s.down.value_or(true));
+            if (!s.down) releases_.push_back({nextFrame, [b] { Input::SetGamepadButton(b, false); }});
+            break;
+        }
         case Step::Kind::Window:
             if (TheWindowHandler()) TheWindowHandler()(s);
             else if (s.fullscreen) Screen::SetFullScreen(*s.fullscreen);

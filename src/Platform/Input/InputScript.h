@@ -13,7 +13,8 @@
 //    "steps": [{"at": 0, "frame": 0, "window": [1280, 720]},
 //              {"at": 0.5, "frame": 30, "key": "A", "state": "down"},   held until its "up"
 //              {"at": 0.6, "frame": 36, "pointer": "down", "button": 0, "pixels": [10.5, 20]},
-//              {"at": 0.7, "frame": 42, "stick": [0.5, -1]}]}
+//              {"at": 0.7, "frame": 42, "stick": [0.5, -1]},
+//              {"at": 0.8, "frame": 48, "pad": "A", "state": "down"}]}     a gamepad button
 // A step with `frame` is played at that frame (counted from 0) rather than at its time; `pixels`
 // are the screen's own pixels, not scaled; `window` sets the screen's size, or is "fullscreen" or
 // "windowed" (as F11 would).
@@ -32,8 +33,8 @@ class InputScript {
 public:
     struct Step {
         double at = 0;
-        enum class Kind { Click, Pointer, Key, Touch, Stick, Window } kind = Kind::Key;
-        std::string target;  // click: object path; key: key name
+        enum class Kind { Click, Pointer, Key, Touch, Stick, Window, Pad } kind = Kind::Key;
+        std::string target;  // click: object path; key: key name; pad: gamepad button name
         std::string action;  // pointer/touch: down, move, up
         std::optional<Vector2> pos;
         double hold = 0;     // key: seconds held
