@@ -231,11 +231,12 @@ void UISystem::Navigate() {
     if (Input::GetGamepadButtonDown(GamepadButton::DPadDown)) direction = {0, -1};
     if (Input::GetGamepadButtonDown(GamepadButton::DPadLeft)) direction = {-1, 0};
     if (Input::GetGamepadButtonDown(GamepadButton::DPadRight)) direction = {1, 0};
-    // A flick of the stick moves once; it must come back to the middle before the next.
+    // A flick of the stick moves once; it must come back to the middle before the next. It moves a
+    // ring already shown only: in play the stick steers, and the ring does not come up for that.
     const Vector2 stick = Input::gamepadLeftStick();
     if (stick.magnitude() > 0.6f && stickCentred_) {
         stickCentred_ = false;
-        direction = std::abs(stick.x) > std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.f : -1.f, 0)
+        if (focusShown()) direction = std::abs(stick.x) > std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.f : -1.f, 0)
                                                           : Vector2(0, stick.y > 0 ? 1.f : -1.f);
     } else if (stick.magnitude() < 0.3f) {
         stickCentred_ = true;

@@ -80,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
 
 TEST_F(GamepadMenu, AFlickOfTheStickMovesOnceUntilItComesBack) {
+    // Steering with the stick brings no ring up.
+    Input::SetGamepadLeftStick({1, 0});
+    world.Step(2);
+    EXPECT_FALSE(ui->focusShown());
+    Input::SetGamepadLeftStick({});
+    world.Step();
     Press(GamepadButton::A);
     Input::SetGamepadLeftStick({1, 0});
     world.Step(5);  // held over: one move
