@@ -266,8 +266,10 @@ int RunApp(const std::vector<std::string>& args) {
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
             Replay replay(o.record, InputScript::programScript());
-            if (o.headless) RunHeadless(world, limits, replay);
-            else code = RunWindowLoop(world, *window, windowOptions, replay);
+            if (o.headless)
+                RunHeadless(world, limits, replay);
+            else
+                code = RunWindowLoop(world, *window, windowOptions, replay);
             if (int replayCode = replay.Finish(world); code == 0) code = replayCode;
             if (int signal = StopSignals::received())
                 Log::Info(std::string("stopped by ") + StopSignals::Name(signal) + "; saving and closing");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "App/AutoplayBrain.h"
@@ -11,11 +10,11 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Render/Camera.h"
-#include "Platform/Core/Screen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/EventSystem.h"
 #include "Scripts/Game/Battle/PlayerControl.h"

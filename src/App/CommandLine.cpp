@@ -1,7 +1,6 @@
 #include "App/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -79,11 +78,12 @@ std::vector<Row> Table(Options& o) {
         {"--assets", "DIR", "read the game's assets from DIR", nullptr, Text(o.assets)},
         {"--script", "FILE", "feed scripted input (JSON steps) to the game", nullptr, Text(o.script)},
         {"--record", "FILE",
-         "write the run's input with each frame's time to FILE;\n--script FILE replays it (same --seed, same game)",
+         "write the run's input with each frame's time to FILE;\n--script FILE replays it (same --seed, same "
+         "game)",
          nullptr, Text(o.record)},
         {"--log-file", "FILE", "also write the log to FILE", nullptr, Text(o.logFile)},
-        {"--device-language", "N", "pretend the device language is N (6 Chinese, 10 English, 40, 41)", nullptr,
-         Number(o.deviceLanguage)},
+        {"--device-language", "N", "pretend the device language is N (6 Chinese, 10 English, 40, 41)",
+         nullptr, Number(o.deviceLanguage)},
         {"--dump-prefs", nullptr, "print every saved preference as JSON at exit", &o.dumpPrefs},
         {"--dump-scene", nullptr, "print the object tree as JSON at exit", &o.dumpScene},
         {"--screenshot", "FILE", "save the frame rendered at --at seconds as PNG, then exit", nullptr,
@@ -98,10 +98,12 @@ std::vector<Row> Table(Options& o) {
         {"--inspector", nullptr, "open the live inspector over the game (F1 hides it)", &o.inspector},
         {"--autoplay", nullptr, "let a bot play through the player's input (demos, soak runs)", &o.autoplay},
         {"--autoplay-days", "N",
-         "with --autoplay: end the program once the bot has won N days\n(Infection days, or won Rescue stages)",
+         "with --autoplay: end the program once the bot has won N days\n(Infection days, or won Rescue "
+         "stages)",
          nullptr, Number(o.autoplayDays, true)},
         {"--autoplay-mode", "MODE",
-         "with --autoplay: the mode the bot takes from the main menu,\ninfection (default) or rescue", nullptr,
+         "with --autoplay: the mode the bot takes from the main menu,\ninfection (default) or rescue",
+         nullptr,
          [&o](const std::string& v) {
              if (v != "infection" && v != "rescue") return false;
              o.autoplayRescue = v == "rescue";
@@ -124,7 +126,8 @@ public:
             std::string name = "--" + opt->get_lnames().front();
             if (!opt->get_type_name().empty()) name += " " + opt->get_type_name();
             out += "  " + name + std::string(name.size() < kNameColumn ? kNameColumn - name.size() : 1, ' ');
-            for (char c : opt->get_description()) out += c == '\n' ? "\n" + std::string(kNameColumn + 2, ' ') : std::string(1, c);
+            for (char c : opt->get_description())
+                out += c == '\n' ? "\n" + std::string(kNameColumn + 2, ' ') : std::string(1, c);
             out += "\n";
         }
         return out;
@@ -191,10 +194,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         if (!refusal.option.empty()) {
-            r.error = "bad value '" + Printable(refusal.value) + "' for " + refusal.option + " (see outbreak --help)";
+            r.error = "bad value '" + Printable(refusal.value) + "' for " + refusal.option +
+                      " (see outbreak --help)";
         } else if (const CLI::Option* opt = OptionIn(app, e.what())) {
             const std::string name = "--" + opt->get_lnames().front();
-            r.error = "option " + name + (std::string(e.what()).find("flag override") != std::string::npos ? " takes no value" : " needs a value") +
+            r.error = "option " + name +
+                      (std::string(e.what()).find("flag override") != std::string::npos ? " takes no value"
+                                                                                        : " needs a value") +
                       " (see outbreak --help)";
         } else {
             r.error = Printable(e.what());

@@ -26,7 +26,8 @@ std::string Fnv1a(const std::string& text) {
 }
 }  // namespace
 
-Replay::Replay(std::optional<std::string> recordPath, const InputScript* script) : recordPath_(std::move(recordPath)) {
+Replay::Replay(std::optional<std::string> recordPath, const InputScript* script)
+    : recordPath_(std::move(recordPath)) {
     if (recordPath_) recorder_ = std::make_unique<InputRecorder>();
     if (!script) return;
     frameTimes_ = script->frameTimes();
@@ -48,7 +49,9 @@ double Replay::FrameTime(long long frame, double otherwise) const {
     return otherwise;
 }
 
-bool Replay::Ended(long long frame) const { return !frameTimes_.empty() && size_t(frame) >= frameTimes_.size(); }
+bool Replay::Ended(long long frame) const {
+    return !frameTimes_.empty() && size_t(frame) >= frameTimes_.size();
+}
 
 void Replay::BeforeFrame(double dt) {
     ++frame_;
@@ -67,7 +70,8 @@ void Replay::AfterFrame(const World& world) {
         return;
     }
     diverged_ = true;
-    std::string line = fmt::format("The replay diverges at frame {}: the game's state after it is not the recording's", frame_);
+    std::string line = fmt::format(
+        "The replay diverges at frame {}: the game's state after it is not the recording's", frame_);
     if (lastMatched_ >= 0) line += fmt::format(" (it still was after frame {})", lastMatched_);
     Log::Error(line);
     std::fprintf(stderr, "outbreak: %s\n", line.c_str());

@@ -38,7 +38,8 @@ void LoadPlacement(const std::filesystem::path& file, Window::Options& wo) {
     std::ifstream in(file);
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (!j.is_object()) {
-        Log::Warning("The window settings in " + file.string() + " cannot be read; the window opens at its default");
+        Log::Warning("The window settings in " + file.string() +
+                     " cannot be read; the window opens at its default");
         return;
     }
     auto number = [&j](const char* key) -> std::optional<int> {
@@ -58,7 +59,8 @@ void LoadPlacement(const std::filesystem::path& file, Window::Options& wo) {
 void SavePlacement(const std::filesystem::path& file, const Window& window) {
     if (file.empty()) return;
     Window::Placement p = window.placement();
-    nlohmann::json j = {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+    nlohmann::json j = {
+        {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
     std::filesystem::path temp = file;
     temp += ".tmp";
     {
@@ -99,8 +101,10 @@ int RunWindowLoop(World& world, Window& windowRef, const WindowLoopOptions& o, R
     double gameElapsed = 0;
     int code = 0;
     InputScript::SetWindowHandler([window](const InputScript::Step& step) {
-        if (step.fullscreen) window->SetFullscreen(*step.fullscreen);
-        else window->Resize(int(step.size.x), int(step.size.y));
+        if (step.fullscreen)
+            window->SetFullscreen(*step.fullscreen);
+        else
+            window->Resize(int(step.size.x), int(step.size.y));
     });
     while (!Application::quitRequested() && !StopSignals::received() && !window->closeRequested() &&
            !replay.Ended(frame)) {

@@ -1,8 +1,8 @@
 // The inspector in the real program, over a level: shown with --inspector, opened by F1 with --dev,
 // and nothing at all for a player's F1.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +26,8 @@ long long Differing(const fs::path& a, const fs::path& b) {
             const auto* p = static_cast<const uint8_t*>(cx->pixels) + row * cx->pitch;
             const auto* q = static_cast<const uint8_t*>(cy->pixels) + row * cy->pitch;
             for (int i = 0; i < cx->w * 4; i += 4)
-                if (std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > 6) ++out;
+                if (std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > 6)
+                    ++out;
         }
         SDL_FreeSurface(cx);
         SDL_FreeSurface(cy);
@@ -50,8 +51,9 @@ protected:
 
     fs::path Shot(const std::string& name, std::vector<std::string> extra) {
         OutbreakProcess p("inspector-" + name);
-        std::vector<std::string> args = {"--scene", "game0", "--seed", "4", "--at", "0.5", "--screenshot",
-                                         (dir / (name + ".png")).string()};
+        std::vector<std::string> args = {
+            "--scene", "game0", "--seed",       "4",
+            "--at",    "0.5",   "--screenshot", (dir / (name + ".png")).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_TRUE(p.Start(args));
         EXPECT_EQ(p.Wait(std::chrono::seconds(120)), 0) << p.err();

@@ -1,9 +1,8 @@
 // Installing the game into a prefix of the test's own: the program, its assets, the menu entry, the
 // icons and the software centre's description land where a desktop looks for them; the installed
 // program runs from any folder on the installed assets alone; the manifest takes it all away again.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 
 #include <cstdlib>
@@ -49,14 +48,18 @@ protected:
         prefix = root / "prefix";
         // The build tree's manifest belongs to whoever installed from it last: kept and put back.
         manifest = fs::path(OUTBREAK_BUILD_DIR) / "install_manifest.txt";
-        if (fs::exists(manifest)) fs::copy_file(manifest, root / "manifest.kept", fs::copy_options::overwrite_existing);
+        if (fs::exists(manifest))
+            fs::copy_file(manifest, root / "manifest.kept", fs::copy_options::overwrite_existing);
         fs::create_directories(root / "elsewhere");
-        Shell install = Sh("cmake --install " + std::string(OUTBREAK_BUILD_DIR) + " --prefix " + prefix.string());
+        Shell install =
+            Sh("cmake --install " + std::string(OUTBREAK_BUILD_DIR) + " --prefix " + prefix.string());
         ASSERT_EQ(install.code, 0) << install.out;
     }
     void TearDown() override {
-        if (fs::exists(root / "manifest.kept")) fs::copy_file(root / "manifest.kept", manifest, fs::copy_options::overwrite_existing);
-        else if (!root.empty()) fs::remove(manifest);
+        if (fs::exists(root / "manifest.kept"))
+            fs::copy_file(root / "manifest.kept", manifest, fs::copy_options::overwrite_existing);
+        else if (!root.empty())
+            fs::remove(manifest);
         fs::remove_all(root);
         if (lock >= 0) ::close(lock);
     }
@@ -88,7 +91,8 @@ TEST_F(Installed, TheMenuEntryAndTheDescriptionAreValid) {
     Shell desktop = Sh("desktop-file-validate " + share("applications/" + id + ".desktop").string());
     EXPECT_EQ(desktop.code, 0) << desktop.out;
     EXPECT_EQ(desktop.out, "");
-    Shell metainfo = Sh("appstreamcli validate --no-net " + share("metainfo/" + id + ".metainfo.xml").string());
+    Shell metainfo =
+        Sh("appstreamcli validate --no-net " + share("metainfo/" + id + ".metainfo.xml").string());
     EXPECT_EQ(metainfo.code, 0) << metainfo.out;
 }
 
@@ -97,11 +101,13 @@ TEST_F(Installed, TheProgramRunsFromAnotherFolderOnItsInstalledAssets) {
     Shell check = Sh("cd " + (root / "elsewhere").string() + " && " + program + " --check-assets");
     EXPECT_EQ(check.code, 0) << check.out;
     // The summary names the folder it checked: the installed one, not the source tree's.
-    EXPECT_NE(check.out.find((prefix / "share" / "outbreak-express" / "assets").string() + ": "), std::string::npos)
+    EXPECT_NE(check.out.find((prefix / "share" / "outbreak-express" / "assets").string() + ": "),
+              std::string::npos)
         << check.out;
 
-    Shell run = Sh("cd " + (root / "elsewhere").string() + " && " + program + " --headless --seconds 2 --data-dir " +
-                    (root / "data").string() + " --log-file " + (root / "run.log").string());
+    Shell run =
+        Sh("cd " + (root / "elsewhere").string() + " && " + program + " --headless --seconds 2 --data-dir " +
+           (root / "data").string() + " --log-file " + (root / "run.log").string());
     EXPECT_EQ(run.code, 0) << run.out;
     const std::string log = OutbreakProcess::Read(root / "run.log");
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -109,7 +115,8 @@ TEST_F(Installed, TheProgramRunsFromAnotherFolderOnItsInstalledAssets) {
 }
 
 TEST_F(Installed, TheManifestRemovesEveryInstalledFile) {
-    const fs::path script = fs::path(OUTBREAK_TEST_FIXTURES).parent_path().parent_path() / "cmake" / "Uninstall.cmake";
+    const fs::path script =
+        fs::path(OUTBREAK_TEST_FIXTURES).parent_path().parent_path() / "cmake" / "Uninstall.cmake";
     Shell removed = Sh("cmake -DMANIFEST=" + manifest.string() + " -P " + script.string());
     ASSERT_EQ(removed.code, 0) << removed.out;
     std::vector<std::string> left;

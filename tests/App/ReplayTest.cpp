@@ -2,10 +2,10 @@
 // vary, --record keeps its input; without the bot, the recording gives the same saved preferences and
 // the same objects, and a recording that no longer fits the game is reported at its frame.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "App/OutbreakProcess.h"
@@ -55,23 +55,28 @@ void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
 class ReplayOfAStage : public testing::TestWithParam<Stage> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("outbreak-replay-" + std::string(GetParam().name) + "-" +
-                                           std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("outbreak-replay-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
     ProgramResult Record() {
-        Write(dir / "frames.json", {{"frames", VaryingFrames(GetParam().frames)}, {"steps", nlohmann::json::array()}});
-        std::vector<std::string> args = {"--headless", "--autoplay", "--autoplay-days", "1", "--seed", "7",
-                                         "--script", (dir / "frames.json").string(), "--record",
-                                         (dir / "recording.json").string(), "--dump-prefs", "--dump-scene"};
+        Write(dir / "frames.json",
+              {{"frames", VaryingFrames(GetParam().frames)}, {"steps", nlohmann::json::array()}});
+        std::vector<std::string> args = {"--headless",      "--autoplay",
+                                         "--autoplay-days", "1",
+                                         "--seed",          "7",
+                                         "--script",        (dir / "frames.json").string(),
+                                         "--record",        (dir / "recording.json").string(),
+                                         "--dump-prefs",    "--dump-scene"};
         args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
         return Outbreak(std::string("record-") + GetParam().name, args);
     }
     ProgramResult Replayed(const fs::path& recording, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--seed", "7", "--script", recording.string(), "--dump-prefs", "--dump-scene"};
+        std::vector<std::string> args = {"--seed",       "7",           "--script", recording.string(),
+                                         "--dump-prefs", "--dump-scene"};
         args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
         args.insert(args.end(), extra.begin(), extra.end());
         return Outbreak(std::string("replay-") + GetParam().name, args);
@@ -105,7 +110,8 @@ TEST_P(ReplayOfAStage, GivesTheSamePrefsAndObjectsAndATamperedOneIsNamedAtItsFra
     ProgramResult tampered = Replayed(dir / "tampered.json", {"--headless"});
     EXPECT_EQ(tampered.code, 3);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(tampered.err, m, std::regex("The replay diverges at frame (\\d+)"))) << tampered.err;
+    ASSERT_TRUE(std::regex_search(tampered.err, m, std::regex("The replay diverges at frame (\\d+)")))
+        << tampered.err;
     EXPECT_GE(std::stoll(m[1]), from);
     EXPECT_LT(std::stoll(m[1]), from + 60);
 }
@@ -113,7 +119,9 @@ TEST_P(ReplayOfAStage, GivesTheSamePrefsAndObjectsAndATamperedOneIsNamedAtItsFra
 INSTANTIATE_TEST_SUITE_P(Stages, ReplayOfAStage,
                          testing::Values(Stage{"InfectionDay", {"--scene", "game0"}, 9000},
                                          Stage{"DefenceStage", {"--scene", "Defence"}, 15000}),
-                         [](const testing::TestParamInfo<Stage>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Stage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 
@@ -127,9 +135,10 @@ TEST(ReplayInAWindow, AHeadlessRecordingGivesTheSameObjects) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     Write(dir / "frames.json", {{"frames", VaryingFrames(240)}, {"steps", nlohmann::json::array()}});
-    ProgramResult recorded = Outbreak("record-window", {"--headless", "--autoplay", "--seed", "3", "--scene", "game1",
-                                                        "--script", (dir / "frames.json").string(), "--record",
-                                                        (dir / "recording.json").string(), "--dump-scene"});
+    ProgramResult recorded =
+        Outbreak("record-window", {"--headless", "--autoplay", "--seed", "3", "--scene", "game1", "--script",
+                                   (dir / "frames.json").string(), "--record",
+                                   (dir / "recording.json").string(), "--dump-scene"});
     ASSERT_EQ(recorded.code, 0) << recorded.err;
     ProgramResult replayed = Outbreak("replay-window", {"--seed", "3", "--scene", "game1", "--script",
                                                         (dir / "recording.json").string(), "--dump-scene"});

@@ -1,9 +1,9 @@
 // The window's size, place and fullscreen choice across runs of the real program, on an X server of
 // the test's own: bare (no window manager: fullscreen requests go unanswered) and under openbox
 // (frames, placement and its own answers). Screenshots show whether the picture fills the window.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -40,7 +40,8 @@ long long Differing(const fs::path& a, const fs::path& b) {
             const auto* p = static_cast<const uint8_t*>(cx->pixels) + row * cx->pitch;
             const auto* q = static_cast<const uint8_t*>(cy->pixels) + row * cy->pitch;
             for (int i = 0; i < cx->w * 4; i += 4)
-                if (std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > 6) ++out;
+                if (std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > 6)
+                    ++out;
         }
         SDL_FreeSurface(cx);
         SDL_FreeSurface(cy);
@@ -73,7 +74,8 @@ protected:
               ("outbreak-window-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "fullscreen.json") << R"({"steps": [{"at": 0, "frame": 3, "window": "fullscreen"}]})";
+        std::ofstream(dir / "fullscreen.json")
+            << R"({"steps": [{"at": 0, "frame": 3, "window": "fullscreen"}]})";
         std::ofstream(dir / "twice.json")
             << R"({"steps": [{"at": 0, "frame": 3, "window": "fullscreen"}, {"at": 0, "frame": 6, "window": "windowed"}]})";
     }
@@ -84,8 +86,8 @@ protected:
         std::ofstream script(dir / "runs.sh");
         script << "set -e\n";
         for (const auto& [data, args] : runs)
-            script << OUTBREAK_BINARY << " --scene gallery --seed 1 --data-dir " << (dir / data).string() << " " << args
-                   << " >>" << (dir / "out.txt").string() << " 2>&1\n";
+            script << OUTBREAK_BINARY << " --scene gallery --seed 1 --data-dir " << (dir / data).string()
+                   << " " << args << " >>" << (dir / "out.txt").string() << " 2>&1\n";
         script.close();
         std::string inner = "bash " + (dir / "runs.sh").string();
         // The window manager runs the game once it is up, and leaves after it.
@@ -107,23 +109,26 @@ protected:
         }
         return out;
     }
-    std::string Output() const { return OutbreakProcess::Read(dir / "out.txt") + OutbreakProcess::Read(dir / "server.txt"); }
+    std::string Output() const {
+        return OutbreakProcess::Read(dir / "out.txt") + OutbreakProcess::Read(dir / "server.txt");
+    }
     fs::path dir;
 };
 
 TEST_P(WindowChoice, TheSizeAndFullscreenChoiceSurviveARestartAndThePictureFillsTheScreen) {
     const std::string shot = " --at 0.5 --screenshot ";
-    ASSERT_EQ(RunAll({
-                  {"chosen", "--frames 10 --window-size 640x360 --script " + (dir / "fullscreen.json").string()},
-                  {"chosen", shot + (dir / "restarted.png").string()},
-                  {"plain", "--window-size 1280x720" + shot + (dir / "plain.png").string()},
-                  {"toggled", "--window-size 640x360 --script " + (dir / "fullscreen.json").string() + shot +
-                                  (dir / "toggled.png").string()},
-                  {"small", "--window-size 640x360" + shot + (dir / "small.png").string()},
-                  {"twice", "--window-size 640x360 --script " + (dir / "twice.json").string() + shot +
-                                (dir / "twice.png").string()},
-              }),
-              0)
+    ASSERT_EQ(
+        RunAll({
+            {"chosen", "--frames 10 --window-size 640x360 --script " + (dir / "fullscreen.json").string()},
+            {"chosen", shot + (dir / "restarted.png").string()},
+            {"plain", "--window-size 1280x720" + shot + (dir / "plain.png").string()},
+            {"toggled", "--window-size 640x360 --script " + (dir / "fullscreen.json").string() + shot +
+                            (dir / "toggled.png").string()},
+            {"small", "--window-size 640x360" + shot + (dir / "small.png").string()},
+            {"twice", "--window-size 640x360 --script " + (dir / "twice.json").string() + shot +
+                          (dir / "twice.png").string()},
+        }),
+        0)
         << Output();
     nlohmann::json kept = ReadJson(dir / "chosen" / "window.json");
     EXPECT_EQ(kept["fullscreen"], true) << kept;
@@ -156,6 +161,8 @@ TEST_P(WindowChoice, ToggledThereAndBackTheWindowIsKeptWhereAndAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, WindowChoice,
                          testing::Values(Server{"BareX", ""}, Server{"Openbox", "openbox"}),
-                         [](const testing::TestParamInfo<Server>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Server>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -36,29 +36,26 @@ std::string Num(float v) {
 const std::vector<Shape>& Shapes() {
     using K = Shape::Kind;
     static const std::vector<Shape> shapes = {
-        {K::RoundRect, 8, 8, 240, 240, 48, 0x1d2b45},
-        {K::RoundRect, 24, 184, 208, 40, 20, 0xf2c230},
-        {K::Circle, 128, 112, 76, 0, 0, 0x7bc043},
-        {K::Circle, 100, 98, 16, 0, 0, 0x1d2b45},
-        {K::Circle, 156, 98, 16, 0, 0, 0x1d2b45},
-        {K::Circle, 100, 98, 7, 0, 0, 0xe0362c},
-        {K::Circle, 156, 98, 7, 0, 0, 0xe0362c},
-        {K::RoundRect, 96, 140, 64, 14, 7, 0x1d2b45},
-        {K::Circle, 64, 204, 10, 0, 0, 0x1d2b45},
-        {K::Circle, 192, 204, 10, 0, 0, 0x1d2b45},
+        {K::RoundRect, 8, 8, 240, 240, 48, 0x1d2b45}, {K::RoundRect, 24, 184, 208, 40, 20, 0xf2c230},
+        {K::Circle, 128, 112, 76, 0, 0, 0x7bc043},    {K::Circle, 100, 98, 16, 0, 0, 0x1d2b45},
+        {K::Circle, 156, 98, 16, 0, 0, 0x1d2b45},     {K::Circle, 100, 98, 7, 0, 0, 0xe0362c},
+        {K::Circle, 156, 98, 7, 0, 0, 0xe0362c},      {K::RoundRect, 96, 140, 64, 14, 7, 0x1d2b45},
+        {K::Circle, 64, 204, 10, 0, 0, 0x1d2b45},     {K::Circle, 192, 204, 10, 0, 0, 0x1d2b45},
     };
     return shapes;
 }
 
 std::string Svg() {
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    std::string out =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
     for (const Shape& s : Shapes()) {
         if (s.kind == Shape::Kind::Circle) {
-            out += "  <circle cx=\"" + Num(s.x) + "\" cy=\"" + Num(s.y) + "\" r=\"" + Num(s.w) + "\" fill=\"" +
-                   Hex(s.rgb) + "\"/>\n";
+            out += "  <circle cx=\"" + Num(s.x) + "\" cy=\"" + Num(s.y) + "\" r=\"" + Num(s.w) +
+                   "\" fill=\"" + Hex(s.rgb) + "\"/>\n";
         } else {
-            out += "  <rect x=\"" + Num(s.x) + "\" y=\"" + Num(s.y) + "\" width=\"" + Num(s.w) + "\" height=\"" +
-                   Num(s.h) + "\" rx=\"" + Num(s.corner) + "\" fill=\"" + Hex(s.rgb) + "\"/>\n";
+            out += "  <rect x=\"" + Num(s.x) + "\" y=\"" + Num(s.y) + "\" width=\"" + Num(s.w) +
+                   "\" height=\"" + Num(s.h) + "\" rx=\"" + Num(s.corner) + "\" fill=\"" + Hex(s.rgb) +
+                   "\"/>\n";
         }
     }
     return out + "</svg>\n";

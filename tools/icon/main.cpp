@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         std::filesystem::path dir = out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::filesystem::create_directories(dir, ec);
         if (!WritePng(dir / (name + ".png"), size)) {
-            std::fprintf(stderr, "outbreak_icon: cannot write the %d pixel icon in %s\n", size, dir.string().c_str());
+            std::fprintf(stderr, "outbreak_icon: cannot write the %d pixel icon in %s\n", size,
+                         dir.string().c_str());
             return 1;
         }
     }

@@ -55,11 +55,15 @@ bool Inspector::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL: return io.WantCaptureMouse;
+        case SDL_MOUSEWHEEL:
+            return io.WantCaptureMouse;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return io.WantCaptureKeyboard && e.key.keysym.sym != SDLK_F1;
-        case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
-        default: return false;
+        case SDL_KEYUP:
+            return io.WantCaptureKeyboard && e.key.keysym.sym != SDLK_F1;
+        case SDL_TEXTINPUT:
+            return io.WantCaptureKeyboard;
+        default:
+            return false;
     }
 }
 
@@ -119,7 +123,8 @@ void Inspector::DrawObject() {
     const std::vector<std::string> components = model_.Components();
     const std::vector<InspectorModel::Field> fields = model_.Fields();
     for (size_t i = 0; i < components.size(); ++i) {
-        if (!ImGui::CollapsingHeader(fmt::format("{}##{}", components[i], i).c_str(), ImGuiTreeNodeFlags_DefaultOpen))
+        if (!ImGui::CollapsingHeader(fmt::format("{}##{}", components[i], i).c_str(),
+                                     ImGuiTreeNodeFlags_DefaultOpen))
             continue;
         for (const InspectorModel::Field& f : fields) {
             if (f.component != int(i)) continue;
@@ -195,7 +200,8 @@ void Inspector::DrawPrefs() {
     ImGui::Begin("Preferences");
     for (auto [key, value] : model_.Prefs()) {
         int v = value;
-        if (ImGui::InputInt(key.c_str(), &v, 1, 100, ImGuiInputTextFlags_EnterReturnsTrue)) model_.SetPref(key, v);
+        if (ImGui::InputInt(key.c_str(), &v, 1, 100, ImGuiInputTextFlags_EnterReturnsTrue))
+            model_.SetPref(key, v);
     }
     ImGui::End();
 }
@@ -214,7 +220,8 @@ void Inspector::TakeScreenshot() {
 }
 
 void Inspector::DumpScene() {
-    const std::filesystem::path file = Application::dataPath() / fmt::format("scene-{}.json", Time::frameCount());
+    const std::filesystem::path file =
+        Application::dataPath() / fmt::format("scene-{}.json", Time::frameCount());
     std::ofstream out(file);
     out << sceneDump_() << "\n";
     status_ = out ? "saved " + file.string() : "cannot write " + file.string();

@@ -32,8 +32,10 @@ template <class T>
 std::string PathOf(const Ref<T>& ref) {
     T* target = ref.get();
     if (!target) return "none";
-    if constexpr (std::is_same_v<T, GameObject>) return target->transform().Path();
-    else return target->Path();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return target->transform().Path();
+    else
+        return target->Path();
 }
 
 // The value as a scene file writes it; empty for kinds the inspector only names.
@@ -118,7 +120,8 @@ std::vector<InspectorModel::Field> InspectorModel::Fields() const {
     return out;
 }
 
-bool InspectorModel::SetField(int component, std::string_view name, std::string_view text, std::string* error) {
+bool InspectorModel::SetField(int component, std::string_view name, std::string_view text,
+                              std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
@@ -129,9 +132,10 @@ bool InspectorModel::SetField(int component, std::string_view name, std::string_
     if (!f) return fail(fmt::format("{} has no field \"{}\"", c->type().name, name));
     bool editable = false;
     Show(*f, *c, editable);
-    if (!editable) return fail(fmt::format("\"{}\" is {}: shown, not edited here", name, f->type->Describe()));
+    if (!editable)
+        return fail(fmt::format("\"{}\" is {}: shown, not edited here", name, f->type->Describe()));
     nlohmann::json j = f->type == &Data::StringType() ? nlohmann::json(std::string(text))
-                                                       : nlohmann::json::parse(text, nullptr, false);
+                                                      : nlohmann::json::parse(text, nullptr, false);
     std::vector<std::string> errors;
     Data::ParseContext ctx;
     ctx.errors = &errors;

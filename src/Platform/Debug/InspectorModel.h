@@ -26,8 +26,8 @@ public:
     struct Field {
         int component = 0;  // index in the object's component list
         std::string name;
-        std::string value;     // as a scene file writes it (JSON), or the object's path for a reference
-        std::string kind;      // what the field holds, in words
+        std::string value;  // as a scene file writes it (JSON), or the object's path for a reference
+        std::string kind;   // what the field holds, in words
         bool editable = false;
     };
     struct FrameStats {

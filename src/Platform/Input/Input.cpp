@@ -110,7 +110,8 @@ Touch Input::GetTouch(int index) {
 Vector2 Input::gamepadLeftStick() { return S().stick; }
 
 namespace {
-const char* const kPadNames[] = {"A", "B", "X", "Y", "Back", "Start", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+const char* const kPadNames[] = {"A",     "B",      "X",        "Y",        "Back",
+                                 "Start", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 bool ValidPad(GamepadButton b) { return int(b) >= 0 && b < GamepadButton::Count; }
 }  // namespace
 

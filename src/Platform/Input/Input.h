@@ -25,7 +25,7 @@ struct Touch {
 struct PointerAction {
     enum class Kind { Down, Move, Up } kind;
     Vector2 position;  // pixels, origin bottom left
-    int button = 0;  // MouseButton: 0 left, 1 right, 2 middle; PadButton: a GamepadButton
+    int button = 0;    // MouseButton: 0 left, 1 right, 2 middle; PadButton: a GamepadButton
 };
 
 // One change of the input as it takes effect (recorders listen to these).
@@ -33,7 +33,7 @@ struct InputEvent {
     enum class Kind { Key, MouseMove, MouseButton, Touch, Stick, PadButton } kind = Kind::Key;
     int key = -1;  // Key: the scancode
     bool down = false;
-    int button = 0;  // MouseButton: 0 left, 1 right, 2 middle; PadButton: a GamepadButton
+    int button = 0;    // MouseButton: 0 left, 1 right, 2 middle; PadButton: a GamepadButton
     Vector2 position;  // MouseMove, Touch: pixels; Stick: the stick as fed
     long long fingerId = 0;
     TouchPhase phase = TouchPhase::Began;

@@ -11,10 +11,13 @@ nlohmann::json Pair(Vector2 v) { return nlohmann::json::array({v.x, v.y}); }
 
 const char* TouchAction(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "down";
+        case TouchPhase::Began:
+            return "down";
         case TouchPhase::Ended:
-        case TouchPhase::Canceled: return "up";
-        default: return "move";
+        case TouchPhase::Canceled:
+            return "up";
+        default:
+            return "move";
     }
 }
 }  // namespace
@@ -65,7 +68,9 @@ void InputRecorder::Note(const InputEvent& e) {
             Add({{"key", std::string(name)}, {"state", e.down ? "down" : "up"}});
             return;
         }
-        case InputEvent::Kind::MouseMove: Add({{"pointer", "move"}, {"pixels", Pair(e.position)}}); return;
+        case InputEvent::Kind::MouseMove:
+            Add({{"pointer", "move"}, {"pixels", Pair(e.position)}});
+            return;
         case InputEvent::Kind::MouseButton:
             Add({{"pointer", e.down ? "down" : "up"}, {"button", e.button}, {"pixels", Pair(e.position)}});
             return;

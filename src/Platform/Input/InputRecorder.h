@@ -3,11 +3,10 @@
 // screen's size, in the input script format (see InputScript.h): played back with the same seed, the
 // recording gives the same run. The program's loop numbers the frames; the input system reports the
 // screen once its events are read.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Platform/Input/Input.h"
 

@@ -101,7 +101,8 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
             s.kind = Step::Kind::Pointer;
             s.action = *p;
             if (e.contains("button")) {
-                if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 || e["button"].get<int>() > 2)
+                if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 ||
+                    e["button"].get<int>() > 2)
                     return fail(i, "\"button\" is 0, 1 or 2");
                 s.button = e["button"].get<int>();
             }
@@ -131,10 +132,12 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
             if (auto w = text("window"); w && (*w == "fullscreen" || *w == "windowed")) {
                 s.fullscreen = *w == "fullscreen";
             } else if (!ParsePos(e["window"], s.size) || !(s.size.x >= 1 && s.size.y >= 1)) {
-                return fail(i, "\"window\" is [width, height] (both 1 or more), \"fullscreen\" or \"windowed\"");
+                return fail(i,
+                            "\"window\" is [width, height] (both 1 or more), \"fullscreen\" or \"windowed\"");
             }
         } else {
-            return fail(i, "needs one of \"click\", \"key\", \"pointer\", \"touch\", \"stick\", \"pad\", \"window\"");
+            return fail(
+                i, "needs one of \"click\", \"key\", \"pointer\", \"touch\", \"stick\", \"pad\", \"window\"");
         }
         steps.push_back(std::move(s));
     }
@@ -160,8 +163,8 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
             return false;
         }
         for (const auto& c : j["checks"]) {
-            if (!c.is_object() || !c.contains("frame") || !c["frame"].is_number_integer() || !c.contains("digest") ||
-                !c["digest"].is_string()) {
+            if (!c.is_object() || !c.contains("frame") || !c["frame"].is_number_integer() ||
+                !c.contains("digest") || !c["digest"].is_string()) {
                 if (error) *error = "a check is {\"frame\": N, \"digest\": \"…\"}";
                 return false;
             }
@@ -169,7 +172,8 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
         }
     }
     // A recording (every step with its frame) in frame order; otherwise by time.
-    const bool byFrame = std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.frame.has_value(); });
+    const bool byFrame =
+        std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.frame.has_value(); });
     std::stable_sort(steps.begin(), steps.end(), [byFrame](const Step& a, const Step& b) {
         return byFrame ? *a.frame < *b.frame : a.at < b.at;
     });
@@ -241,7 +245,9 @@ void InputScript::Apply(const Step& s, double now) {
             if (s.action == "up") Input::SetMouseButton(s.button, false);
             break;
         }
-        case Step::Kind::Stick: Input::SetGamepadLeftStick(s.size); break;
+        case Step::Kind::Stick:
+            Input::SetGamepadLeftStick(s.size);
+            break;
         case Step::Kind::Pad: {
             const GamepadButton b = Input::GamepadButtonNamed(s.target);
             Input::SetGamepadButton(b, s.down.value_or(true));
@@ -249,9 +255,12 @@ void InputScript::Apply(const Step& s, double now) {
             break;
         }
         case Step::Kind::Window:
-            if (TheWindowHandler()) TheWindowHandler()(s);
-            else if (s.fullscreen) Screen::SetFullScreen(*s.fullscreen);
-            else Screen::SetSize(int(s.size.x), int(s.size.y));
+            if (TheWindowHandler())
+                TheWindowHandler()(s);
+            else if (s.fullscreen)
+                Screen::SetFullScreen(*s.fullscreen);
+            else
+                Screen::SetSize(int(s.size.x), int(s.size.y));
             break;
         case Step::Kind::Touch: {
             Vector2 p = s.pos ? (s.pixels ? *s.pos : ToScreen(*s.pos)) : Vector2();

@@ -40,10 +40,10 @@ public:
         double hold = 0;     // key: seconds held
         long long id = 0;    // touch finger
         std::optional<long long> frame;
-        std::optional<bool> down;  // key: pressed or released, and kept so
-        int button = 0;            // pointer
-        bool pixels = false;       // pos is in the screen's own pixels
-        Vector2 size;              // window: width and height; stick: the stick
+        std::optional<bool> down;        // key: pressed or released, and kept so
+        int button = 0;                  // pointer
+        bool pixels = false;             // pos is in the screen's own pixels
+        Vector2 size;                    // window: width and height; stick: the stick
         std::optional<bool> fullscreen;  // window: "fullscreen" or "windowed" rather than a size
     };
     struct Check {

@@ -19,17 +19,28 @@ float Axis(Sint16 v) { return std::max(-1.0f, float(v) / 32767.0f); }
 
 GamepadButton FromSdl(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
-        default: return GamepadButton::Count;
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return GamepadButton::Count;
     }
 }
 
@@ -54,7 +65,8 @@ void InputSystem::BeginFrame() {
     Input::NewFrame();
     if (Window::Current()) PollPlatformEvents();
     if (InputScript* script = InputScript::programScript()) script->Play(world_.time().realtimeSinceStartup);
-    if (InputRecorder* recorder = InputRecorder::active()) recorder->NoteScreen(Screen::width(), Screen::height(), Screen::fullScreen());
+    if (InputRecorder* recorder = InputRecorder::active())
+        recorder->NoteScreen(Screen::width(), Screen::height(), Screen::fullScreen());
 }
 
 void InputSystem::EndFrame() { Input::EndFrame(); }
@@ -101,13 +113,15 @@ void InputSystem::PollPlatformEvents() {
                     stick_ = {};
                     Input::SetGamepadLeftStick(stick_);
                     // Nothing stays held on a pad that is gone; another one plugged in takes over.
-                    for (int b = 0; b < int(GamepadButton::Count); ++b) Input::SetGamepadButton(GamepadButton(b), false);
+                    for (int b = 0; b < int(GamepadButton::Count); ++b)
+                        Input::SetGamepadButton(GamepadButton(b), false);
                     gamepad_ = OpenAnyPad();
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad(gamepad_))) == e.cbutton.which)
+                if (gamepad_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad(gamepad_))) == e.cbutton.which)
                     Input::SetGamepadButton(FromSdl(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:

@@ -236,8 +236,9 @@ void UISystem::Navigate() {
     const Vector2 stick = Input::gamepadLeftStick();
     if (stick.magnitude() > 0.6f && stickCentred_) {
         stickCentred_ = false;
-        if (focusShown()) direction = std::abs(stick.x) > std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.f : -1.f, 0)
-                                                          : Vector2(0, stick.y > 0 ? 1.f : -1.f);
+        if (focusShown())
+            direction = std::abs(stick.x) > std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.f : -1.f, 0)
+                                                              : Vector2(0, stick.y > 0 ? 1.f : -1.f);
     } else if (stick.magnitude() < 0.3f) {
         stickCentred_ = true;
     }
@@ -253,7 +254,8 @@ void UISystem::Navigate() {
                     return;
                 }
     }
-    const bool inFocus = std::any_of(all.begin(), all.end(), [this](const Pressable& p) { return p.button == focused_.get(); });
+    const bool inFocus = std::any_of(all.begin(), all.end(),
+                                     [this](const Pressable& p) { return p.button == focused_.get(); });
     if (!inFocus) {
         // The first press of the pad shows where the focus starts: the button nearest the top left.
         focused_ = nullptr;
@@ -308,7 +310,8 @@ void UISystem::DrawFocus(Batch2D& batch) {
         const float scale = std::max(1.0f, float(Screen::height()) / 720.0f);
         const float w = 4 * scale, pad = 3 * scale;
         const Rect r = TopLeft(p.screen);
-        const float x0 = r.x - pad - w, y0 = r.y - pad - w, x1 = r.x + r.width + pad, y1 = r.y + r.height + pad;
+        const float x0 = r.x - pad - w, y0 = r.y - pad - w, x1 = r.x + r.width + pad,
+                    y1 = r.y + r.height + pad;
         const Color ring(1.0f, 0.85f, 0.2f, 1);
         const Sprite edge{SpriteShape::Square};
         DrawSprite(batch, edge, {x0, y0, x1 - x0 + w, w}, 0, ring);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "App/CommandLine.h"
 
@@ -88,7 +88,8 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {{"--Headless"}, "unknown option '--Headless' (see outbreak --help)"},
         {{"-x"}, "unknown option '-x' (see outbreak --help)"},
         {{"--seconds", "--frames", "2"}, "bad value '--frames' for --seconds (see outbreak --help)"},
-        {{"--autoplay-days", "2", "--autoplay-days", "x"}, "bad value 'x' for --autoplay-days (see outbreak --help)"},
+        {{"--autoplay-days", "2", "--autoplay-days", "x"},
+         "bad value 'x' for --autoplay-days (see outbreak --help)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }
@@ -113,7 +114,8 @@ TEST_P(CommandLineAccepts, TheOptionLandsInItsField) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, CommandLineAccepts,
     testing::Values(
-        Accepted{"ValueAfterAnEqualsSign", {"--seconds=2.5"}, [](const Options& o) { return o.seconds == 2.5; }},
+        Accepted{
+            "ValueAfterAnEqualsSign", {"--seconds=2.5"}, [](const Options& o) { return o.seconds == 2.5; }},
         Accepted{"TheLastOfARepeatedOptionWins",
                  {"--scene", "a", "--scene", "b"},
                  [](const Options& o) { return o.scene == "b"; }},
@@ -172,7 +174,8 @@ TEST(Program, TheLogsFirstLineSaysVersionBuildAndRenderer) {
     std::ifstream log(dir.str() + "/logs/outbreak.log");
     std::string first;
     std::getline(log, first);
-    EXPECT_NE(first.find(std::string("Outbreak Express ") + OUTBREAK_VERSION + " ("), std::string::npos) << first;
+    EXPECT_NE(first.find(std::string("Outbreak Express ") + OUTBREAK_VERSION + " ("), std::string::npos)
+        << first;
     EXPECT_NE(first.find(" build), headless, no renderer"), std::string::npos) << first;
 }
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Data/DataTestTypes.h"
 #include "Platform/Debug/Inspector.h"
 #include "Platform/Debug/InspectorModel.h"
-#include "Platform/Data/DataTestTypes.h"
-#include "Platform/Core/TestWorld.h"
 
 namespace {
 
@@ -79,14 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Edit{"Number", "count", "-12", [](const Kinds& k) { return k.count == -12; }},
                     Edit{"Fraction", "speed", "0.25", [](const Kinds& k) { return k.speed == 0.25f; }},
                     Edit{"Flag", "flag", "true", [](const Kinds& k) { return k.flag; }},
-                    Edit{"TextAsTyped", "label", "a \"quoted\" word", [](const Kinds& k) {
-                             return k.label == "a \"quoted\" word";
-                         }},
+                    Edit{"TextAsTyped", "label", "a \"quoted\" word",
+                         [](const Kinds& k) { return k.label == "a \"quoted\" word"; }},
                     Edit{"EmptyText", "label", "", [](const Kinds& k) { return k.label.empty(); }},
                     Edit{"ColourByNumbers", "tint", "[1, 0, 0.5]",
-                         [](const Kinds& k) { return k.tint.r == 1 && k.tint.g == 0 && k.tint.b == 0.5f && k.tint.a == 1; }},
+                         [](const Kinds& k) {
+                             return k.tint.r == 1 && k.tint.g == 0 && k.tint.b == 0.5f && k.tint.a == 1;
+                         }},
                     Edit{"ColourByHex", "tint", "\"#00ff0080\"",
-                         [](const Kinds& k) { return k.tint.g == 1 && k.tint.r == 0 && std::abs(k.tint.a - 0.5f) < 0.01f; }},
+                         [](const Kinds& k) {
+                             return k.tint.g == 1 && k.tint.r == 0 && std::abs(k.tint.a - 0.5f) < 0.01f;
+                         }},
                     Edit{"Point", "point", "[1, 2, 3]",
                          [](const Kinds& k) { return k.point.x == 1 && k.point.y == 2 && k.point.z == 3; }}),
     [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
@@ -182,8 +185,10 @@ TEST_F(InspectorModelTest, TheLogTailKeepsTheLevelAskedForInOrder) {
     Log::Info("four");
     using L = Log::Level;
     EXPECT_EQ(model().LogTail(L::Info, 10),
-              (std::vector<Log::Line>{{L::Info, "one"}, {L::Warning, "two"}, {L::Error, "three"}, {L::Info, "four"}}));
-    EXPECT_EQ(model().LogTail(L::Warning, 10), (std::vector<Log::Line>{{L::Warning, "two"}, {L::Error, "three"}}));
+              (std::vector<Log::Line>{
+                  {L::Info, "one"}, {L::Warning, "two"}, {L::Error, "three"}, {L::Info, "four"}}));
+    EXPECT_EQ(model().LogTail(L::Warning, 10),
+              (std::vector<Log::Line>{{L::Warning, "two"}, {L::Error, "three"}}));
     EXPECT_EQ(model().LogTail(L::Info, 2), (std::vector<Log::Line>{{L::Error, "three"}, {L::Info, "four"}}));
 }
 

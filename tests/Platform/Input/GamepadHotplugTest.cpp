@@ -1,8 +1,7 @@
 // Plugging a gamepad in and out while the game runs, with SDL's virtual pads: buttons arrive once it
 // is in, nothing stays held once it is out, and a pad plugged in again works again.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

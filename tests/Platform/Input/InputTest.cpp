@@ -117,18 +117,24 @@ const BadScript kBadScripts[] = {
     {"negativeTime", R"({"steps": [{"at": -1, "key": "A"}]})", "\"at\" must be 0 or more"},
     {"unknownKey", R"({"steps": [{"at": 0, "key": "Banana"}]})", "unknown key \"Banana\""},
     {"badPointer", R"({"steps": [{"at": 0, "pointer": "tap", "pos": [1, 2]}]})", "down, move or up"},
-    {"downWithoutPos", R"({"steps": [{"at": 1, "key": "A"}, {"at": 2, "pointer": "down"}]})", "step 1: \"pointer\": \"down\" needs \"pos\""},
+    {"downWithoutPos", R"({"steps": [{"at": 1, "key": "A"}, {"at": 2, "pointer": "down"}]})",
+     "step 1: \"pointer\": \"down\" needs \"pos\""},
     {"badPos", R"({"steps": [{"at": 0, "pointer": "down", "pos": [1]}]})", "\"pos\" must be [x, y]"},
     {"emptyClick", R"({"steps": [{"at": 0, "click": ""}]})", "needs an object path"},
     {"nothingToDo", R"({"steps": [{"at": 0}]})", "needs one of"},
-    {"negativeFrame", R"({"steps": [{"at": 0, "frame": -1, "key": "A"}]})", "\"frame\" must be a whole number"},
-    {"fractionalFrame", R"({"steps": [{"at": 0, "frame": 1.5, "key": "A"}]})", "\"frame\" must be a whole number"},
+    {"negativeFrame", R"({"steps": [{"at": 0, "frame": -1, "key": "A"}]})",
+     "\"frame\" must be a whole number"},
+    {"fractionalFrame", R"({"steps": [{"at": 0, "frame": 1.5, "key": "A"}]})",
+     "\"frame\" must be a whole number"},
     {"badKeyState", R"({"steps": [{"at": 0, "key": "A", "state": "held"}]})", "\"state\" is down or up"},
-    {"badButton", R"({"steps": [{"at": 0, "pointer": "down", "button": 3, "pixels": [1, 2]}]})", "\"button\" is 0, 1 or 2"},
-    {"badPixels", R"({"steps": [{"at": 0, "pointer": "move", "pixels": "here"}]})", "\"pixels\" must be [x, y]"},
+    {"badButton", R"({"steps": [{"at": 0, "pointer": "down", "button": 3, "pixels": [1, 2]}]})",
+     "\"button\" is 0, 1 or 2"},
+    {"badPixels", R"({"steps": [{"at": 0, "pointer": "move", "pixels": "here"}]})",
+     "\"pixels\" must be [x, y]"},
     {"badStick", R"({"steps": [{"at": 0, "stick": [1]}]})", "\"stick\" must be [x, y]"},
     {"zeroWindow", R"({"steps": [{"at": 0, "window": [0, 720]}]})", "\"window\" is [width, height]"},
-    {"unknownWindowWord", R"({"steps": [{"at": 0, "window": "maximised"}]})", "\"fullscreen\" or \"windowed\""},
+    {"unknownWindowWord", R"({"steps": [{"at": 0, "window": "maximised"}]})",
+     "\"fullscreen\" or \"windowed\""},
     {"negativeFrameTime", R"({"frames": [0.016, -1], "steps": []})", "frame 1: a frame time is seconds"},
     {"framesNotAList", R"({"frames": 5, "steps": []})", "\"frames\" is an array"},
     {"checkWithoutDigest", R"({"checks": [{"frame": 3}], "steps": []})", "a check is"},
@@ -190,8 +196,8 @@ TEST(InputRecording, PlayedBackGivesTheSameInputAtTheSameFrames) {
         if (frame == 4) Screen::SetSize(1000, 500);
     };
     auto look = [] {
-        return Seen{Input::GetKey("W"), Input::GetKeyDown("W"), Input::GetMouseButton(1), Input::mousePosition(),
-                    Input::gamepadLeftStick(), Screen::width()};
+        return Seen{Input::GetKey("W"),     Input::GetKeyDown("W"),    Input::GetMouseButton(1),
+                    Input::mousePosition(), Input::gamepadLeftStick(), Screen::width()};
     };
     std::vector<Seen> live, replayed;
     nlohmann::json recording;

@@ -16,8 +16,9 @@ class GamepadMenu : public testing::Test {
 protected:
     void SetUp() override {
         GameObject& canvas = world.MakeCanvas();
-        for (auto [name, pos] : {std::pair{"Left", Vector2(-300, 100)}, std::pair{"Middle", Vector2(0, 100)},
-                                 std::pair{"Right", Vector2(300, 100)}, std::pair{"Below", Vector2(0, -150)}}) {
+        for (auto [name, pos] :
+             {std::pair{"Left", Vector2(-300, 100)}, std::pair{"Middle", Vector2(0, 100)},
+              std::pair{"Right", Vector2(300, 100)}, std::pair{"Below", Vector2(0, -150)}}) {
             buttons[name] = std::make_unique<CountingButton>(canvas, name);
             Place(buttons[name]->button->gameObject(), {0.5f, 0.5f}, pos, {200, 100}, {0.5f, 0.5f});
         }
@@ -72,11 +73,14 @@ TEST_P(GamepadWalks, TheDPadMovesToTheNearestButtonOnThatSide) {
 using G = GamepadButton;
 INSTANTIATE_TEST_SUITE_P(
     Moves, GamepadWalks,
-    testing::Values(Walk{"RightOnce", {G::DPadRight}, "Middle"}, Walk{"RightTwice", {G::DPadRight, G::DPadRight}, "Right"},
+    testing::Values(Walk{"RightOnce", {G::DPadRight}, "Middle"},
+                    Walk{"RightTwice", {G::DPadRight, G::DPadRight}, "Right"},
                     Walk{"PastTheEdgeStays", {G::DPadRight, G::DPadRight, G::DPadRight}, "Right"},
                     Walk{"LeftAtTheStartStays", {G::DPadLeft}, "Left"},
                     Walk{"DownFromTheSideFindsTheOneBelow", {G::DPadDown}, "Below"},
-                    Walk{"UpFromBelowGoesToTheOneStraightAbove", {G::DPadRight, G::DPadRight, G::DPadDown, G::DPadUp}, "Middle"}),
+                    Walk{"UpFromBelowGoesToTheOneStraightAbove",
+                         {G::DPadRight, G::DPadRight, G::DPadDown, G::DPadUp},
+                         "Middle"}),
     [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
 
 TEST_F(GamepadMenu, AFlickOfTheStickMovesOnceUntilItComesBack) {
