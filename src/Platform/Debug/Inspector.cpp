@@ -14,6 +14,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Window/DriverAllocations.h"
 #include "Platform/Window/Window.h"
 
 namespace {
@@ -26,6 +27,7 @@ const char* kLevels[] = {"info", "warning", "error"};
 Inspector::Inspector(World& world, bool visible) : world_(world), model_(world), visible_(visible) {
     Window* window = Window::Current();
     if (!window || g_owner) return;
+    DriverAllocations driver;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the game
@@ -76,6 +78,7 @@ void Inspector::EndFrame() { model_.EndFrame(world_.time().unscaledDeltaTime); }
 
 void Inspector::Render() {
     if (!gui_ || !visible_) return;
+    DriverAllocations driver;  // the back end compiles its shaders at its first frame
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
