@@ -139,6 +139,11 @@ TEST_P(WindowChoice, TheSizeAndFullscreenChoiceSurviveARestartAndThePictureFills
     EXPECT_EQ(Differing(dir / "restarted.png", dir / "plain.png"), 0);
     // Switched while running, the same.
     EXPECT_EQ(Differing(dir / "toggled.png", dir / "plain.png"), 0);
+    // A window run's log starts with what draws it.
+    std::istringstream log(OutbreakProcess::Read(dir / "plain" / "logs" / "outbreak.log"));
+    std::string first;
+    std::getline(log, first);
+    EXPECT_NE(first.find(" build), GL renderer "), std::string::npos) << first;
     // Switched there and back, the small window's own picture.
     EXPECT_EQ(SizeOf(dir / "twice.png"), std::make_pair(640, 360));
     EXPECT_EQ(Differing(dir / "twice.png", dir / "small.png"), 0);
