@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lets the bot play every scene at once for MINUTES (default 30), headless, then stops every run with
-# SIGTERM and reports: exit codes, scene loads, days and campaign levels reached, error lines (in every
-# rotated log file), sanitizer reports, memory at start and end.
+# SIGTERM and reports: exit codes, scene loads, the longest time without one, days and campaign levels
+# reached, error lines (in every rotated log file), sanitizer reports, memory at start and end.
 #   scripts/soak-autoplay.sh [MINUTES] [BUILD_DIR]      (BUILD_DIR default build/asan)
 # Pin it to a few cores on a shared machine: taskset -c 10-12 scripts/soak-autoplay.sh 30
 # Each run gets its own data folder under $SOAK_DIR (default a fresh temporary folder), kept afterwards.
@@ -50,11 +50,21 @@ for name in "${!pids[@]}"; do
     kill -TERM "${pids[$name]}" 2>/dev/null
 done
 
+# The longest time in seconds a run went without loading a scene (a day the bot could not end),
+# up to its stop line.
+longest_gap() {
+    cat "$1"/outbreak*.log | grep -E 'Loaded scene|stopped by' | awk '
+        { d = $1 " " $2; gsub(/[][-]/, " ", d); gsub(/:/, " ", d); split(d, f, " ")
+          t = mktime(f[1] " " f[2] " " f[3] " " f[4] " " f[5] " " int(f[6]))
+          if (last != "" && t - last > gap) gap = t - last; last = t }
+        END { print gap + 0 }'
+}
+
 # A value the run's --dump-prefs printed, "-" when absent.
 saved() { grep -oE "\"$1\": -?[0-9]+" "$dir/stdout" | grep -oE -- '-?[0-9]+$' || echo "-"; }
 
 status=0
-printf '%-8s %5s %7s %5s %5s %7s %7s %9s %9s\n' run exit loads day level errors reports "rss@20s" "rss@end"
+printf '%-8s %5s %7s %6s %5s %5s %7s %7s %9s %9s\n' run exit loads "gap/s" day level errors reports "rss@20s" "rss@end"
 for name in "${!pids[@]}"; do
     wait "${pids[$name]}"
     code=$?
@@ -64,7 +74,8 @@ for name in "${!pids[@]}"; do
     day=$(saved day)
     level=$(saved level)
     reports=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$dir/stderr")
-    printf '%-8s %5s %7s %5s %5s %7s %7s %8sM %8sM\n' "$name" "$code" "$loads" "$day" "$level" "$errors" "$reports" "${first[$name]}" "${last[$name]}"
+    gap=$(longest_gap "$dir")
+    printf '%-8s %5s %7s %6s %5s %5s %7s %7s %8sM %8sM\n' "$name" "$code" "$loads" "$gap" "$day" "$level" "$errors" "$reports" "${first[$name]}" "${last[$name]}"
     [ "$code" = 0 ] && [ "$reports" = 0 ] || status=1
 done
 echo "logs, memory samples and saves in $out"

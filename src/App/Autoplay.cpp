@@ -9,6 +9,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Transform.h"
@@ -88,6 +89,9 @@ void Bot::SceneLoaded() {
     checkAt_ = 0;
     chased_ = 0;
     avoided_.clear();
+    peopleLeft_ = 0;
+    fewerSince_ = -1;
+    restarting_ = false;
     Stick({});
 }
 
@@ -288,7 +292,8 @@ void Bot::PlayLevel(double now) {
                 Application::Quit();
         }
         if (!click_ && now - panelSince_ >= p.wait && now >= nextClick_) {
-            Click(p.button, now);
+            const bool pause = p.panel == std::string_view(kLevelPanels[2].panel);
+            Click(pause && restarting_ ? kPauseRestart : p.button, now);
             nextClick_ = now + kMenuClickGap;
         }
         return;
@@ -304,6 +309,17 @@ void Bot::PlayLevel(double now) {
     view.player = player->transform().position();
     std::erase_if(avoided_, [now](const auto& a) { return a.second <= now; });
     std::vector<GameObject*> objects = GameObject::FindGameObjectsWithTag("people");
+    if (fewerSince_ < 0 || objects.size() < peopleLeft_) fewerSince_ = now;
+    peopleLeft_ = objects.size();
+    if (!click_ && now - fewerSince_ > kRestartAfter) {
+        Log::Info("autoplay: nobody bitten for " + std::to_string(int(kRestartAfter)) +
+                  " s; restarting the day");
+        restarting_ = true;
+        fewerSince_ = now;
+        Stick({});
+        Click(kPauseButton, now);
+        return;
+    }
     for (GameObject* g : objects) {
         Person p;
         p.position = g->transform().position();
