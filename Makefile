@@ -6,6 +6,7 @@ XVFB_SCREEN := -screen 0 1280x720x24
 ARGS ?=
 # The unit tests once more in one process, shuffled: state one test leaves behind shows up here.
 SHUFFLE_SEED ?= 7
+PREFIX ?= /usr/local
 FORMAT_DIRS := $(wildcard src tests bench tools)
 
 # Render tests need a display: borrow a virtual one when there is none and xvfb-run exists.
@@ -19,7 +20,7 @@ define run-ctest
 	fi
 endef
 
-.PHONY: all play test shuffled bench asan format clean deps \
+.PHONY: all play test shuffled bench asan format clean deps install uninstall \
 	configure-release configure-debug configure-asan build-release build-debug build-asan
 
 all: build-release
@@ -53,6 +54,13 @@ asan: build-asan
 bench: build-release
 	@test -x build/release/bench/benchmarks || { echo "no benchmarks built (bench/ has no sources yet)"; exit 1; }
 	build/release/bench/benchmarks --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# make install PREFIX=~/.local (DESTDIR=… for packaging); make uninstall removes what it put there.
+install: build-release
+	cmake --install build/release --prefix $(PREFIX)
+
+uninstall:
+	cmake --build build/release --target uninstall
 
 format:
 	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print0 \

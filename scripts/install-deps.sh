@@ -8,9 +8,10 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
     libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
-    libspdlog-dev libfmt-dev libglm-dev libicu-dev
+    libspdlog-dev libfmt-dev libglm-dev libicu-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libgl1-mesa-dri imagemagick python3
+    xvfb xauth libgl1-mesa-dri imagemagick python3 openbox desktop-file-utils appstream
+    libimgui-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

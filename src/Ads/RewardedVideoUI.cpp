@@ -2,6 +2,7 @@
 
 #include "Ads/Ad.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 
@@ -53,6 +54,7 @@ Routine RewardedVideoUI::CheckAds() {
 
 void RewardedVideoUI::OnClick() {
     // Pays whatever the video's end says: watched, skipped or failed.
-    Ad::Inst->ShowReward(
-        [addCoin = AddCoin](bool) { PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin", 0) + addCoin); });
+    Ad::Inst->ShowReward([addCoin = AddCoin](bool) {
+        PlayerPrefs::SetInt("coin", Saturating::Add(PlayerPrefs::GetInt("coin", 0), addCoin));
+    });
 }

@@ -1,5 +1,7 @@
 #include "App/App.h"
 
+#include <SDL_hints.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,24 +9,32 @@
 
 #include "App/Autoplay.h"
 #include "App/CommandLine.h"
+#include "App/Replay.h"
 #include "App/SceneDump.h"
 #include "App/WindowLoop.h"
 #include "Platform/Ads/AdOverlay.h"
 #include "Platform/Core/Application.h"
+#include "Platform/Core/BuildInfo.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Printable.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/StopSignals.h"
 #include "Platform/Core/World.h"
 #include "Platform/Data/AssetCheck.h"
 #include "Platform/Data/SceneFiles.h"
+#include "Platform/Debug/Inspector.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/Navigation/NavigationDebug.h"
 #include "Platform/Physics/PhysicsDebug.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
+#include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/PlayerPrefs.h"
+#include "Platform/UI/UISystem.h"
+#include "Platform/Window/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -32,49 +42,61 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-fs::path DefaultAssets() {
+fs::path Executable() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
-    }
+    return ec ? fs::path() : exe;
+}
+
+// An installed program: <prefix>/bin/outbreak beside <prefix>/share/outbreak-express/{assets,generated}.
+std::optional<fs::path> InstalledData() {
+    fs::path exe = Executable();
+    if (exe.empty()) return std::nullopt;
+    fs::path data = (exe.parent_path() / OUTBREAK_DATA_FROM_BIN).lexically_normal();
+    if (!fs::is_regular_file(data / "assets" / "README.md")) return std::nullopt;
+    return data;
+}
+
+fs::path DefaultAssets() {
+    if (auto installed = InstalledData()) return *installed / "assets";
+    fs::path exe = Executable();
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
     return fs::path(OUTBREAK_SOURCE_ASSETS);
 }
 
-// --scene, else the first scene of assets/build.json, else "main".
-std::string StartScene(const Options& o) {
+// Messages to the player quote what they gave, which may hold control characters.
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "outbreak: %s\n", Printable(message).c_str());
+}
+
+// --scene, else the first scene of assets/build.json; none (with why) when the folder cannot start a game.
+std::optional<std::string> StartScene(const Options& o, std::string& why) {
     if (o.scene) return *o.scene;
-    auto scenes = SceneFiles::BuildList();
-    return scenes.empty() ? "main" : scenes.front();
+    return SceneFiles::FirstScene(&why);
 }
 
 // A start scene whose file has problems falls back to "main"; 1 when nothing can be loaded.
-int LoadStartScene(World& world, const Options& o) {
-    std::string scene = StartScene(o);
+int LoadStartScene(World& world, const std::string& scene) {
     if (!SceneManager::Exists(scene)) {
-        if (o.scene) {
-            std::fprintf(stderr, "outbreak: no scene named \"%s\"\n", scene.c_str());
-            return 1;
-        }
-        Log::Warning("no scene named \"" + scene + "\"; running an empty world");
-        return 0;
+        Complain("no scene named \"" + scene + "\"");
+        return 1;
     }
     if (SceneManager::LoadNow(world, scene)) return 0;
     if (scene != "main" && SceneManager::Exists("main")) {
         Log::Error("Scene \"" + scene + "\" cannot be loaded; starting in \"main\"");
         if (SceneManager::LoadNow(world, "main")) return 0;
     }
-    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n", scene.c_str());
+    Complain("the scene \"" + scene + "\" cannot be loaded (see the errors above)");
     return 1;
 }
 
 // --check-assets: every problem on its own line, then a summary; 0 when there is none.
 int RunAssetCheck(const fs::path& assets) {
     AssetReport report = CheckAssets(assets);
-    for (const auto& p : report.problems) std::printf("%s\n", p.c_str());
-    std::printf("%s: %d scenes, %d templates, %zu problems\n", assets.string().c_str(), report.scenes,
-                report.templates, report.problems.size());
+    for (const auto& p : report.problems) std::printf("%s\n", Printable(p).c_str());
+    std::printf("%s: %d scenes, %d templates, %zu problems\n", Printable(assets.string()).c_str(),
+                report.scenes, report.templates, report.problems.size());
     return report.problems.empty() ? 0 : 1;
 }
 
@@ -88,25 +110,37 @@ struct Limits {
     }
 };
 
-void RunHeadless(World& world, const Limits& limits) {
+void RunHeadless(World& world, const Limits& limits, Replay& replay) {
     long long frame = 0;
-    while (!Application::quitRequested()) {
-        if (limits.Reached(frame, double(frame) * kHeadlessFrame)) break;
-        world.Frame(AdOverlay::PassFrame(kHeadlessFrame));  // no game time passes behind an advert
+    double elapsed = 0;
+    while (!Application::quitRequested() && !StopSignals::received()) {
+        if (limits.Reached(frame, elapsed) || replay.Ended(frame)) break;
+        const double dt = replay.FrameTime(frame, kHeadlessFrame);
+        replay.BeforeFrame(dt);
+        world.Frame(AdOverlay::PassFrame(dt));  // no game time passes behind an advert
+        replay.AfterFrame(world);
+        elapsed += dt;
         ++frame;
     }
 }
 
 // The window and its loop live in WindowLoop.cpp.
-int RunWindowed(World& world, const Limits& limits, const Options& o) {
+WindowLoopOptions WindowOptions(const Options& o, const fs::path& dataDir) {
     WindowLoopOptions wl;
-    wl.frames = limits.frames;
-    wl.seconds = limits.seconds;
+    wl.frames = o.frames;
+    wl.seconds = o.seconds;
     wl.screenshot = o.screenshot;
     wl.screenshotAt = o.screenshotAt.value_or(1.0);
-    wl.width = o.windowWidth.value_or(wl.width);
-    wl.height = o.windowHeight.value_or(wl.height);
-    return RunWindowLoop(world, wl);
+    wl.width = o.windowWidth;
+    wl.height = o.windowHeight;
+    wl.placementFile = dataDir / "window.json";
+    return wl;
+}
+
+// The log's first line: what was built, and what draws it.
+std::string Banner(const Window* window) {
+    return std::string("Outbreak Express ") + BuildInfo::Describe() + ", " +
+           (window ? "GL renderer " + window->renderer() : std::string("headless, no renderer"));
 }
 
 }  // namespace
@@ -114,7 +148,7 @@ int RunWindowed(World& world, const Limits& limits, const Options& o) {
 int RunApp(const std::vector<std::string>& args) {
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "outbreak: %s\n", parsed.error.c_str());
+        Complain(parsed.error);
         return 2;
     }
     const Options& o = parsed.options;
@@ -126,11 +160,22 @@ int RunApp(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("outbreak %s\n", BuildInfo::Describe().c_str());
+        return 0;
+    }
+    // Ours before SDL's: SDL would turn both signals into a quit event that a headless run never reads.
+    // Given back at the end, for a caller (a test) that goes on after the run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct StopSignalsHeld {
+        StopSignalsHeld() { StopSignals::Install(); }
+        ~StopSignalsHeld() { StopSignals::Uninstall(); }
+    } stopSignals;
 
     if (o.checkAssets) {
         fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
         if (!fs::is_directory(assets)) {
-            std::fprintf(stderr, "outbreak: the assets folder %s does not exist\n", assets.string().c_str());
+            Complain("the assets folder " + assets.string() + " does not exist");
             return 1;
         }
         return RunAssetCheck(fs::absolute(assets));
@@ -138,19 +183,44 @@ int RunApp(const std::vector<std::string>& args) {
 
     DataDirResult data = ResolveDataDir(o.dataDir);
     if (!data.error.empty()) {
-        std::fprintf(stderr, "outbreak: %s\n", data.error.c_str());
+        Complain(data.error);
+        return 1;
+    }
+    // Before the log: a second game must not write into the first one's files at all.
+    InstanceLock::Result claim = InstanceLock::Acquire(data.path);
+    if (!claim.lock) {
+        Complain(claim.error + "; close it, or give this one another folder with --data-dir");
         return 1;
     }
     Application::SetDataPath(data.path);
+    // Before the log, so that its first line can name the renderer; hidden until the loop starts.
+    const WindowLoopOptions windowOptions = WindowOptions(o, data.path);
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string error;
+        window = OpenGameWindow(windowOptions, &error);
+        if (!window) {
+            Complain(error);
+            return 1;
+        }
+    }
     Log::OpenFile((data.path / "logs" / "outbreak.log").string());
     if (o.logFile) Log::OpenFile(*o.logFile);
+    Log::Info(Banner(window.get()));
 
     fs::path assets = o.assets ? fs::path(*o.assets) : DefaultAssets();
     if (!fs::is_directory(assets)) {
-        std::fprintf(stderr, "outbreak: the assets folder %s does not exist\n", assets.string().c_str());
+        Complain("the assets folder " + assets.string() + " does not exist");
         return 1;
     }
     Application::SetAssetsPath(fs::absolute(assets));
+    if (auto installed = InstalledData()) Application::SetGeneratedAssetsPath(*installed / "generated");
+    std::string why;
+    std::optional<std::string> start = StartScene(o, why);
+    if (!start) {
+        Complain("the assets folder " + assets.string() + " cannot start the game: " + why);
+        return 1;
+    }
     Application::SetHeadless(o.headless);
     Application::SetDevMode(o.dev);
     Autoplay::Enable(o.autoplay);
@@ -161,9 +231,8 @@ int RunApp(const std::vector<std::string>& args) {
 
     if (o.script) {
         InputScript script;
-        std::string why;
         if (!script.LoadFile(*o.script, &why)) {
-            std::fprintf(stderr, "outbreak: %s\n", why.c_str());
+            Complain(why);
             return 2;
         }
         InputScript::SetProgramScript(std::move(script));
@@ -176,6 +245,13 @@ int RunApp(const std::vector<std::string>& args) {
         World world;
         world.headless = o.headless;
         EngineModules::InstallAll(world);
+        // A gamepad's Start pauses the game, and again goes on with it.
+        if (auto* ui = world.GetSubsystem<UISystem>()) ui->SetStartTargets({"btnPause", "btnResume"});
+        // Developers only: without either option no key opens it.
+        if (o.inspector || o.dev) {
+            auto& inspector = world.AddSubsystem<Inspector>(world, o.inspector);
+            inspector.SetSceneDump([&world] { return DumpScene(world).dump(2); });
+        }
         PhysicsDebug::SetEnabled(o.debugDraw);
         // F2 / --debug-draw: collider outlines and the navigation mesh over the scene.
         RenderSystem::SetDebugLineSource([&world](std::vector<DebugLine>& out) {
@@ -185,18 +261,25 @@ int RunApp(const std::vector<std::string>& args) {
             out.insert(out.end(), nav.begin(), nav.end());
         });
 
-        code = LoadStartScene(world, o);
+        code = LoadStartScene(world, *start);
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
-            if (o.headless) RunHeadless(world, limits);
-            else code = RunWindowed(world, limits, o);
+            Replay replay(o.record, InputScript::programScript());
+            if (o.headless)
+                RunHeadless(world, limits, replay);
+            else
+                code = RunWindowLoop(world, *window, windowOptions, replay);
+            if (int replayCode = replay.Finish(world); code == 0) code = replayCode;
+            if (int signal = StopSignals::received())
+                Log::Info(std::string("stopped by ") + StopSignals::Name(signal) + "; saving and closing");
         }
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
         // Headless runs have no view to draw the colliders in: they get the dump instead.
         if (o.debugDraw && o.headless) std::cout << PhysicsDebug::Dump(world).dump(2) << std::endl;
         RenderSystem::SetDebugLineSource(nullptr);
     }
+    window.reset();
     if (o.dumpPrefs) std::cout << DumpPrefs().dump(2) << std::endl;
     PlayerPrefs::Close();
     Log::CloseFiles();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "App/AutoplayBrain.h"
@@ -10,13 +9,13 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Random.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Render/Camera.h"
-#include "Platform/Core/Screen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/EventSystem.h"
 #include "Scripts/Game/Battle/PlayerControl.h"
@@ -90,6 +89,9 @@ void Bot::SceneLoaded() {
     checkAt_ = 0;
     chased_ = 0;
     avoided_.clear();
+    peopleLeft_ = 0;
+    fewerSince_ = -1;
+    restarting_ = false;
     Stick({});
 }
 
@@ -290,7 +292,8 @@ void Bot::PlayLevel(double now) {
                 Application::Quit();
         }
         if (!click_ && now - panelSince_ >= p.wait && now >= nextClick_) {
-            Click(p.button, now);
+            const bool pause = p.panel == std::string_view(kLevelPanels[2].panel);
+            Click(pause && restarting_ ? kPauseRestart : p.button, now);
             nextClick_ = now + kMenuClickGap;
         }
         return;
@@ -306,6 +309,17 @@ void Bot::PlayLevel(double now) {
     view.player = player->transform().position();
     std::erase_if(avoided_, [now](const auto& a) { return a.second <= now; });
     std::vector<GameObject*> objects = GameObject::FindGameObjectsWithTag("people");
+    if (fewerSince_ < 0 || objects.size() < peopleLeft_) fewerSince_ = now;
+    peopleLeft_ = objects.size();
+    if (!click_ && now - fewerSince_ > kRestartAfter) {
+        Log::Info("autoplay: nobody bitten for " + std::to_string(int(kRestartAfter)) +
+                  " s; restarting the day");
+        restarting_ = true;
+        fewerSince_ = now;
+        Stick({});
+        Click(kPauseButton, now);
+        return;
+    }
     for (GameObject* g : objects) {
         Person p;
         p.position = g->transform().position();
@@ -345,7 +359,7 @@ void Bot::PlayLevel(double now) {
         bool stuck = stickDown_ && checkAt_ > 0 && std::sqrt(moved.x * moved.x + moved.z * moved.z) < kStuckDistance;
         if (stuck && now >= detourUntil_) {
             detourUntil_ = now + 0.9;
-            detourTurn_ = Random::value() < 0.5f ? 1.0f : -1.0f;
+            detourTurn_ = coin_() % 2 == 0 ? 1.0f : -1.0f;
         }
         checkPos_ = view.player;
         checkAt_ = now + kStuckCheck;

@@ -1,10 +1,12 @@
 #pragma once
 // --autoplay: a bot that plays the game through the player's own input. In the main menu it opens
 // the Infection panel and presses play; in a level it pushes the gamepad stick toward the nearest
-// person, keeps out of police lines of fire and presses the panels' buttons (next, restart, resume).
+// person, keeps out of police lines of fire and presses the panels' buttons (next, restart, resume);
+// a day in which nobody has been bitten for kRestartAfter seconds is restarted from the pause panel.
 // It reads where tagged objects stand and which panels show, and never writes game state.
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +50,10 @@ inline constexpr StagePanel kStagePanels[] = {
     {"Pause", "Pause/btnContinue", 1.0, false},
 };
 
+inline constexpr const char* kPauseButton = "/Canvas/HUD/btnPause";
+inline constexpr const char* kPauseRestart = "/Canvas/PausePanel/Card/btnRestart";
+inline constexpr double kRestartAfter = 90.0;
+
 class Bot : public Subsystem {
 public:
     explicit Bot(World& world) : world_(world) {}
@@ -79,12 +85,19 @@ private:
     double checkAt_ = 0;
     double detourUntil_ = 0;
     float detourTurn_ = 1;
+    // The bot's own draws: taken from the game's generator they would change the game it plays, and a
+    // recording of its input could not be replayed without it.
+    std::minstd_rand coin_{7};
     bool stickDown_ = false;
     // a person the bot has not come closer to for a while is left alone for a moment
     uint64_t chased_ = 0;  // creation index of the object, 0 for none
     float chasedBest_ = 0;
     double chasedSince_ = 0;
     std::vector<std::pair<uint64_t, double>> avoided_;  // creation index, until when
+    // a day where nobody has been bitten for long (everyone left out of reach) is restarted
+    size_t peopleLeft_ = 0;
+    double fewerSince_ = -1;  // when the count last went down, -1 before the level's first frame
+    bool restarting_ = false;
     int daysWon_ = 0;
     // campaign
     bool holding_ = false;

@@ -12,6 +12,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> script;
+    std::optional<std::string> record;
     std::optional<std::string> logFile;
     std::optional<std::string> screenshot;
     std::optional<double> screenshotAt;
@@ -24,9 +25,11 @@ struct Options {
     bool checkAssets = false;
     bool debugDraw = false;
     bool dev = false;
+    bool inspector = false;
     bool autoplay = false;
     std::optional<int> autoplayDays;
     bool autoplayRescue = false;  // --autoplay-mode rescue: the bot takes the Rescue campaign
+    bool version = false;
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Application.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 
 REGISTER_COMPONENT(addMoneyInput);
@@ -13,5 +14,5 @@ void addMoneyInput::Update() {
         return;
     }
     if (Input::GetKeyDown("Insert"))
-        PlayerPrefs::SetInt(coinName, PlayerPrefs::GetInt(coinName) + coinAddCount);
+        PlayerPrefs::SetInt(coinName, Saturating::Add(PlayerPrefs::GetInt(coinName), coinAddCount));
 }

@@ -1,6 +1,7 @@
 #include "Infection/freeCoin.h"
 
 #include "Ads/Ad.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 
@@ -34,7 +35,7 @@ void freeCoin::ShowRewardAD() {
 }
 
 void freeCoin::Success(bool) {
-    PlayerPrefs::SetInt(coinName, PlayerPrefs::GetInt(coinName) + freeCoinCount);
+    PlayerPrefs::SetInt(coinName, Saturating::Add(PlayerPrefs::GetInt(coinName), freeCoinCount));
     for (const Ref<Text>& label : coinText)
         if (label) label->text = std::to_string(PlayerPrefs::GetInt(coinName));
     freeCoinCheck();

@@ -10,6 +10,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Slider.h"
@@ -37,7 +38,8 @@ void gameManage::Start() {
         const Ref<Transform>& point = playerPoint[Random::Range(0, int(playerPoint.size()))];
         if (point) player->transform().SetPosition(point->position());
     }
-    if (PlayerPrefs::GetInt("day") == 0) PlayerPrefs::SetInt("day", 1);
+    // A day below 1 (absent, or a damaged save) plays as day 1: the population tables start there.
+    if (PlayerPrefs::GetInt("day") < 1) PlayerPrefs::SetInt("day", 1);
 
     if (hpSlider) hpSlider->SetValue(1);
     HP = HPtemp = float(PlayerPrefs::GetInt("life", 100));
@@ -87,7 +89,7 @@ void gameManage::kill(Vector3 pos) {
     int r = Random::Range(0, 100);
     if (coinGL > float(r)) {
         Infection::Spawn("FX/FX_getCoin", pos, Quaternion::identity());
-        ++coinCount;
+        coinCount = Saturating::Add(coinCount, 1);
         SetText(coinText, std::to_string(coinCount));
     }
     --peopleCount;
@@ -133,7 +135,7 @@ Routine gameManage::waitAd() {
 
 Routine gameManage::waitNextDay() {
     if (gameWinUI) gameWinUI->SetActive(true);
-    PlayerPrefs::SetInt("day", PlayerPrefs::GetInt("day") + 1);
+    PlayerPrefs::SetInt("day", Saturating::Add(PlayerPrefs::GetInt("day"), 1));
     PlayerPrefs::SetInt("coin", coinCount);
     co_await WaitForSeconds(2);
     NextDay();

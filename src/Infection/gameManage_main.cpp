@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
@@ -45,14 +46,15 @@ void gameManage_main::btnUpgrade() {
         return;
     }
     const int lifeBefore = PlayerPrefs::GetInt("life");
-    PlayerPrefs::SetInt("life", lifeBefore + lifeAddCount[i]);
+    const int lifeAfter = Saturating::Add(lifeBefore, lifeAddCount[i]);
+    PlayerPrefs::SetInt("life", lifeAfter);
     if (lifeChangeText) {
         lifeChangeText->text = Language::GetStr("生命", false) + " " + std::to_string(lifeBefore) + " → " +
-                               std::to_string(lifeBefore + lifeAddCount[i]);
+                               std::to_string(lifeAfter);
         lifeChangeText->gameObject().SetActive(false);
         lifeChangeText->gameObject().SetActive(true);
     }
-    PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin") - upgradePiece[i]);
+    PlayerPrefs::SetInt("coin", Saturating::Sub(PlayerPrefs::GetInt("coin"), upgradePiece[i]));
     if (upgradeText) {
         upgradeText->text = Language::GetStr("生命+", false) + std::to_string(lifeAddCount[i]);
         upgradeText->gameObject().SetActive(false);

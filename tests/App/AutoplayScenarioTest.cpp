@@ -68,6 +68,16 @@ std::vector<std::string> ErrorLines(const std::string& log) {
     return out;
 }
 
+// The scenes the log says were loaded, in order.
+std::vector<std::string> LoadedScenes(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    const std::string mark = "Loaded scene ";
+    for (std::string line; std::getline(in, line);)
+        if (auto at = line.find(mark); at != std::string::npos) out.push_back(line.substr(at + mark.size()));
+    return out;
+}
+
 TEST(AutoplayOptions, DaysNeedTheBotAndAPositiveCount) {
     ParseResult r = ParseCommandLine({"--autoplay", "--autoplay-days", "2"});
     ASSERT_TRUE(r.error.empty()) << r.error;
@@ -157,19 +167,40 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySoak, testing::Values("game0", "game1", "game2", "game3"),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
+// A copy of the assets whose player zombie bites nothing: its bite trigger hangs high above the
+// ground. Day 1 of Downtown has no police, so that day can neither be won nor lost.
+TEST(AutoplayScenario, ADayInWhichNobodyCanBeBittenIsRestartedFromThePausePanel) {
+    const fs::path assets = fs::temp_directory_path() / ("outbreak-toothless-" + std::to_string(getpid()));
+    fs::remove_all(assets);
+    fs::copy(OUTBREAK_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path scene = assets / "Scenes" / "game0.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(scene), nullptr, true, true);
+    bool lifted = false;
+    for (auto& object : level["objects"])
+        if (object.value("name", "") == "Player")
+            for (auto& component : object["components"])
+                if (component.value("type", "") == "CapsuleCollider" && component.value("isTrigger", false)) {
+                    component["center"] = {0, 50, 0};
+                    lifted = true;
+                }
+    ASSERT_TRUE(lifted) << "no bite trigger on the player of game0";
+    std::ofstream(scene) << level.dump(1);
+
+    ProgramRun r =
+        Outbreak("toothless", "--assets " + assets.string() + " --scene game0 --seed 7 --seconds 200");
+    fs::remove_all(assets);
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_NE(r.log.find("autoplay: nobody bitten for 90 s; restarting the day"), std::string::npos) << r.log;
+    std::vector<std::string> scenes = LoadedScenes(r.log);
+    EXPECT_GE(scenes.size(), 2u) << "the day was not restarted";
+    for (const std::string& name : scenes) EXPECT_EQ(name, "game0");
+    EXPECT_EQ(r.prefs.value("day", 0), 1);
+    EXPECT_TRUE(ErrorLines(r.log).empty()) << ErrorLines(r.log).front();
+}
+
 }  // namespace
 
 namespace {
-
-// The scenes the log says were loaded, in order.
-std::vector<std::string> LoadedScenes(const std::string& log) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    const std::string mark = "Loaded scene ";
-    for (std::string line; std::getline(in, line);)
-        if (auto at = line.find(mark); at != std::string::npos) out.push_back(line.substr(at + mark.size()));
-    return out;
-}
 
 TEST(AutoplayCampaign, AFreshSquadWinsTheFirstDefenceStageWithinFiveMinutes) {
     // the program ends when the bot presses continue on the win panel: the level is raised by then

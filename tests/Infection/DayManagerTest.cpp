@@ -1,3 +1,5 @@
+#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,42 @@ TEST_F(DayManager, FirstStartWritesDayOneAndShowsFullHealthWhileThePopulationDro
     EXPECT_FALSE(p.GetComponent<CharacterController>()->enabled());
     EXPECT_EQ(p.transform().position(), Vector3(2, 0, 3));  // the only start point
 }
+
+// The stored day as a damaged or edited save may hold it: below 1 it plays as day 1 (its population
+// row), and a won day at the top of the range stays there.
+struct StoredDay {
+    const char* name;
+    std::optional<int> stored;
+    int plays;
+    int afterTheWin;
+};
+
+void PrintTo(const StoredDay& d, std::ostream* os) { *os << d.name; }
+
+class DayLimits : public DayManager, public testing::WithParamInterface<StoredDay> {};
+
+TEST_P(DayLimits, EveryStoredDayPlaysAWinnableDay) {
+    const StoredDay& d = GetParam();
+    if (d.stored) PlayerPrefs::SetInt("day", *d.stored);
+    player = &Player();
+    Joystick();
+    // One civilian on every day the table has; days beyond it draw a row from 4 on.
+    Level l = Manager({0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0});
+    Run(0.2f);
+    EXPECT_EQ(PlayerPrefs::GetInt("day"), d.plays);
+    EXPECT_EQ(l.dayText->text, "Level " + std::to_string(d.plays) + " ");
+    ASSERT_NE(OnlyPerson(), nullptr) << "nobody to bite: the day can never be won";
+    Bite(*OnlyPerson());
+    EXPECT_EQ(PlayerPrefs::GetInt("day"), d.afterTheWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Infection, DayLimits,
+                         testing::Values(StoredDay{"Absent", std::nullopt, 1, 2}, StoredDay{"Zero", 0, 1, 2},
+                                         StoredDay{"MinusFive", -5, 1, 2}, StoredDay{"Lowest", INT_MIN, 1, 2},
+                                         StoredDay{"Highest", INT_MAX, INT_MAX, INT_MAX}),
+                         [](const testing::TestParamInfo<StoredDay>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(DayManager, PopulationInPlaceFreesThePlayerAndWakesEveryPerson) {
     Level l = StartedDay();

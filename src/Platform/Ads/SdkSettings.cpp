@@ -1,17 +1,16 @@
 #include "Platform/Ads/SdkSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string_view>
 
 #include "Platform/Core/Application.h"
+#include "Platform/Core/FileRead.h"
 #include "Platform/Core/Log.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +50,10 @@ bool Text(SdkSettings& s, std::string_view t) {
     return true;
 }
 
+// An hour: a wait longer than that is a slip of the keyboard, and would leave adverts that never come
+// or never go.
+constexpr double kLongestWait = 3600;
+
 // Each key: how to apply its text, and what a valid value looks like (for the warning).
 struct Key {
     const char* name;
@@ -66,10 +69,10 @@ const Key kKeys[] = {
          s.adFillRate = *v;
          return true;
      }},
-    {"ad_load_delay", "a number of seconds, 0 or more",
+    {"ad_load_delay", "a number of seconds from 0 to 3600",
      [](SdkSettings& s, std::string_view t) {
          auto v = Number(t);
-         if (!v || *v < 0) return false;
+         if (!v || *v < 0 || *v > kLongestWait) return false;
          s.adLoadDelay = *v;
          return true;
      }},
@@ -82,23 +85,28 @@ const Key kKeys[] = {
              size_t cut = rest.find_first_of(",+");
              std::string_view word = Trim(rest.substr(0, cut));
              rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-             if (word == "load") load = true;
-             else if (word == "show") show = true;
-             else if (word == "all") load = show = true;
-             else if (word != "none" && !word.empty()) return false;
+             if (word == "load")
+                 load = true;
+             else if (word == "show")
+                 show = true;
+             else if (word == "all")
+                 load = show = true;
+             else if (word != "none" && !word.empty())
+                 return false;
          }
          s.adFailLoads = load;
          s.adFailShows = show;
          return true;
      }},
-    {"ad_auto_close", "a number of seconds or never",
+    {"ad_auto_close", "a number of seconds from 0 to 3600, or never",
      [](SdkSettings& s, std::string_view t) {
          if (Lower(Trim(t)) == "never") {
              s.adAutoClose = -1.0;
              return true;
          }
+         // "never" is the word for never: a negative number is more likely a slip than a wish.
          auto v = Number(t);
-         if (!v) return false;
+         if (!v || *v < 0 || *v > kLongestWait) return false;
          s.adAutoClose = *v;
          return true;
      }},
@@ -132,15 +140,19 @@ void ReadFile(SdkSettings& s, const fs::path& file) {
         return;
     }
     std::error_code ec;
-    if (!fs::exists(file, ec)) {
+    if (!fs::exists(fs::symlink_status(file, ec))) {
         Log::Info("settings: " + file.string() + " does not exist; using the default settings");
+        return;
+    }
+    std::string why;
+    std::optional<std::string> text = ReadRegularFile(file, &why);
+    if (!text) {
+        Log::Warning("settings: " + file.string() + " " + why + "; using the default settings");
         return;
     }
     nlohmann::json doc;
     try {
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("cannot be read");
-        doc = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        doc = nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true);
         if (!doc.is_object()) throw std::runtime_error("is not a JSON object");
     } catch (const std::exception& e) {
         Log::Warning("settings: " + file.string() + " is malformed (" + e.what() + "); using the default settings");

@@ -13,12 +13,12 @@
 struct SdkSettings {
     // Both simulated networks.
     double adFillRate = 1.0;   // ad_fill_rate: share of loads that are filled, 0 to 1
-    double adLoadDelay = 1.0;  // ad_load_delay: real seconds from a load to its result
+    double adLoadDelay = 1.0;  // ad_load_delay: real seconds from a load to its result, 0 to 3600
     bool adFailLoads = false;  // ad_force_fail contains "load": every load fails with a network error
     bool adFailShows = false;  // ad_force_fail contains "show": every show fails
-    // ad_auto_close: an open advert closes itself this many real seconds after it opened (never before
-    // it may be closed); negative: never. Unset: 5 in headless runs, where nobody can press close,
-    // never in a window.
+    // ad_auto_close: an open advert closes itself this many real seconds (0 to 3600) after it opened
+    // (never before it may be closed); "never" (stored as -1): never. Unset: 5 in headless runs, where
+    // nobody can press close, never in a window.
     std::optional<double> adAutoClose;
     bool videoAdsSupported = true;  // video_ads_supported: the second network's is-supported
 

@@ -1,6 +1,6 @@
 #pragma once
 // Log lines go to the console, to a rotating file in the data folder, and to an in-memory
-// capture that tests read. Texts are written exactly as given.
+// capture that tests and the inspector read (spdlog's ring buffer). Texts are written exactly as given.
 #include <string>
 #include <string_view>
 #include <vector>

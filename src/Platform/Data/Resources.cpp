@@ -9,13 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Inside(const fs::path& file, const fs::path& root) {
-    auto r = root.begin(), f = file.begin();
-    for (; r != root.end(); ++r, ++f)
-        if (f == file.end() || *r != *f) return false;
-    return true;
-}
-
 bool Refuse(const std::string& path, const std::string& why) {
     Log::Error("Resources.Load(\"" + path + "\") refused: " + why);
     return false;
@@ -40,16 +33,15 @@ std::optional<fs::path> Resources::Locate(const std::string& path, const std::ve
     for (const fs::path* assets : {&Application::assetsPath(), &Application::generatedAssetsPath()}) {
         if (assets->empty()) continue;
         std::error_code ec;
-        fs::path root = fs::weakly_canonical(*assets, ec);
         for (const std::string& ext : extensions) {
             fs::path file = *assets / "Resources" / (path + ext);
             if (!fs::exists(fs::symlink_status(file, ec))) continue;
-            fs::path real = fs::weakly_canonical(file, ec);
-            if (ec || !Inside(real, root)) {
+            std::optional<fs::path> real = Data::ConfinedPath(file, *assets);
+            if (!real) {
                 Refuse(path, "it leads out of the assets folder");
                 return std::nullopt;
             }
-            if (fs::is_regular_file(real, ec)) return real;
+            if (fs::is_regular_file(*real, ec)) return real;
         }
     }
     return std::nullopt;

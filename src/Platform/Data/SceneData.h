@@ -133,8 +133,12 @@ void ForgetTemplatePlans();
 std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file, std::vector<std::string>& errors);
 std::shared_ptr<Plan> ParseTemplate(std::string_view text, const std::string& file, const std::string& key,
                                     std::vector<std::string>& errors);
-// The file name as error lines show it: "assets/Scenes/x.json".
+// The file name as error lines show it, as it was named (links are not followed): "assets/Scenes/x.json".
 std::string DisplayName(const std::filesystem::path& assets, const std::filesystem::path& file);
+// Where file really is (links followed) when that lies inside the assets folder (also followed);
+// none when it leads out of it.
+std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& file,
+                                                  const std::filesystem::path& assets);
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* why);
 
 // Making the objects of a plan under parent (null: the scene root); returns the roots made.

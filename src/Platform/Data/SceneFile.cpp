@@ -1,11 +1,9 @@
 // Reading scene and template files into plans, resolving their references, and building them.
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FileRead.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Core/World.h"
 #include "Platform/Data/SceneData.h"
@@ -76,21 +74,29 @@ bool SafeRelativePath(std::string_view path, std::string* why) {
 
 std::string DisplayName(const fs::path& assets, const fs::path& file) {
     std::error_code ec;
-    fs::path rel = fs::relative(file, assets, ec);
-    fs::path base = assets.filename().empty() ? assets.parent_path().filename() : assets.filename();
-    if (ec || rel.empty() || *rel.begin() == "..") return file.string();
-    return (base / rel).generic_string();
+    fs::path folder = fs::absolute(assets, ec).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();
+    fs::path rel = fs::absolute(file, ec).lexically_normal().lexically_relative(folder);
+    if (ec || rel.empty() || *rel.begin() == ".." || folder.filename().empty()) return file.string();
+    return (folder.filename() / rel).generic_string();
+}
+
+std::optional<fs::path> ConfinedPath(const fs::path& file, const fs::path& assets) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    fs::path root = fs::weakly_canonical(assets, ec);
+    if (ec) return std::nullopt;
+    auto r = root.begin(), f = real.begin();
+    for (; r != root.end(); ++r, ++f) {
+        if (r->empty()) continue;  // the empty last part of a folder written with a slash
+        if (f == real.end() || *r != *f) return std::nullopt;
+    }
+    return real;
 }
 
 std::optional<std::string> ReadFile(const fs::path& file, std::string* why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (why) *why = "cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadRegularFile(file, why);
 }
 
 namespace {

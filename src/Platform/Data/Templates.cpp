@@ -50,18 +50,12 @@ TemplateResult LoadTemplatePlan(const std::string& key) {
         return result;
     }
     fs::path file = assets / (key + ".json");
-    fs::path canonical = fs::weakly_canonical(file, ec);
-    fs::path root = fs::weakly_canonical(assets, ec);
-    auto inside = [&] {
-        auto r = root.begin(), c = canonical.begin();
-        for (; r != root.end(); ++r, ++c)
-            if (c == canonical.end() || *r != *c) return false;
-        return true;
-    };
-    if (ec || !fs::is_regular_file(canonical, ec) || !inside()) {
+    std::optional<fs::path> real = ConfinedPath(file, assets);
+    if (!real || !fs::is_regular_file(*real, ec)) {
         result.missing = true;
         return result;
     }
+    const fs::path& canonical = *real;
     Library& lib = library();
     auto stamp = fs::last_write_time(canonical, ec);
     auto size = fs::file_size(canonical, ec);

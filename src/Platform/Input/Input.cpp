@@ -18,6 +18,7 @@ struct State {
     Vector2 mouse;
     std::vector<Touch> touches;
     Vector2 stick;
+    std::array<bool, size_t(GamepadButton::Count)> padHeld{}, padDown{};
     std::vector<PointerAction> actions;
     // Between frames, feeding waits for the next frame (tests and tools feed there).
     bool deferred = false;
@@ -28,6 +29,22 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+Input::Tap& TheTap() {
+    static Input::Tap tap;
+    return tap;
+}
+
+void Tell(const InputEvent& e) {
+    if (TheTap()) TheTap()(e);
+}
+
+InputEvent Event(InputEvent::Kind kind, Vector2 position = {}) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = position;
+    return e;
 }
 
 // True when the call was queued for the next frame.
@@ -60,6 +77,13 @@ int Input::KeyCode(std::string_view name) {
     return code == SDL_SCANCODE_UNKNOWN ? -1 : int(code);
 }
 
+std::string_view Input::KeyName(int code) {
+    if (code <= 0 || code >= SDL_NUM_SCANCODES) return "";
+    return SDL_GetScancodeName(SDL_Scancode(code));
+}
+
+void Input::SetTap(Tap tap) { TheTap() = std::move(tap); }
+
 namespace {
 bool Test(const std::bitset<SDL_NUM_SCANCODES>& bits, std::string_view name) {
     int code = Input::KeyCode(name);
@@ -84,6 +108,36 @@ Touch Input::GetTouch(int index) {
     return S().touches[size_t(index)];
 }
 Vector2 Input::gamepadLeftStick() { return S().stick; }
+
+namespace {
+const char* const kPadNames[] = {"A",     "B",      "X",        "Y",        "Back",
+                                 "Start", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+bool ValidPad(GamepadButton b) { return int(b) >= 0 && b < GamepadButton::Count; }
+}  // namespace
+
+bool Input::GetGamepadButton(GamepadButton b) { return ValidPad(b) && S().padHeld[size_t(b)]; }
+bool Input::GetGamepadButtonDown(GamepadButton b) { return ValidPad(b) && S().padDown[size_t(b)]; }
+
+GamepadButton Input::GamepadButtonNamed(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadNames); ++i)
+        if (Lower(name) == Lower(kPadNames[i])) return GamepadButton(i);
+    return GamepadButton::Count;
+}
+
+const char* Input::NameOf(GamepadButton b) { return ValidPad(b) ? kPadNames[size_t(b)] : ""; }
+
+void Input::SetGamepadButton(GamepadButton b, bool down) {
+    if (!ValidPad(b)) return;
+    if (Defer([=] { SetGamepadButton(b, down); })) return;
+    State& s = S();
+    if (s.padHeld[size_t(b)] == down) return;
+    s.padHeld[size_t(b)] = down;
+    if (down) s.padDown[size_t(b)] = true;
+    InputEvent e = Event(InputEvent::Kind::PadButton);
+    e.button = int(b);
+    e.down = down;
+    Tell(e);
+}
 const std::vector<PointerAction>& Input::pointerActions() { return S().actions; }
 
 void Input::NewFrame() {
@@ -92,6 +146,7 @@ void Input::NewFrame() {
     s.up.reset();
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
+    s.padDown.fill(false);
     s.actions.clear();
     // Ended touches leave; the rest stand still until they move.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -114,6 +169,10 @@ void Input::SetKeyByCode(int code, bool down) {
     if (s.held.test(size_t(code)) == down) return;
     s.held.set(size_t(code), down);
     (down ? s.down : s.up).set(size_t(code));
+    InputEvent e = Event(InputEvent::Kind::Key);
+    e.key = code;
+    e.down = down;
+    Tell(e);
 }
 
 bool Input::SetKey(std::string_view name, bool down) {
@@ -129,6 +188,7 @@ void Input::SetMousePosition(Vector2 p) {
     if (p == s.mouse) return;
     s.mouse = p;
     s.actions.push_back({PointerAction::Kind::Move, p, 0});
+    Tell(Event(InputEvent::Kind::MouseMove, p));
 }
 
 void Input::SetMouseButton(int b, bool down) {
@@ -139,10 +199,18 @@ void Input::SetMouseButton(int b, bool down) {
     s.mouseHeld[size_t(b)] = down;
     (down ? s.mouseDown : s.mouseUp)[size_t(b)] = true;
     s.actions.push_back({down ? PointerAction::Kind::Down : PointerAction::Kind::Up, s.mouse, b});
+    InputEvent e = Event(InputEvent::Kind::MouseButton, s.mouse);
+    e.down = down;
+    e.button = b;
+    Tell(e);
 }
 
 void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
     if (Defer([=] { SetTouch(id, p, phase); })) return;
+    InputEvent e = Event(InputEvent::Kind::Touch, p);
+    e.fingerId = id;
+    e.phase = phase;
+    Tell(e);
     State& s = S();
     auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (it == s.touches.end()) {
@@ -158,6 +226,7 @@ void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
 
 void Input::SetGamepadLeftStick(Vector2 v) {
     if (Defer([=] { SetGamepadLeftStick(v); })) return;
+    Tell(Event(InputEvent::Kind::Stick, v));
     const float dead = 0.2f;
     S().stick = v.magnitude() < dead ? Vector2() : v;
 }

@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/FileRead.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Printable.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
 
@@ -15,6 +16,10 @@ namespace {
 InputScript::Locator& TheLocator() {
     static InputScript::Locator l;
     return l;
+}
+InputScript::WindowHandler& TheWindowHandler() {
+    static InputScript::WindowHandler handler;
+    return handler;
 }
 std::optional<InputScript>& TheProgramScript() {
     static std::optional<InputScript> s;
@@ -32,6 +37,7 @@ bool ParsePos(const nlohmann::json& j, Vector2& out) {
 }  // namespace
 
 void InputScript::SetLocator(Locator locator) { TheLocator() = std::move(locator); }
+void InputScript::SetWindowHandler(WindowHandler handler) { TheWindowHandler() = std::move(handler); }
 void InputScript::SetProgramScript(std::optional<InputScript> script) { TheProgramScript() = std::move(script); }
 InputScript* InputScript::programScript() { return TheProgramScript() ? &*TheProgramScript() : nullptr; }
 
@@ -52,10 +58,21 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
         if (!e.contains("at") || !e["at"].is_number()) return fail(i, "needs a number \"at\"");
         s.at = e["at"].get<double>();
         if (!std::isfinite(s.at) || s.at < 0) return fail(i, "\"at\" must be 0 or more");
+        if (e.contains("frame")) {
+            if (!e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
+                return fail(i, "\"frame\" must be a whole number, 0 or more");
+            s.frame = e["frame"].get<long long>();
+        }
         if (e.contains("pos")) {
             Vector2 p;
             if (!ParsePos(e["pos"], p)) return fail(i, "\"pos\" must be [x, y]");
             s.pos = p;
+        }
+        if (e.contains("pixels")) {
+            Vector2 p;
+            if (!ParsePos(e["pixels"], p)) return fail(i, "\"pixels\" must be [x, y]");
+            s.pos = p;
+            s.pixels = true;
         }
         auto text = [&](const char* key) -> std::optional<std::string> {
             if (!e.contains(key)) return std::nullopt;
@@ -74,11 +91,21 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
                 if (!e["hold"].is_number() || !(e["hold"].get<double>() >= 0)) return fail(i, "\"hold\" must be seconds");
                 s.hold = e["hold"].get<double>();
             }
+            if (auto state = text("state")) {
+                if (*state != "down" && *state != "up") return fail(i, "\"state\" is down or up");
+                s.down = *state == "down";
+            }
         } else if (auto p = text("pointer")) {
             if (*p != "down" && *p != "move" && *p != "up") return fail(i, "\"pointer\" is down, move or up");
             if (*p != "up" && !s.pos) return fail(i, "\"pointer\": \"" + *p + "\" needs \"pos\"");
             s.kind = Step::Kind::Pointer;
             s.action = *p;
+            if (e.contains("button")) {
+                if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 ||
+                    e["button"].get<int>() > 2)
+                    return fail(i, "\"button\" is 0, 1 or 2");
+                s.button = e["button"].get<int>();
+            }
         } else if (auto t = text("touch")) {
             if (*t != "down" && *t != "move" && *t != "up") return fail(i, "\"touch\" is down, move or up");
             if (!s.pos && *t != "up") return fail(i, "\"touch\" needs \"pos\"");
@@ -88,32 +115,91 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
                 if (!e["id"].is_number_integer()) return fail(i, "\"id\" must be an integer");
                 s.id = e["id"].get<long long>();
             }
+        } else if (auto pad = text("pad")) {
+            if (Input::GamepadButtonNamed(*pad) == GamepadButton::Count)
+                return fail(i, "unknown gamepad button \"" + *pad + "\"");
+            s.kind = Step::Kind::Pad;
+            s.target = *pad;
+            if (auto state = text("state")) {
+                if (*state != "down" && *state != "up") return fail(i, "\"state\" is down or up");
+                s.down = *state == "down";
+            }
+        } else if (e.contains("stick")) {
+            if (!ParsePos(e["stick"], s.size)) return fail(i, "\"stick\" must be [x, y]");
+            s.kind = Step::Kind::Stick;
+        } else if (e.contains("window")) {
+            s.kind = Step::Kind::Window;
+            if (auto w = text("window"); w && (*w == "fullscreen" || *w == "windowed")) {
+                s.fullscreen = *w == "fullscreen";
+            } else if (!ParsePos(e["window"], s.size) || !(s.size.x >= 1 && s.size.y >= 1)) {
+                return fail(i,
+                            "\"window\" is [width, height] (both 1 or more), \"fullscreen\" or \"windowed\"");
+            }
         } else {
-            return fail(i, "needs one of \"click\", \"key\", \"pointer\", \"touch\"");
+            return fail(
+                i, "needs one of \"click\", \"key\", \"pointer\", \"touch\", \"stick\", \"pad\", \"window\"");
         }
         steps.push_back(std::move(s));
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+    std::vector<double> frameTimes;
+    if (j.contains("frames")) {
+        if (!j["frames"].is_array()) {
+            if (error) *error = "\"frames\" is an array of frame times";
+            return false;
+        }
+        for (size_t i = 0; i < j["frames"].size(); ++i) {
+            const auto& t = j["frames"][i];
+            if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0) {
+                if (error) *error = fmt::format("frame {}: a frame time is seconds, 0 or more", i);
+                return false;
+            }
+            frameTimes.push_back(t.get<double>());
+        }
+    }
+    std::vector<Check> checks;
+    if (j.contains("checks")) {
+        if (!j["checks"].is_array()) {
+            if (error) *error = "\"checks\" is an array of {\"frame\", \"digest\"}";
+            return false;
+        }
+        for (const auto& c : j["checks"]) {
+            if (!c.is_object() || !c.contains("frame") || !c["frame"].is_number_integer() ||
+                !c.contains("digest") || !c["digest"].is_string()) {
+                if (error) *error = "a check is {\"frame\": N, \"digest\": \"…\"}";
+                return false;
+            }
+            checks.push_back({c["frame"].get<long long>(), c["digest"].get<std::string>()});
+        }
+    }
+    // A recording (every step with its frame) in frame order; otherwise by time.
+    const bool byFrame =
+        std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.frame.has_value(); });
+    std::stable_sort(steps.begin(), steps.end(), [byFrame](const Step& a, const Step& b) {
+        return byFrame ? *a.frame < *b.frame : a.at < b.at;
+    });
     steps_ = std::move(steps);
+    frameTimes_ = std::move(frameTimes);
+    checks_ = std::move(checks);
     next_ = 0;
+    frame_ = -1;
     releases_.clear();
     return true;
 }
 
 bool InputScript::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-    if (j.is_discarded()) {
-        if (error) *error = path + ": not valid JSON";
-        return false;
-    }
     std::string why;
+    std::optional<std::string> text = ReadRegularFile(path, &why);
+    if (!text) {
+        if (error) *error = "the script " + Printable(path) + " " + why;
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (j.is_discarded()) {
+        if (error) *error = Printable(path) + ": not valid JSON";
+        return false;
+    }
     if (!Parse(j, &why)) {
-        if (error) *error = path + ": " + why;
+        if (error) *error = Printable(path) + ": " + Printable(why);
         return false;
     }
     return true;
@@ -131,26 +217,53 @@ void InputScript::Play(double now) {
             ++i;
         }
     }
-    while (next_ < steps_.size() && steps_[next_].at <= now + eps) Apply(steps_[next_++], now);
+    ++frame_;
+    while (next_ < steps_.size() && Due(steps_[next_], now)) Apply(steps_[next_++], now);
+}
+
+bool InputScript::Due(const Step& s, double now) const {
+    if (s.frame) return *s.frame <= frame_;
+    return s.at <= now + 1e-9;
 }
 
 void InputScript::Apply(const Step& s, double now) {
     const double nextFrame = now + 1e-6;  // the next frame that plays the script
     switch (s.kind) {
         case Step::Kind::Key: {
+            if (s.down) {
+                Input::SetKey(s.target, *s.down);
+                break;
+            }
             Input::SetKey(s.target, true);
             std::string key = s.target;
             releases_.push_back({s.hold > 0 ? now + s.hold : nextFrame, [key] { Input::SetKey(key, false); }});
             break;
         }
         case Step::Kind::Pointer: {
-            if (s.pos) Input::SetMousePosition(ToScreen(*s.pos));
-            if (s.action == "down") Input::SetMouseButton(0, true);
-            if (s.action == "up") Input::SetMouseButton(0, false);
+            if (s.pos) Input::SetMousePosition(s.pixels ? *s.pos : ToScreen(*s.pos));
+            if (s.action == "down") Input::SetMouseButton(s.button, true);
+            if (s.action == "up") Input::SetMouseButton(s.button, false);
             break;
         }
+        case Step::Kind::Stick:
+            Input::SetGamepadLeftStick(s.size);
+            break;
+        case Step::Kind::Pad: {
+            const GamepadButton b = Input::GamepadButtonNamed(s.target);
+            Input::SetGamepadButton(b, s.down.value_or(true));
+            if (!s.down) releases_.push_back({nextFrame, [b] { Input::SetGamepadButton(b, false); }});
+            break;
+        }
+        case Step::Kind::Window:
+            if (TheWindowHandler())
+                TheWindowHandler()(s);
+            else if (s.fullscreen)
+                Screen::SetFullScreen(*s.fullscreen);
+            else
+                Screen::SetSize(int(s.size.x), int(s.size.y));
+            break;
         case Step::Kind::Touch: {
-            Vector2 p = s.pos ? ToScreen(*s.pos) : Vector2();
+            Vector2 p = s.pos ? (s.pixels ? *s.pos : ToScreen(*s.pos)) : Vector2();
             if (!s.pos)
                 for (int i = 0; i < Input::touchCount(); ++i)
                     if (Input::GetTouch(i).fingerId == s.id) p = Input::GetTouch(i).position;

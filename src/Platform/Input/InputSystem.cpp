@@ -5,6 +5,7 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Input/InputRecorder.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/Window/Window.h"
 
@@ -15,6 +16,43 @@ Vector2 FromWindow(const Window& w, float x, float y) {
     return {x * s, float(Screen::height()) - y * s};
 }
 float Axis(Sint16 v) { return std::max(-1.0f, float(v) / 32767.0f); }
+
+GamepadButton FromSdl(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return GamepadButton::Count;
+    }
+}
+
+SDL_GameController* Pad(void* p) { return static_cast<SDL_GameController*>(p); }
+
+// The first connected pad other than the one just removed, or none.
+void* OpenAnyPad() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i))
+            if (SDL_GameController* c = SDL_GameControllerOpen(i)) return c;
+    return nullptr;
+}
 }  // namespace
 
 InputSystem::InputSystem(World& world) : world_(world) { Input::Reset(); }
@@ -27,6 +65,8 @@ void InputSystem::BeginFrame() {
     Input::NewFrame();
     if (Window::Current()) PollPlatformEvents();
     if (InputScript* script = InputScript::programScript()) script->Play(world_.time().realtimeSinceStartup);
+    if (InputRecorder* recorder = InputRecorder::active())
+        recorder->NoteScreen(Screen::width(), Screen::height(), Screen::fullScreen());
 }
 
 void InputSystem::EndFrame() { Input::EndFrame(); }
@@ -66,13 +106,23 @@ void InputSystem::PollPlatformEvents() {
                 if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
-                                    static_cast<SDL_GameController*>(gamepad_))) == e.cdevice.which) {
-                    SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
+                if (gamepad_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad(gamepad_))) == e.cdevice.which) {
+                    SDL_GameControllerClose(Pad(gamepad_));
                     gamepad_ = nullptr;
                     stick_ = {};
                     Input::SetGamepadLeftStick(stick_);
+                    // Nothing stays held on a pad that is gone; another one plugged in takes over.
+                    for (int b = 0; b < int(GamepadButton::Count); ++b)
+                        Input::SetGamepadButton(GamepadButton(b), false);
+                    gamepad_ = OpenAnyPad();
                 }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (gamepad_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad(gamepad_))) == e.cbutton.which)
+                    Input::SetGamepadButton(FromSdl(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = Axis(e.caxis.value);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Storage/WriteAheadLog.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,14 @@ struct Connection {
 struct Opened {
     std::optional<Connection> connection;
     Values values;
-    std::string reason;  // why it failed
+    bool loaded = false;  // values holds everything the file holds
+    std::string reason;   // why it failed
     int code = SQLITE_OK;
 };
+
+// Another process holding the file's lock is waited for this long, no more: the game thread must
+// not stall on it. The write is kept in memory and retried at the next change.
+constexpr int kBusyMilliseconds = 5;
 
 std::string ErrorText(sqlite3* db, int code) {
     if (code == SQLITE_READONLY_DBMOVED) return "the file was moved or deleted";
@@ -141,7 +147,7 @@ Opened OpenStore(const fs::path& file, bool load) {
     Db db(raw);
     if (code != SQLITE_OK) return Fail(raw, code);
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, kBusyMilliseconds);
     // Closing a failed connection must not checkpoint into the file or delete its WAL.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -156,17 +162,23 @@ Opened OpenStore(const fs::path& file, bool load) {
     Connection c;
     if (hasTable) {
         if (load && !Load(raw, o)) return o;
-        // A table of another shape fails here (no key to upsert on).
-        if ((code = PrepareKept(raw, c)) != SQLITE_OK) return Fail(raw, code);
+        // A table of another shape fails here (no key to upsert on): nothing the game could have written.
+        if ((code = PrepareKept(raw, c)) == SQLITE_ERROR)
+            return Fail(raw, SQLITE_CORRUPT,
+                        std::string("the prefs table has another shape: ") + sqlite3_errmsg(raw));
+        if (code != SQLITE_OK) return Fail(raw, code);
     }
+    o.loaded = load;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // The file has passed; a failure from here on means it cannot be written, and the values
     // read so far stay with the caller.
     auto unwritable = [&](int failed, std::string_view why = {}) {
         Values values = std::move(o.values);
+        const bool loaded = o.loaded;
         o = Fail(raw, failed, why);
         o.values = std::move(values);
+        o.loaded = loaded;
         return std::move(o);
     };
     if (sqlite3_db_readonly(raw, "main") == 1) return unwritable(SQLITE_READONLY, "the file is read-only");
@@ -187,12 +199,31 @@ Opened OpenStore(const fs::path& file, bool load) {
     return o;
 }
 
-// A file that is busy, read-only or met a lack of memory is not damaged: it stays where it is.
-bool IsTransient(int code) {
+// Only what SQLite (or the check of the rows) calls damaged is moved aside. A file that cannot be
+// opened, read or written (permissions, a folder in the place of a side file, a lock held elsewhere)
+// holds the player's progress intact and stays where it is.
+bool IsDamaged(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_READONLY;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+// SQLite replays a write-ahead log only up to its first bad frame and says nothing of the rest. Read
+// before the file is opened (a write would overwrite the frames), reported once the file has loaded.
+struct LogCheck {
+    fs::path wal;
+    std::optional<std::string> damage;
+
+    explicit LogCheck(const fs::path& file)
+        : wal(file.native() + "-wal"), damage(WriteAheadLog::Damage(wal)) {}
+
+    void Report(const fs::path& file, const Opened& o) const {
+        if (!damage || !o.loaded) return;
+        Log::Error(
+            fmt::format("preferences file {}: the write-ahead log {} is damaged ({}); the values saved "
+                        "before the damage are read",
+                        file.string(), wal.string(), *damage));
+    }
+};
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -247,22 +278,37 @@ std::optional<FileId> IdOf(const fs::path& file) {
 }
 
 struct State {
-    fs::path file;  // empty: memory only
+    fs::path file;    // the file being written; empty: memory only, or the target cannot be used now
+    fs::path target;  // the file asked for; kept while it cannot be used, for the retries
     std::optional<FileId> fileId;
     std::optional<Connection> connection;
     Values values;
-    bool failing = false;
+    bool loaded = false;   // the mirror holds what the target holds (or replaces it: after DeleteAll)
+    bool failing = false;  // changes are not reaching the target
 
     void Release() {
         connection.reset();
         file.clear();
+        target.clear();
         fileId.reset();
+        loaded = false;
         failing = false;
     }
 
     void Attach(Connection c) {
+        file = target;
         connection = std::move(c);
         fileId = IdOf(file);
+        loaded = true;
+        failing = false;
+    }
+
+    // Keeps the target for retries; the values are whatever could be read.
+    void Detach() {
+        connection.reset();
+        file.clear();
+        fileId.reset();
+        failing = true;
     }
 
     // In WAL mode SQLite goes on writing into a deleted or renamed file without a word, and
@@ -277,14 +323,8 @@ struct State {
         return StepReset(connection->deleteAll.get());
     }
 
-    // Reopens the file and writes the whole mirror in one transaction: the mirror is the truth.
-    bool Resync(std::string& why) {
-        connection.reset();
-        Opened o = OpenStore(file, false);
-        if (!o.connection) {
-            why = o.reason;
-            return false;
-        }
+    // Writes the whole mirror into a fresh connection in one transaction: the mirror is the truth.
+    bool WriteAll(Opened& o, std::string& why) {
         sqlite3* db = o.connection->db.get();
         int code = Exec(db, "BEGIN IMMEDIATE");
         if (code == SQLITE_OK) code = StepReset(o.connection->deleteAll.get());
@@ -298,6 +338,34 @@ struct State {
         }
         Attach(std::move(*o.connection));
         return true;
+    }
+
+    // Reopens the target and rewrites it from the mirror.
+    bool Resync(std::string& why) {
+        connection.reset();
+        Opened o = OpenStore(target, false);
+        if (!o.connection) {
+            why = o.reason;
+            return false;
+        }
+        return WriteAll(o, why);
+    }
+
+    // The target could not be read when it was opened: its values are the player's progress and win
+    // over what this run kept in memory; keys only this run has are added to them.
+    bool Adopt(size_t& read) {
+        LogCheck check(target);
+        Opened o = OpenStore(target, true);
+        if (!o.connection) return false;
+        check.Report(target, o);
+        read = o.values.size();
+        for (auto& [key, value] : values) o.values.try_emplace(key, value);
+        Values kept = std::move(values);
+        values = std::move(o.values);
+        std::string why;
+        if (WriteAll(o, why)) return true;
+        values = std::move(kept);
+        return false;
     }
 
     static int StepReset(sqlite3_stmt* stmt) {
@@ -321,22 +389,29 @@ struct State {
         if (Resync(why)) {
             Log::Warning(fmt::format(
                 "preferences file {} could not be written ({}); reopened it and saved every value again",
-                file.string(), reason));
+                target.string(), reason));
             return;
         }
-        failing = true;
+        Detach();
         Log::Error(
             fmt::format("preferences file {} could not be written ({}); keeping values in memory and "
                         "retrying on the next change",
-                        file.string(), reason));
+                        target.string(), reason));
     }
 
     // While writes fail, each change retries; one error line per failure, one line when it heals.
     void Retry() {
         std::string why;
-        if (!Resync(why)) return;
-        failing = false;
-        Log::Info(fmt::format("preferences file {} is writable again; every value saved", file.string()));
+        size_t read = 0;
+        if (loaded ? !Resync(why) : !Adopt(read)) return Detach();
+        if (read > 0)
+            Log::Info(
+                fmt::format("preferences file {} can be used again; its {} saved values are back and every "
+                            "value is saved",
+                            target.string(), read));
+        else
+            Log::Info(
+                fmt::format("preferences file {} is writable again; every value saved", target.string()));
     }
 };
 
@@ -363,7 +438,7 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
         it->second = value;
     else
         s.values.emplace(std::string(key), value);
-    if (s.file.empty()) return;
+    if (s.target.empty()) return;
     if (s.failing) return s.Retry();
     s.AfterWrite(s.Write(key, value));
 }
@@ -371,7 +446,9 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
 void PlayerPrefs::DeleteAll() {
     State& s = state();
     s.values.clear();
-    if (s.file.empty()) return;
+    if (s.target.empty()) return;
+    // Wiping is a decision about the whole store: the mirror now replaces whatever the file holds.
+    s.loaded = true;
     if (s.failing) return s.Retry();
     s.AfterWrite(s.WriteDeleteAll());
 }
@@ -380,13 +457,19 @@ bool PlayerPrefs::Open(const fs::path& file) {
     State& s = state();
     s.Release();
     s.values.clear();
+    s.target = file;
 
+    LogCheck check(file);
     Opened o = OpenStore(file, true);
-    if (!o.connection && IsTransient(o.code)) {
-        Log::Error(
-            fmt::format("preferences file {} cannot be written ({}); progress will not be saved this run",
-                        file.string(), o.reason));
+    check.Report(file, o);
+    if (!o.connection && !IsDamaged(o.code)) {
         s.values = std::move(o.values);
+        s.loaded = o.loaded;
+        s.Detach();
+        Log::Error(
+            fmt::format("preferences file {} cannot be used ({}); it is left as it is, progress is not "
+                        "being saved, and every change tries again",
+                        file.string(), o.reason));
         return false;
     }
     std::error_code ec;
@@ -394,6 +477,8 @@ bool PlayerPrefs::Open(const fs::path& file) {
         std::string why;
         std::optional<fs::path> aside = MoveAside(file, why);
         if (!aside) {
+            s.target.clear();
+            s.failing = true;
             Log::Error(
                 fmt::format("preferences file {} is unreadable ({}) and cannot be moved aside ({}); progress "
                             "will not be saved this run",
@@ -406,11 +491,13 @@ bool PlayerPrefs::Open(const fs::path& file) {
         o = OpenStore(file, true);
     }
     if (!o.connection) {
-        Log::Error(fmt::format("cannot create preferences file {} ({}); progress will not be saved this run",
-                               file.string(), o.reason));
+        s.loaded = true;  // nothing of the old file is left to read back
+        s.Detach();
+        Log::Error(
+            fmt::format("cannot create preferences file {} ({}); progress will not be saved until it can be",
+                        file.string(), o.reason));
         return false;
     }
-    s.file = file;
     s.Attach(std::move(*o.connection));
     s.values = std::move(o.values);
     Log::Info(fmt::format("preferences: {} keys from {}", s.values.size(), file.string()));
@@ -424,6 +511,8 @@ void PlayerPrefs::UseMemory() {
     s.Release();
     s.values.clear();
 }
+
+bool PlayerPrefs::Unsaved() { return state().failing; }
 
 std::vector<std::pair<std::string, int>> PlayerPrefs::All() {
     const Values& values = state().values;

@@ -195,6 +195,131 @@ void UISystem::BeginFrame() {
     if (Button* before = hovered_.get(); before && before != hovered) before->hovered_ = false;
     if (hovered) hovered->hovered_ = true;
     hovered_ = hovered;
+    Navigate();
+}
+
+Button* UISystem::focused() const { return focused_.get(); }
+bool UISystem::focusShown() const { return focusShown_ && focused_.get(); }
+
+std::vector<UISystem::Pressable> UISystem::Pressables() const {
+    std::vector<Pressable> out;
+    ForEachDrawn([&](Graphic* g, const Rect& screen) {
+        if (!g->raycastTarget) return;
+        Button* button = nullptr;
+        Component* handler = nullptr;
+        FindTargets(g->gameObject(), button, handler);
+        if (!button || !button->IsInteractable()) return;
+        for (const Pressable& p : out)
+            if (p.button == button) return;
+        out.push_back({button, screen});
+    });
+    std::erase_if(out, [this](const Pressable& p) {
+        Graphic* top = Raycast({p.screen.x + p.screen.width / 2, p.screen.y + p.screen.height / 2});
+        Button* button = nullptr;
+        Component* handler = nullptr;
+        if (top) FindTargets(top->gameObject(), button, handler);
+        return button != p.button;
+    });
+    return out;
+}
+
+void UISystem::Navigate() {
+    // The mouse or a finger takes over: the ring goes until the pad is used again.
+    if (!Input::pointerActions().empty() || Input::touchCount() > 0) focusShown_ = false;
+    Vector2 direction;
+    if (Input::GetGamepadButtonDown(GamepadButton::DPadUp)) direction = {0, 1};
+    if (Input::GetGamepadButtonDown(GamepadButton::DPadDown)) direction = {0, -1};
+    if (Input::GetGamepadButtonDown(GamepadButton::DPadLeft)) direction = {-1, 0};
+    if (Input::GetGamepadButtonDown(GamepadButton::DPadRight)) direction = {1, 0};
+    // A flick of the stick moves once; it must come back to the middle before the next. It moves a
+    // ring already shown only: in play the stick steers, and the ring does not come up for that.
+    const Vector2 stick = Input::gamepadLeftStick();
+    if (stick.magnitude() > 0.6f && stickCentred_) {
+        stickCentred_ = false;
+        if (focusShown())
+            direction = std::abs(stick.x) > std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.f : -1.f, 0)
+                                                              : Vector2(0, stick.y > 0 ? 1.f : -1.f);
+    } else if (stick.magnitude() < 0.3f) {
+        stickCentred_ = true;
+    }
+    const bool press = Input::GetGamepadButtonDown(GamepadButton::A);
+    const bool start = Input::GetGamepadButtonDown(GamepadButton::Start);
+    if (direction == Vector2() && !press && !start) return;
+    const std::vector<Pressable> all = Pressables();
+    if (start) {
+        for (const std::string& name : startTargets_)
+            for (const Pressable& p : all)
+                if (p.button->gameObject().name == name) {
+                    world_.Invoke(*p.button, "onClick", [b = p.button] { b->Click(); });
+                    return;
+                }
+    }
+    const bool inFocus = std::any_of(all.begin(), all.end(),
+                                     [this](const Pressable& p) { return p.button == focused_.get(); });
+    if (!inFocus) {
+        // The first press of the pad shows where the focus starts: the button nearest the top left.
+        focused_ = nullptr;
+        const Pressable* first = nullptr;
+        for (const Pressable& p : all)
+            if (!first || p.screen.y + p.screen.height > first->screen.y + first->screen.height + 0.5f ||
+                (std::abs(p.screen.y + p.screen.height - first->screen.y - first->screen.height) <= 0.5f &&
+                 p.screen.x < first->screen.x))
+                first = &p;
+        if (first) focused_ = first->button;
+        focusShown_ = first != nullptr;
+        return;
+    }
+    if (press && focusShown_) {
+        Button* b = focused_.get();
+        world_.Invoke(*b, "onClick", [b] { b->Click(); });
+        return;
+    }
+    focusShown_ = true;
+    if (direction != Vector2()) MoveFocus(direction, all);
+}
+
+// The nearest button on that side, straight ahead counting more than off to the side.
+void UISystem::MoveFocus(Vector2 direction, const std::vector<Pressable>& all) {
+    const Pressable* from = nullptr;
+    for (const Pressable& p : all)
+        if (p.button == focused_.get()) from = &p;
+    if (!from) return;
+    auto centre = [](const Rect& r) { return Vector2(r.x + r.width / 2, r.y + r.height / 2); };
+    const Vector2 here = centre(from->screen);
+    const Pressable* best = nullptr;
+    float bestScore = 0;
+    for (const Pressable& p : all) {
+        if (&p == from) continue;
+        const Vector2 d = centre(p.screen) - here;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        if (ahead <= 0.5f) continue;
+        const float aside = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = ahead + 2 * aside;
+        if (!best || score < bestScore) {
+            best = &p;
+            bestScore = score;
+        }
+    }
+    if (best) focused_ = best->button;
+}
+
+void UISystem::DrawFocus(Batch2D& batch) {
+    if (!focusShown()) return;
+    for (const Pressable& p : Pressables()) {
+        if (p.button != focused_.get()) continue;
+        const float scale = std::max(1.0f, float(Screen::height()) / 720.0f);
+        const float w = 4 * scale, pad = 3 * scale;
+        const Rect r = TopLeft(p.screen);
+        const float x0 = r.x - pad - w, y0 = r.y - pad - w, x1 = r.x + r.width + pad,
+                    y1 = r.y + r.height + pad;
+        const Color ring(1.0f, 0.85f, 0.2f, 1);
+        const Sprite edge{SpriteShape::Square};
+        DrawSprite(batch, edge, {x0, y0, x1 - x0 + w, w}, 0, ring);
+        DrawSprite(batch, edge, {x0, y1, x1 - x0 + w, w}, 0, ring);
+        DrawSprite(batch, edge, {x0, y0, w, y1 - y0 + w}, 0, ring);
+        DrawSprite(batch, edge, {x1, y0, w, y1 - y0 + w}, 0, ring);
+        return;
+    }
 }
 
 void UISystem::GUI() {
@@ -247,6 +372,7 @@ void UISystem::Render() {
         d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), TintOf(*d.graphic));
     }
     batch_->SetDepth(0);
+    DrawFocus(*batch_);
     if (statsVisible) DrawStats(*batch_);
     batch_->End();
 }

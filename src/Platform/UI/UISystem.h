@@ -34,6 +34,12 @@ public:
 
     bool statsVisible = false;
 
+    // Gamepads: the D-pad or a flick of the stick moves a focus ring between the buttons one can
+    // press, A presses the one in focus, Start presses the first shown button of these names.
+    void SetStartTargets(std::vector<std::string> names) { startTargets_ = std::move(names); }
+    Button* focused() const;
+    bool focusShown() const;
+
 private:
     struct Drawn {
         Graphic* graphic;
@@ -53,6 +59,15 @@ private:
     void Press(Vector2 p);
     void Release(Vector2 p);
     void DrawStats(Batch2D& batch);
+    struct Pressable {
+        Button* button;
+        Rect screen;
+    };
+    // Interactable buttons whose middle is not covered by something else, in drawing order.
+    std::vector<Pressable> Pressables() const;
+    void Navigate();
+    void MoveFocus(Vector2 direction, const std::vector<Pressable>& all);
+    void DrawFocus(Batch2D& batch);
 
     World& world_;
     std::vector<Canvas*> canvases_;
@@ -65,6 +80,10 @@ private:
     std::vector<Drawn> frameLayout_;
     long long frameLayoutAt_ = -1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Ref<Button> focused_;
+    bool focusShown_ = false;
+    bool stickCentred_ = true;
+    std::vector<std::string> startTargets_;
     std::string statsText_;
     double statsAt_ = -1;
 };

@@ -17,6 +17,16 @@ Window* g_window = nullptr;
 void Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
 }
+
+// Whether a window's top left corner at x, y lies on some display.
+bool OnSomeDisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        SDL_Point p{x, y};
+        if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&p, &b)) return true;
+    }
+    return false;
+}
 }  // namespace
 
 Window* Window::Current() { return g_window; }
@@ -40,8 +50,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y && OnSomeDisplay(*options.x, *options.y)) {
+        x = *options.x;
+        y = *options.y;
+    }
+    w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!w->window_) {
         Fail(error, "cannot open a window");
         return nullptr;
@@ -54,6 +68,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->RefreshSize();
+    w->KeepWindowedPlace();
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        w->settling_ = Placement{x, y, options.width, options.height, false};
+        w->windowed_ = *w->settling_;
+    }
+    if (options.fullscreen) w->SetFullscreen(true);
     g_window = w.get();
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -80,6 +100,7 @@ void Window::RefreshSize() {
 }
 
 bool Window::HandleEvent(const SDL_Event& e) {
+    if (filter_ && filter_(e)) return true;
     switch (e.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -103,16 +124,84 @@ bool Window::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void Window::ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Screen::SetFullScreen(!full);
+void Window::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+void Window::KeepWindowedPlace() {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) {
+        if (!settling_) KeepWindowedPlace();
+        settling_.reset();
+        SDL_Rect b{0, 0, windowed_.width, windowed_.height};
+        int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &b);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, b.x, b.y);
+        SDL_SetWindowSize(window_, b.w, b.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        settling_ = windowed_;
+        settleFrames_ = 0;
+    }
+    fullscreen_ = on;
+    Screen::SetFullScreen(on);
+    RefreshSize();
+}
+
+void Window::Settle() {
+    constexpr int kSettleFrames = 30;
+    if (!settling_ || fullscreen_) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if ((x == settling_->x && y == settling_->y) || ++settleFrames_ > kSettleFrames) {
+        settling_.reset();
+        return;
+    }
+    SDL_SetWindowPosition(window_, settling_->x, settling_->y);
+}
+
+Window::Placement Window::placement() const {
+    Placement p = windowed_;
+    if (settling_) {
+        p.x = settling_->x;
+        p.y = settling_->y;
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+    } else if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+    }
+    p.fullscreen = fullscreen_;
+    return p;
+}
+
+std::string Window::renderer() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+void Window::Show() { SDL_ShowWindow(window_); }
+
+void Window::Resize(int width, int height) {
+    if (fullscreen_ || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
     RefreshSize();
 }
 
 bool Window::minimised() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED; }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+// The drawable is read again at each frame: a window manager may settle a size after the event that
+// asked for it, and a picture drawn at a stale size is cropped.
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+    RefreshSize();
+    Settle();
+}
 
 bool Window::SaveScreenshot(const std::string& path, std::string* error) const {
     const int w = drawableW_, h = drawableH_;

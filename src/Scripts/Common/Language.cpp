@@ -18,72 +18,74 @@ constexpr std::string_view kLanguageKey = "language";
 // Entries 30, 40 and 66 end in a space on purpose: the day and level labels are built around them.
 const std::vector<Language::Entry>& Table() {
     static const std::vector<Language::Entry> table = {
-        {"Click Move", {"点击移动"}},  // 1
-        {"Ranger", {"都市精英"}},  // 2
-        {"Lightning", {"暴力男孩"}},  // 3
-        {"Shotgun", {"退役壮汉"}},  // 4
-        {"Crack", {"流浪士兵"}},  // 5
-        {"Commander", {"导弹少女"}},  // 6
-        {"Tap Shot", {"点击射击"}},  // 7
-        {"Tip: Don't fired continuously", {"友情提示：连续射击子弹会被快速打光"}},  // 8
-        {"Zombies", {"僵尸数量"}},  // 9
-        {"Task goal", {"任务目标"}},  // 10
-        {"Kill all zombies", {"清除进攻的僵尸"}},  // 11
-        {"Civilians at the rescue site", {"营救站点的平民"}},  // 12
-        {"No coins", {"金币不足"}},  // 13
-        {"No peoples", {"未达成目标"}},  // 14
-        {"Restart Rescue", {"重新营救"}},  // 15
-        {"Failure", {"营救失败"}},  // 16
-        {"Try again. Don't be discouraged", {"再来一次,不要气馁"}},  // 17
-        {"You can try to unlock or upgrade heroes", {"您可以尝试解锁或者升级英雄"}},  // 18
-        {"Success", {"营救成功"}},  // 19
+        {"Click Move", {"点击移动"}},                                                                   // 1
+        {"Ranger", {"都市精英"}},                                                                       // 2
+        {"Lightning", {"暴力男孩"}},                                                                    // 3
+        {"Shotgun", {"退役壮汉"}},                                                                      // 4
+        {"Crack", {"流浪士兵"}},                                                                        // 5
+        {"Commander", {"导弹少女"}},                                                                    // 6
+        {"Tap Shot", {"点击射击"}},                                                                     // 7
+        {"Tip: Don't fired continuously", {"友情提示：连续射击子弹会被快速打光"}},                      // 8
+        {"Zombies", {"僵尸数量"}},                                                                      // 9
+        {"Task goal", {"任务目标"}},                                                                    // 10
+        {"Kill all zombies", {"清除进攻的僵尸"}},                                                       // 11
+        {"Civilians at the rescue site", {"营救站点的平民"}},                                           // 12
+        {"No coins", {"金币不足"}},                                                                     // 13
+        {"No peoples", {"未达成目标"}},                                                                 // 14
+        {"Restart Rescue", {"重新营救"}},                                                               // 15
+        {"Failure", {"营救失败"}},                                                                      // 16
+        {"Try again. Don't be discouraged", {"再来一次,不要气馁"}},                                     // 17
+        {"You can try to unlock or upgrade heroes", {"您可以尝试解锁或者升级英雄"}},                    // 18
+        {"Success", {"营救成功"}},                                                                      // 19
         {"Rescue successful, please proceed to the next rescue site", {"解救成功，请前往下个营救点"}},  // 20
-        {"Begin", {"起点"}},  // 21
-        {"End", {"终点"}},  // 22
-        {"Game Tips", {"游戏提示"}},  // 23
-        {"OK", {"明白了"}},  // 24
-        {"Unlock", {"解锁"}},  // 25
-        {"Buy", {"购买"}},  // 26
-        {"Count", {"数量"}},  // 27
-        {"Free", {"免费"}},  // 28
-        {"Setup", {"系统设置"}},  // 29
-        {"Get to Level ", {"达到第"}},  // 30
-        {"Infection", {"丧尸模式"}},  // 31
-        {"Train", {"火车模式"}},  // 32
-        {"About", {"玩法说明"}},  // 33
-        {"Restart", {"重新开始"}},  // 34
-        {"Start", {"开始游戏"}},  // 35
-        {"Props", {"商店道具"}},  // 36
-        {"Resume", {"继续游戏"}},  // 37
-        {"Menu", {"主界面"}},  // 38
-        {"Best", {"最佳成绩"}},  // 39
-        {"Level ", {"第"}},  // 40
-        {"Hp", {"生命"}},  // 41
-        {"Coin is not enough to unlock", {"金币不足无法解锁"}},  // 42
-        {"Game tip: click and pull to control the role", {"游戏提示：点击拉动就可以控制角色"}},  // 43
-        {"Congratulations!", {"恭喜！获得胜利\n\n您将获得以下奖励"}},  // 44
-        {"Successfully infect humans", {"成功感染人类"}},  // 45
-        {"Collision", {"碰撞模式"}},  // 46
-        {"Unlock after 60 levels", {"60关后解锁"}},  // 47
-        {"Up", {"升级"}},  // 48
-        {"Volume On", {"音效打开"}},  // 49
-        {"Volume Off", {"音效关闭"}},  // 50
-        {"Effect On", {"效果打开"}},  // 51
-        {"Effect Off", {"效果关闭"}},  // 52
-        {"Name", {"名字"}},  // 53
-        {"Skill", {"技能"}},  // 54
-        {"Lock", {"未解锁"}},  // 55
-        {"Pause", {"游戏暂停"}},  // 56
-        {"Victory", {"胜利"}},  // 57
-        {"Failed", {"游戏失败"}},  // 58
-        {"Next", {"下一关"}},  // 59
-        {"Again", {"再来一次"}},  // 60
-        {"Back", {"返回"}},  // 61
-        {"Continue", {"继续"}},  // 62
-        {"Complete the infection", {"完成全部感染"}},  // 63
-        {"Close", {"关闭"}},  // 64
-        {".", {"关"}},  // 65
-        {" ", {"天"}},  // 66
+        {"Begin", {"起点"}},                                                                            // 21
+        {"End", {"终点"}},                                                                              // 22
+        {"Game Tips", {"游戏提示"}},                                                                    // 23
+        {"OK", {"明白了"}},                                                                             // 24
+        {"Unlock", {"解锁"}},                                                                           // 25
+        {"Buy", {"购买"}},                                                                              // 26
+        {"Count", {"数量"}},                                                                            // 27
+        {"Free", {"免费"}},                                                                             // 28
+        {"Setup", {"系统设置"}},                                                                        // 29
+        {"Get to Level ", {"达到第"}},                                                                  // 30
+        {"Infection", {"丧尸模式"}},                                                                    // 31
+        {"Train", {"火车模式"}},                                                                        // 32
+        {"About", {"玩法说明"}},                                                                        // 33
+        {"Restart", {"重新开始"}},                                                                      // 34
+        {"Start", {"开始游戏"}},                                                                        // 35
+        {"Props", {"商店道具"}},                                                                        // 36
+        {"Resume", {"继续游戏"}},                                                                       // 37
+        {"Menu", {"主界面"}},                                                                           // 38
+        {"Best", {"最佳成绩"}},                                                                         // 39
+        {"Level ", {"第"}},                                                                             // 40
+        {"Hp", {"生命"}},                                                                               // 41
+        {"Coin is not enough to unlock", {"金币不足无法解锁"}},                                         // 42
+        {"Game tip: click and pull to control the role", {"游戏提示：点击拉动就可以控制角色"}},         // 43
+        {"Congratulations!", {"恭喜！获得胜利\n\n您将获得以下奖励"}},                                   // 44
+        {"Successfully infect humans", {"成功感染人类"}},                                               // 45
+        {"Collision", {"碰撞模式"}},                                                                    // 46
+        {"Unlock after 60 levels", {"60关后解锁"}},                                                     // 47
+        {"Up", {"升级"}},                                                                               // 48
+        {"Volume On", {"音效打开"}},                                                                    // 49
+        {"Volume Off", {"音效关闭"}},                                                                   // 50
+        {"Effect On", {"效果打开"}},                                                                    // 51
+        {"Effect Off", {"效果关闭"}},                                                                   // 52
+        {"Name", {"名字"}},                                                                             // 53
+        {"Skill", {"技能"}},                                                                            // 54
+        {"Lock", {"未解锁"}},                                                                           // 55
+        {"Pause", {"游戏暂停"}},                                                                        // 56
+        {"Victory", {"胜利"}},                                                                          // 57
+        {"Failed", {"游戏失败"}},                                                                       // 58
+        {"Next", {"下一关"}},                                                                           // 59
+        {"Again", {"再来一次"}},                                                                        // 60
+        {"Back", {"返回"}},                                                                             // 61
+        {"Continue", {"继续"}},                                                                         // 62
+        {"Complete the infection", {"完成全部感染"}},                                                   // 63
+        {"Close", {"关闭"}},                                                                            // 64
+        {".", {"关"}},                                                                                  // 65
+        {" ", {"天"}},                                                                                  // 66
+        {"Progress is not being saved", {"游戏进度未能保存"}},  // the menu's banner while saving fails
+        {"The save file cannot be written", {"存档文件无法写入"}},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Timers.h"
@@ -21,7 +22,7 @@ void SetShown(const Ref<GameObject>& g, bool shown) {
 }  // namespace
 
 int SoldierUI::GetLevel(int index) { return PlayerPrefs::GetInt(LevelKey(index), 1); }
-int SoldierUI::GetCoin(int index) { return GetLevel(index) * CoinsPerLevel; }
+int SoldierUI::GetCoin(int index) { return Saturating::Mul(GetLevel(index), CoinsPerLevel); }
 void SoldierUI::SetLevel(int level) { PlayerPrefs::SetInt(LevelKey(_index), level); }
 
 std::shared_ptr<SoldierUI> SoldierUI::Create(GameObject* canvas, int i, GameObject* txtNoMoney,
@@ -58,7 +59,7 @@ void SoldierUI::Bind(const std::shared_ptr<SoldierUI>& self) {
 void SoldierUI::Refresh() {
     const int level = GetLevel(_index);
     UIPath::SetNumber(_txtLevel.get(), level);
-    UIPath::SetNumber(_txtMoney.get(), level * CoinsPerLevel);
+    UIPath::SetNumber(_txtMoney.get(), Saturating::Mul(level, CoinsPerLevel));
     SetShown(_skill1Lock, level < FirstSkillLevel);
     SetShown(_skill1Level, level < FirstSkillLevel);
     SetShown(_skill2Lock, level < SecondSkillLevel);
@@ -80,13 +81,14 @@ void SoldierUI::OnClickUnlock() {
 
 void SoldierUI::OnClickUp() {
     const int level = GetLevel(_index);
-    if (GameUI::GetCoin() < level * CoinsPerLevel) {
+    const int price = Saturating::Mul(level, CoinsPerLevel);
+    if (GameUI::GetCoin() < price) {
         ShowNoMoney();
         return;
     }
     // The heads refresh inside DecCoin, while the old level is still stored.
-    GameUI::DecCoin(level * CoinsPerLevel);
-    SetLevel(level + 1);
+    GameUI::DecCoin(price);
+    SetLevel(Saturating::Add(level, 1));
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Audio/AudioListener.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Scripts/Common/Language.h"
@@ -63,7 +64,7 @@ void InfectionUI::Start() {
 }
 
 void InfectionUI::ToggleSound() {
-    PlayerPrefs::SetInt(kVolumeKey, 1 - PlayerPrefs::GetInt(kVolumeKey, 0));
+    PlayerPrefs::SetInt(kVolumeKey, Saturating::Sub(1, PlayerPrefs::GetInt(kVolumeKey, 0)));
     UpdateVolume();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Platform/Core/Time.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Common/Language.h"
@@ -65,7 +66,7 @@ void TrainGameUI::ResetTimeScale(Transform* pause) { CampaignStage::ResetTimeSca
 
 void TrainGameUI::OnContinue() {
     CampaignStage::Leave("Defence");
-    PlayerPrefs::SetInt("game_tips", PlayerPrefs::GetInt("game_tips", 0) + 1);
+    PlayerPrefs::SetInt("game_tips", Saturating::Add(PlayerPrefs::GetInt("game_tips", 0), 1));
 }
 
 void TrainGameUI::Restart() { CampaignStage::Leave("main"); }

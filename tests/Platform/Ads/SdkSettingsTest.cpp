@@ -87,8 +87,11 @@ TEST_F(SdkSettingsTest, ABadValueIsNamedAndIgnored) {
         const char* key;
         const char* value;
     };
-    const Case cases[] = {{"ad_fill_rate", "1.5"},          {"ad_fill_rate", "most"},   {"ad_load_delay", "-1"},
-                          {"ad_force_fail", "sometimes"},   {"video_ads_supported", "2"}, {"ad_auto_close", "soon"}};
+    const Case cases[] = {
+        {"ad_fill_rate", "1.5"},        {"ad_fill_rate", "most"},     {"ad_load_delay", "-1"},
+        {"ad_force_fail", "sometimes"}, {"video_ads_supported", "2"}, {"ad_auto_close", "soon"},
+        {"ad_auto_close", "-1"},        {"ad_auto_close", "7200"},    {"ad_load_delay", "1e999"},
+        {"ad_fill_rate", "nan"},        {"ad_fill_rate", "0x1"},      {"ad_fill_rate", "0. 5"}};
     const SdkSettings defaults;
     for (const Case& c : cases) {
         std::string env = "OUTBREAK_" + std::string(c.key);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "App/CommandLine.h"
 
@@ -77,8 +80,103 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {{"--window-size", "1280"}, "bad value '1280' for --window-size (see outbreak --help)"},
         {{"--window-size", "0x720"}, "bad value '0x720' for --window-size (see outbreak --help)"},
         {{"--window-size", "1280x-1"}, "bad value '1280x-1' for --window-size (see outbreak --help)"},
+        {{"--headless=1"}, "option --headless takes no value (see outbreak --help)"},
+        {{"--help=yes"}, "option --help takes no value (see outbreak --help)"},
+        {{"--record"}, "option --record needs a value (see outbreak --help)"},
+        {{"--scene", "a", "--scene"}, "option --scene needs a value (see outbreak --help)"},
+        {{"stray"}, "unknown option 'stray' (see outbreak --help)"},
+        {{"--Headless"}, "unknown option '--Headless' (see outbreak --help)"},
+        {{"-x"}, "unknown option '-x' (see outbreak --help)"},
+        {{"--seconds", "--frames", "2"}, "bad value '--frames' for --seconds (see outbreak --help)"},
+        {{"--autoplay-days", "2", "--autoplay-days", "x"},
+         "bad value 'x' for --autoplay-days (see outbreak --help)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+}
+
+// Forms the parser takes, each with what it must give.
+struct Accepted {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<bool(const Options&)> check;
+};
+
+void PrintTo(const Accepted& a, std::ostream* os) { *os << a.name; }
+
+class CommandLineAccepts : public testing::TestWithParam<Accepted> {};
+
+TEST_P(CommandLineAccepts, TheOptionLandsInItsField) {
+    ParseResult r = ParseCommandLine(GetParam().args);
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(GetParam().check(r.options));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandLineAccepts,
+    testing::Values(
+        Accepted{
+            "ValueAfterAnEqualsSign", {"--seconds=2.5"}, [](const Options& o) { return o.seconds == 2.5; }},
+        Accepted{"TheLastOfARepeatedOptionWins",
+                 {"--scene", "a", "--scene", "b"},
+                 [](const Options& o) { return o.scene == "b"; }},
+        Accepted{"ShortHelp", {"-h"}, [](const Options& o) { return o.help; }},
+        Accepted{"Version", {"--version"}, [](const Options& o) { return o.version && !o.help; }},
+        Accepted{"RecordWithAScript",
+                 {"--script", "in.json", "--record", "out.json"},
+                 [](const Options& o) { return o.script == "in.json" && o.record == "out.json"; }},
+        Accepted{"AValueThatLooksLikeAnOption",
+                 {"--scene", "-h"},
+                 [](const Options& o) { return o.scene == "-h" && !o.help; }},
+        Accepted{"ZeroSeconds", {"--seconds", "0"}, [](const Options& o) { return o.seconds == 0.0; }},
+        Accepted{"NothingAtAll", {}, [](const Options& o) { return !o.headless && !o.scene && !o.help; }},
+        Accepted{"ControlCharactersInATextAreKept",
+                 {"--scene", "a\tb"},
+                 [](const Options& o) { return o.scene == "a\tb"; }}),
+    [](const testing::TestParamInfo<Accepted>& info) { return std::string(info.param.name); });
+
+// The README shows the help text as it is; the table that makes it is the one that parses.
+TEST(CommandLine, TheReadmeShowsTheHelpTextAsItIs) {
+    std::ifstream in(std::filesystem::path(OUTBREAK_TEST_FIXTURES).parent_path().parent_path() / "README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string help = HelpText();
+    EXPECT_NE(readme.str().find("```\n" + help + "```"), std::string::npos) << help;
+}
+
+TEST(CommandLine, EveryOptionTheHelpNamesIsParsed) {
+    std::istringstream help(HelpText());
+    int options = 0;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        std::vector<std::string> args = {name};
+        // A value name is in capitals (NAME, S, N, WxH); the text after it is not.
+        if (!value.empty() && std::isupper(static_cast<unsigned char>(value[0])))
+            args.push_back(value == "WxH" ? "2x2" : value == "MODE" ? "rescue" : "1");
+        EXPECT_EQ(ParseCommandLine(args).error, "") << line;
+        ++options;
+    }
+    EXPECT_GT(options, 0);
+}
+
+TEST(Program, VersionNamesTheProjectsVersion) {
+    ProgramRun r = RunProgram("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind(std::string("outbreak ") + OUTBREAK_VERSION + " (", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(" build)\n"), std::string::npos) << r.out;
+}
+
+TEST(Program, TheLogsFirstLineSaysVersionBuildAndRenderer) {
+    TempDir dir("banner");
+    ASSERT_EQ(RunProgram("--headless --frames 1 --data-dir " + dir.str()).code, 0);
+    std::ifstream log(dir.str() + "/logs/outbreak.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_NE(first.find(std::string("Outbreak Express ") + OUTBREAK_VERSION + " ("), std::string::npos)
+        << first;
+    EXPECT_NE(first.find(" build), headless, no renderer"), std::string::npos) << first;
 }
 
 TEST(Program, HeadlessRunExitsCleanly) {

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <random>
 
 #include "DataFixture.h"
 #include "DataTestTypes.h"
+#include "Platform/Core/SceneManager.h"
 #include "Platform/Data/AssetCheck.h"
 
 namespace {
@@ -61,6 +64,73 @@ TEST(AssetCheck, TheProgramListsProblemsAndFails) {
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.out, testing::HasSubstr("broken/Prefabs/loop.json: the template includes itself\n"));
     EXPECT_THAT(r.out, testing::HasSubstr(": 1 scenes, 3 templates, "));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The data fixture copied into a temporary folder, with links in it and out of it.
+class LinkedAssets : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        root_ = fs::temp_directory_path() /
+                ("outbreak-links-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        assets_ = root_ / "data";
+        fs::create_directories(root_);
+        fs::copy(fs::path(OUTBREAK_TEST_FIXTURES) / "data", assets_, fs::copy_options::recursive);
+        fs::copy_file(assets_ / "Scenes" / "plain.json", root_ / "outside.json");
+        fs::copy_file(assets_ / "Prefabs" / "Squad.json", root_ / "outside-template.json");
+        fs::create_symlink(root_ / "outside.json", assets_ / "Scenes" / "escape.json");
+        fs::create_symlink(root_ / "outside-template.json", assets_ / "Prefabs" / "escape.json");
+        fs::create_directories(assets_ / "Other");
+        std::ofstream(assets_ / "Other" / "bad.json") << "{ \"objects\": [ }";
+        fs::create_symlink("../Other/bad.json", assets_ / "Scenes" / "alias.json");
+        fs::create_directories(assets_ / "Prefabs" / "Folder.json");
+        std::ofstream(assets_ / "Scenes" / "loader.json")
+            << R"({ "objects": [ { "name": "Menu", "components": [ { "type": "SceneLoader" }, { "type": "Kinds",
+                 "onClick": { "target": "/Menu", "component": "SceneLoader", "method": "Load", "argument": "nowhere" },
+                 "bindings": [ { "target": "/Menu", "component": "SceneLoader", "method": "Load", "argument": "plain" } ]
+               } ] } ] })";
+        previous_ = Application::assetsPath();
+    }
+    void TearDown() override {
+        Application::SetAssetsPath(previous_);
+        Data::ForgetTemplatePlans();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path root_, assets_, previous_;
+};
+
+TEST_F(LinkedAssets, TheCheckNamesFilesAsTheyAreAndRefusesWhatLeadsOut) {
+    AssetReport report = CheckAssets(assets_);
+    EXPECT_THAT(
+        report.problems,
+        testing::UnorderedElementsAre(
+            "data/Scenes/alias.json: line 1, column 16: syntax error while parsing value - unexpected '}'; "
+            "expected '[', '{', or a literal",
+            "data/Scenes/escape.json: leads out of the assets folder; refused",
+            R"(data/Scenes/loader.json: /objects/0/components/1/onClick/argument: no scene named "nowhere")",
+            "data/Prefabs/escape.json: leads out of the assets folder; refused",
+            "data/Prefabs/Folder.json: is a folder, not a file"));
+}
+
+TEST_F(LinkedAssets, ASceneFileThatLeadsOutIsRefusedWhenLoadedAndReported) {
+    Application::SetAssetsPath(assets_);
+    EXPECT_TRUE(SceneManager::Exists("escape")) << "refused, not silently missing";
+    TestWorld world;
+    EXPECT_FALSE(SceneManager::LoadNow(world, "escape"));
+    EXPECT_TRUE(
+        Log::Contains(Log::Level::Error, "data/Scenes/escape.json: leads out of the assets folder; refused"));
+    EXPECT_TRUE(SceneManager::LoadNow(world, "plain")) << "a scene inside the folder still loads";
+
+    Result r = Outbreak("--headless --frames 1 --scene escape --assets " + assets_.string() + " --data-dir " +
+                        (root_ / "save").string());
+    EXPECT_EQ(r.code, 1);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/Screen.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Input/InputRecorder.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/UI/GuiEvent.h"
 #include "Platform/UI/UITestWorld.h"
@@ -114,10 +117,27 @@ const BadScript kBadScripts[] = {
     {"negativeTime", R"({"steps": [{"at": -1, "key": "A"}]})", "\"at\" must be 0 or more"},
     {"unknownKey", R"({"steps": [{"at": 0, "key": "Banana"}]})", "unknown key \"Banana\""},
     {"badPointer", R"({"steps": [{"at": 0, "pointer": "tap", "pos": [1, 2]}]})", "down, move or up"},
-    {"downWithoutPos", R"({"steps": [{"at": 1, "key": "A"}, {"at": 2, "pointer": "down"}]})", "step 1: \"pointer\": \"down\" needs \"pos\""},
+    {"downWithoutPos", R"({"steps": [{"at": 1, "key": "A"}, {"at": 2, "pointer": "down"}]})",
+     "step 1: \"pointer\": \"down\" needs \"pos\""},
     {"badPos", R"({"steps": [{"at": 0, "pointer": "down", "pos": [1]}]})", "\"pos\" must be [x, y]"},
     {"emptyClick", R"({"steps": [{"at": 0, "click": ""}]})", "needs an object path"},
     {"nothingToDo", R"({"steps": [{"at": 0}]})", "needs one of"},
+    {"negativeFrame", R"({"steps": [{"at": 0, "frame": -1, "key": "A"}]})",
+     "\"frame\" must be a whole number"},
+    {"fractionalFrame", R"({"steps": [{"at": 0, "frame": 1.5, "key": "A"}]})",
+     "\"frame\" must be a whole number"},
+    {"badKeyState", R"({"steps": [{"at": 0, "key": "A", "state": "held"}]})", "\"state\" is down or up"},
+    {"badButton", R"({"steps": [{"at": 0, "pointer": "down", "button": 3, "pixels": [1, 2]}]})",
+     "\"button\" is 0, 1 or 2"},
+    {"badPixels", R"({"steps": [{"at": 0, "pointer": "move", "pixels": "here"}]})",
+     "\"pixels\" must be [x, y]"},
+    {"badStick", R"({"steps": [{"at": 0, "stick": [1]}]})", "\"stick\" must be [x, y]"},
+    {"zeroWindow", R"({"steps": [{"at": 0, "window": [0, 720]}]})", "\"window\" is [width, height]"},
+    {"unknownWindowWord", R"({"steps": [{"at": 0, "window": "maximised"}]})",
+     "\"fullscreen\" or \"windowed\""},
+    {"negativeFrameTime", R"({"frames": [0.016, -1], "steps": []})", "frame 1: a frame time is seconds"},
+    {"framesNotAList", R"({"frames": 5, "steps": []})", "\"frames\" is an array"},
+    {"checkWithoutDigest", R"({"checks": [{"frame": 3}], "steps": []})", "a check is"},
 };
 
 class ScriptErrors : public testing::TestWithParam<BadScript> {};
@@ -152,6 +172,84 @@ TEST(InputScripts, KeysAreHeldForTheirTimeAndPositionsScaleToTheScreen) {
     EXPECT_TRUE(held[58]);
     EXPECT_FALSE(held[62]);
     EXPECT_TRUE(s.finished());
+}
+
+// What the recorder writes, played back as a script, gives the same input frame by frame: keys held
+// across frames, buttons other than the left, positions in the screen's own pixels, the stick and the
+// screen's size.
+TEST(InputRecording, PlayedBackGivesTheSameInputAtTheSameFrames) {
+    struct Seen {
+        bool w, wDown, right;
+        Vector3 mouse;
+        Vector2 stick;
+        int width;
+        bool operator==(const Seen&) const = default;
+    };
+    auto feed = [](int frame) {
+        if (frame == 2) Input::SetKey("W", true);
+        if (frame == 5) Input::SetKey("W", false);
+        if (frame == 3) Input::SetMousePosition({10.25f, 700.5f});
+        if (frame == 3) Input::SetMouseButton(1, true);
+        if (frame == 4) Input::SetMouseButton(1, false);
+        if (frame >= 1 && frame < 6) Input::SetGamepadLeftStick({0.5f, -0.75f});
+        if (frame == 6) Input::SetGamepadLeftStick({});
+        if (frame == 4) Screen::SetSize(1000, 500);
+    };
+    auto look = [] {
+        return Seen{Input::GetKey("W"),     Input::GetKeyDown("W"),    Input::GetMouseButton(1),
+                    Input::mousePosition(), Input::gamepadLeftStick(), Screen::width()};
+    };
+    std::vector<Seen> live, replayed;
+    nlohmann::json recording;
+    {
+        UITestWorld world(1280, 720);
+        InputRecorder recorder;
+        for (int frame = 0; frame < 8; ++frame) {
+            recorder.BeginFrame(1.0 / 60);
+            feed(frame);
+            world.Step();
+            live.push_back(look());
+        }
+        recording = recorder.ToJson();
+    }
+    EXPECT_EQ(recording["frames"].size(), 8u);
+    // The stick is written when it changes, not at every frame it is fed.
+    int sticks = 0;
+    for (const auto& step : recording["steps"]) sticks += step.contains("stick");
+    EXPECT_EQ(sticks, 2);
+
+    UITestWorld world(1280, 720);
+    InputScript script;
+    std::string why;
+    ASSERT_TRUE(script.Parse(recording, &why)) << why;
+    InputScript::SetProgramScript(script);
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step();
+        replayed.push_back(look());
+    }
+    InputScript::SetProgramScript(std::nullopt);
+    Screen::SetSize(1280, 720);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) EXPECT_TRUE(replayed[i] == live[i]) << "frame " << i;
+}
+
+TEST(InputRecording, AStoppedRecorderHearsNothingMore) {
+    UITestWorld world(1280, 720);
+    nlohmann::json before;
+    {
+        InputRecorder recorder;
+        recorder.BeginFrame(0.1);
+        Input::SetKey("A", true);
+        world.Step();
+        before = recorder.ToJson();
+    }
+    Input::SetKey("A", false);  // no recorder to tell: must not reach the destroyed one
+    world.Step();
+    EXPECT_FALSE(Input::GetKey("A"));
+    int keys = 0;
+    for (const auto& step : before["steps"]) keys += step.contains("key");
+    EXPECT_EQ(keys, 1) << before;
+    EXPECT_EQ(InputRecorder::active(), nullptr);
 }
 
 }  // namespace

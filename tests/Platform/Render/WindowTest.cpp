@@ -73,4 +73,96 @@ TEST_F(WindowKeys, ClosingTheWindowAsksTheGameToQuit) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
+// Reads the window's events (as the input system would) and presents a frame, until the window's
+// placement holds still for a few frames or the frames run out.
+Window::Placement Settle(Window& w) {
+    Window::Placement last = w.placement();
+    int still = 0;
+    for (int frame = 0; frame < 200 && still < 5; ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) w.HandleEvent(e);
+        w.Swap();
+        SDL_Delay(5);
+        Window::Placement now = w.placement();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+SDL_Rect DisplayOf(Window& w) {
+    SDL_Rect b{};
+    int display = SDL_GetWindowDisplayIndex(w.sdlWindow());
+    SDL_GetDisplayBounds(display < 0 ? 0 : display, &b);
+    return b;
+}
+
+class WindowPlacement : public WindowKeys {
+protected:
+    void Reopen(Window::Options o) {
+        window.reset();
+        o.vsync = false;
+        std::string error;
+        window = Window::Open(o, &error);
+        ASSERT_TRUE(window) << error;
+    }
+};
+
+TEST_F(WindowPlacement, ToggledTwiceTheWindowIsBackWhereItWasAtItsSize) {
+    Window::Options o;
+    o.width = 640;
+    o.height = 360;
+    o.x = 100;
+    o.y = 80;
+    Reopen(o);
+    const Window::Placement before = Settle(*window);
+    EXPECT_EQ(before, (Window::Placement{100, 80, 640, 360, false}));
+
+    window->ToggleFullscreen();
+    Window::Placement full = Settle(*window);
+    const SDL_Rect display = DisplayOf(*window);
+    // The picture is drawn at the size the window really has: the whole display.
+    EXPECT_EQ(window->drawableWidth(), display.w);
+    EXPECT_EQ(window->drawableHeight(), display.h);
+    EXPECT_EQ(Screen::width(), display.w);
+    EXPECT_EQ(Screen::height(), display.h);
+    EXPECT_TRUE(Screen::fullScreen());
+    // What is kept while fullscreen is the window to go back to.
+    EXPECT_EQ(full, (Window::Placement{100, 80, 640, 360, true}));
+
+    window->ToggleFullscreen();
+    EXPECT_EQ(Settle(*window), before);
+    EXPECT_EQ(window->drawableWidth(), 640);
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_FALSE(Screen::fullScreen());
+}
+
+TEST_F(WindowPlacement, AWindowOpenedFullscreenKeepsTheSizeItWillGoBackTo) {
+    Window::Options o;
+    o.width = 800;
+    o.height = 450;
+    o.fullscreen = true;
+    Reopen(o);
+    Window::Placement p = Settle(*window);
+    EXPECT_TRUE(p.fullscreen);
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 450);
+    EXPECT_EQ(window->drawableWidth(), DisplayOf(*window).w);
+    window->SetFullscreen(false);
+    EXPECT_EQ(Settle(*window).width, 800);
+}
+
+TEST_F(WindowPlacement, APlaceOffEveryDisplayIsNotKept) {
+    Window::Options o;
+    o.width = 320;
+    o.height = 200;
+    o.x = -5000;
+    o.y = 90000;
+    Reopen(o);
+    Window::Placement p = Settle(*window);
+    const SDL_Rect display = DisplayOf(*window);
+    SDL_Point corner{p.x, p.y};
+    EXPECT_TRUE(SDL_PointInRect(&corner, &display)) << p.x << "," << p.y;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "Platform/Core/PlainUser.h"
 #include "Platform/Storage/DataDir.h"
 
 namespace fs = std::filesystem;
@@ -111,7 +112,8 @@ TEST_F(DataDirTest, UnusableFolderGivesOneLineNamingIt) {
 }
 
 TEST_F(DataDirTest, ReadOnlyFolderIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    PlainUser plain;
+    if (!plain.ok()) GTEST_SKIP() << "file permissions do not apply to this user";
     fs::create_directories(root / "locked");
     fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     DataDirResult result = ResolveDataDir((root / "locked").string(), Env({}));

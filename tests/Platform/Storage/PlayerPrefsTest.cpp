@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/PlainUser.h"
 #include "Platform/Storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -293,7 +294,8 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideWithAnErrorLineAndDefaultsAppl
 }
 
 TEST_F(PlayerPrefsTest, ReadOnlyFileStaysInPlaceAndItsValuesAreRead) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+    PlainUser plain;
+    if (!plain.ok()) GTEST_SKIP() << "file permissions do not apply to this user";
     ASSERT_TRUE(PlayerPrefs::Open(File()));
     PlayerPrefs::SetInt("coin", 5);
     PlayerPrefs::Close();
@@ -317,13 +319,17 @@ TEST_F(PlayerPrefsTest, EveryWriteThatReturnedSurvivesAKilledProcess) {
     // A one-page pipe keeps the writer at most a thousand writes ahead, so the kill lands midway.
     ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
 
+    const fs::path log = dir.path() / "writer.log";
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeFds[0]);
+        Log::SetConsole(false);
+        if (!Log::OpenFile(log.string())) ::_exit(4);
         if (!PlayerPrefs::Open(File())) ::_exit(2);
         for (int i = 0; i < kWrites; ++i) {
             PlayerPrefs::SetInt("key" + std::to_string(i), i);
+            Log::Info("saved key" + std::to_string(i));
             if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(3);
         }
         ::_exit(0);
@@ -351,6 +357,15 @@ TEST_F(PlayerPrefsTest, EveryWriteThatReturnedSurvivesAKilledProcess) {
         if (PlayerPrefs::GetInt("key" + std::to_string(i), -1) != i) missing.push_back(i);
     EXPECT_TRUE(missing.empty()) << missing.size() << " returned writes lost, first "
                                  << (missing.empty() ? -1 : missing.front());
+
+    // The log's last line is the writer's last: nothing it logged waited in a buffer.
+    std::istringstream lines(ReadBytes(log));
+    std::string line, lastLine;
+    while (std::getline(lines, line))
+        if (!line.empty()) lastLine = line;
+    const std::string::size_type at = lastLine.rfind("saved key");
+    ASSERT_NE(at, std::string::npos) << lastLine;
+    EXPECT_GE(std::stoi(lastLine.substr(at + 9)), last) << "the log lost lines written before the kill";
 }
 
 TEST_F(PlayerPrefsTest, DeletedFileIsRecreatedFromMemoryOnTheNextWrite) {
@@ -404,5 +419,196 @@ TEST_F(PlayerPrefsTest, UncreatableFileLeavesAWorkingStoreInMemory) {
     EXPECT_EQ(PlayerPrefs::GetInt("coin"), 3);
     EXPECT_EQ(ReadBytes(dir.path() / "plain"), "a regular file");
 }
+
+// Another process holding the store's lock from the moment it is made until Release.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, const char* sql) {
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready_[0]);
+            ::close(release_[1]);
+            sqlite3* db = nullptr;
+            char held = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (::write(ready_[1], &held, 1) != 1) ::_exit(1);
+            while (::read(release_[0], &held, 1) > 0) {
+            }
+            ::_exit(0);  // the kernel drops the locks; nothing is written
+        }
+        ::close(ready_[1]);
+        ::close(release_[0]);
+        char held = 0;
+        held_ = ::read(ready_[0], &held, 1) == 1 && held;
+        ::close(ready_[0]);
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool held() const { return held_; }
+    void Release() {
+        if (pid_ <= 0) return;
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+fs::path Side(const fs::path& file, const char* suffix) { return file.string() + suffix; }
+
+// A store whose values "coin" 5 and "day" 3 are still in its write-ahead log, as a killed game leaves it.
+void StoreInLog(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::string sql = std::string("PRAGMA journal_mode=WAL;") + kSchema +
+                            "INSERT INTO prefs VALUES('coin', 5); INSERT INTO prefs VALUES('day', 3);";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(fs::exists(Side(file, "-wal")));
+}
+
+// The same values checkpointed into the file and the log gone, as a game that ended well leaves it.
+void StoreInFile(const fs::path& file) {
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    PlayerPrefs::SetInt("coin", 5);
+    PlayerPrefs::SetInt("day", 3);
+    for (int i = 0; i < 3000; ++i) PlayerPrefs::SetInt("filler" + std::to_string(i), i);
+    PlayerPrefs::UseMemory();
+    ASSERT_FALSE(fs::exists(Side(file, "-wal")));
+}
+
+void Chmod(const fs::path& file, fs::perms perms) { fs::permissions(file, perms); }
+
+struct StoreFault {
+    const char* name;
+    void (*make)(const fs::path& file);
+    // Puts the fault in place; returns what takes it away again (none: the file is damaged for good).
+    std::function<std::function<void()>(const fs::path& file)> cause;
+    bool opens = false;     // Open succeeds in spite of it (the first write meets it)
+    bool readable = false;  // the values can be read while it lasts
+    bool permissions = false;
+};
+
+void PrintTo(const StoreFault& f, std::ostream* os) { *os << f.name; }
+
+std::function<void()> Truncate(const fs::path& file, uintmax_t size) {
+    fs::resize_file(file, size);
+    return nullptr;
+}
+
+std::function<void()> Unreadable(const fs::path& file) {
+    Chmod(file, fs::perms::none);
+    return [file] { Chmod(file, fs::perms::owner_read | fs::perms::owner_write); };
+}
+
+std::function<void()> Locked(const fs::path& file, const char* sql) {
+    auto holder = std::make_shared<LockHolder>(file, sql);
+    EXPECT_TRUE(holder->held()) << sql;
+    return [holder] { holder->Release(); };
+}
+
+const StoreFault kStoreFaults[] = {
+    {"TruncatedToHalf", StoreInFile, [](const fs::path& f) { return Truncate(f, fs::file_size(f) / 2); }},
+    {"TruncatedInsideItsHeader", StoreInFile, [](const fs::path& f) { return Truncate(f, 60); }},
+    {"Zeroed", StoreInFile,
+     [](const fs::path& f) {
+         WriteBytes(f, std::string(fs::file_size(f), '\0'));
+         return std::function<void()>();
+     }},
+    {"Garbage", StoreInFile,
+     [](const fs::path& f) {
+         WriteBytes(f, Garbage(fs::file_size(f), 9));
+         return std::function<void()>();
+     }},
+    {"DatabaseMode000", StoreInFile, [](const fs::path& f) { return Unreadable(f); }, false, false, true},
+    {"LogMode000", StoreInLog, [](const fs::path& f) { return Unreadable(Side(f, "-wal")); }, false, false,
+     true},
+    {"SharedMemoryMode000", StoreInLog, [](const fs::path& f) { return Unreadable(Side(f, "-shm")); }, false,
+     false, true},
+    {"FolderInPlaceOfTheLog", StoreInFile,
+     [](const fs::path& f) {
+         fs::create_directory(Side(f, "-wal"));
+         return std::function<void()>([f] { fs::remove(Side(f, "-wal")); });
+     }},
+    {"WriterInAnotherProcess", StoreInLog, [](const fs::path& f) { return Locked(f, "BEGIN IMMEDIATE"); },
+     true, true},
+    {"ExclusiveLockInAnotherProcess", StoreInLog,
+     [](const fs::path& f) {
+         return Locked(f, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;");
+     }},
+};
+
+class StoreFaultTest : public PlayerPrefsTest, public testing::WithParamInterface<StoreFault> {};
+
+TEST_P(StoreFaultTest, ADamagedFileIsMovedAsideAndAnIntactOneKeptUntilItCanBeUsedAgain) {
+    const StoreFault& fault = GetParam();
+    PlainUser plain;
+    if (fault.permissions && !plain.ok()) GTEST_SKIP() << "file permissions do not apply to this user";
+    const fs::path file = File();
+    fault.make(file);
+    if (HasFatalFailure()) return;
+    std::function<void()> remove = fault.cause(file);
+    const std::string bytes = ReadBytes(file), logBytes = ReadBytes(Side(file, "-wal"));
+    auto asides = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path());
+        return found;
+    };
+    Log::ClearCapture();
+
+    const bool opened = PlayerPrefs::Open(file);
+    if (!remove) {
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(asides().size(), 1u);
+        EXPECT_TRUE(ReadBytes(asides()[0]) == bytes) << "the moved-aside file differs from the damaged one";
+        EXPECT_EQ(PlayerPrefs::GetInt("coin", 7), 7);
+        EXPECT_FALSE(PlayerPrefs::Unsaved());
+        EXPECT_EQ(Lines(Log::Level::Error).size(), 1u);
+        return;
+    }
+    EXPECT_EQ(opened, fault.opens);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", 7), fault.readable ? 5 : 7);
+    PlayerPrefs::SetInt("people", 2);
+    PlayerPrefs::SetInt("coin", 6);
+    EXPECT_TRUE(PlayerPrefs::Unsaved());
+    EXPECT_EQ(PlayerPrefs::GetInt("people"), 2);
+    EXPECT_TRUE(asides().empty()) << "an intact file was moved aside";
+    EXPECT_TRUE(ReadBytes(file) == bytes) << "the file was changed";
+    EXPECT_TRUE(ReadBytes(Side(file, "-wal")) == logBytes) << "the write-ahead log was changed";
+    std::vector<std::string> errors = Lines(Log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u) << "said once, not at every change";
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+
+    remove();
+    PlayerPrefs::SetInt("kill", 4);
+    EXPECT_FALSE(PlayerPrefs::Unsaved());
+    // What could not be read is the player's progress and wins over this run's; the rest is added.
+    const int coin = fault.readable ? 6 : 5;
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"coin", coin}, {"day", 3}, {"kill", 4}, {"people", 2}};
+    auto game = [](std::vector<std::pair<std::string, int>> all) {
+        std::erase_if(all, [](const auto& kv) { return kv.first.starts_with("filler"); });
+        return all;
+    };
+    EXPECT_EQ(game(PlayerPrefs::All()), expected);
+    Reopen();
+    EXPECT_EQ(game(PlayerPrefs::All()), expected);
+    EXPECT_EQ(Lines(Log::Level::Error).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, testing::ValuesIn(kStoreFaults),
+                         [](const testing::TestParamInfo<StoreFault>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

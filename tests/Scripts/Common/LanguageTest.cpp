@@ -37,7 +37,7 @@ private:
 
 TEST(LanguageTable, KeepsEntryOrderAndExactTexts) {
     const auto& table = Language::LanguageDictionary();
-    ASSERT_EQ(table.size(), 66u);
+    ASSERT_EQ(table.size(), 68u);
     EXPECT_EQ(Language::LanguageList(), std::vector<int>{6});
     EXPECT_EQ(table.front().English, "Click Move");
     EXPECT_EQ(table.front().Translations, std::vector<std::string>{"点击移动"});
@@ -54,6 +54,9 @@ TEST(LanguageTable, KeepsEntryOrderAndExactTexts) {
     EXPECT_EQ(table[64].Translations[0], "关");
     EXPECT_EQ(table[65].English, " ");
     EXPECT_EQ(table[65].Translations[0], "天");
+    // The game's own texts come after the table's, so lookups of the others are unchanged.
+    EXPECT_EQ(table[66].English, "Progress is not being saved");
+    EXPECT_EQ(table[67].Translations[0], "存档文件无法写入");
 
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i].Translations.size(), 1u) << i + 1;
@@ -201,6 +204,9 @@ const std::map<std::string, std::string> kSubstringRoundTripQuirks = {
      "Game Tips：点击拉动就可以控制角色"},
     {"Complete the infection", "Complete the Infection"},  // "Infection": "Complete the 丧尸模式"
     {"Lock", "未Unlock"},  // back from "未解锁", "解锁" (Unlock) comes first
+    // The single space (" ", 天) comes before the game's own texts: "Progress天is not being saved".
+    {"Progress is not being saved", "Progress天is not being saved"},
+    {"The save file cannot be written", "The天save file cannot be written"},
 };
 
 TEST_F(DeviceLanguage, EveryEntryRoundTrips) {

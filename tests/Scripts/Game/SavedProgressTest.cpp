@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -107,6 +107,47 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {{"coin", 501}}}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return "case" + std::to_string(info.index); });
+
+// Sums that would leave the 32-bit range stop at its ends (a mend: they used to wrap around).
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SavedProgress,
+    testing::Values(
+        ProgressCase{
+            "CoinsAddedAtTheTop", {{"coin", INT_MAX}}, [] { GameUI::AddCoin(1); }, {{"coin", INT_MAX}}},
+        ProgressCase{"CoinsSpentAtTheBottom",
+                     {{"coin", INT_MIN}},
+                     [] { GameUI::DecCoin(1); },
+                     {{"coin", INT_MIN}},
+                     true},
+        ProgressCase{"TheMostNegativeSpending",
+                     {{"coin", 0}},
+                     [] { GameUI::DecCoin(INT_MIN); },
+                     {{"coin", INT_MAX}},
+                     true},
+        ProgressCase{"PeopleAddedAtTheTop",
+                     {{"people", INT_MAX - 1}},
+                     [] { GameUI::AddPeople(5); },
+                     {{"people", INT_MAX}},
+                     true},
+        ProgressCase{"PeopleSpentAtTheBottom",
+                     {{"people", INT_MIN}},
+                     [] { GameUI::DecPeople(1); },
+                     {{"people", INT_MIN}}},
+        ProgressCase{
+            "KillsBelowTheBottom", {{"kill", INT_MIN}}, [] { GameUI::DecKill(1); }, {{"kill", INT_MIN}}},
+        ProgressCase{"TheTopLevelsUpgradePrice",
+                     {{"SoldierLevel2", INT_MAX / 10}},
+                     [] { EXPECT_EQ(SoldierUI::GetCoin(2), INT_MAX); },
+                     {{"SoldierLevel2", INT_MAX / 10}}},
+        ProgressCase{"AStageAtTheTopLevel",
+                     {{"level", INT_MAX}},
+                     [] {
+                         GameObject& root = GameObject::Create("Canvas");
+                         GameUI& stage = root.AddComponent<GameUI>();
+                         stage.OnContinue();
+                     },
+                     {{"kill", 100}, {"level", INT_MAX}, {"soldier0", 0}}}),
+    [](const testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.label); });
 
 TEST(SavedProgressRoster, GoneRosterIsNotCalled) {
     TestWorld world;

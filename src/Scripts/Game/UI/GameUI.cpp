@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/DefendGame/SoldierHeadUI.h"
@@ -44,7 +45,7 @@ void GameUI::Awake() {
         if (self) self->Restart();
     });
 
-    SetKill(std::min(GetLevel() * 10 + 10, MaxMission));
+    SetKill(std::min(Saturating::Add(Saturating::Mul(GetLevel(), 10), 10), MaxMission));
     Win = false;
     KillCoin = 0;
     RescuePeople = 0;
@@ -70,7 +71,7 @@ void GameUI::OnClickPause() {
 }
 
 void GameUI::OnContinue() {
-    SetLevel(GetLevel() + 1);
+    SetLevel(Saturating::Add(GetLevel(), 1));
     CampaignStage::Leave("Train");
 }
 
@@ -95,25 +96,25 @@ void GameUI::GameOver(Transform* root) {
     UIPath::Show(root, "Gameover", true);
 }
 
-// No clamping anywhere: callers check the balance before they spend.
+// Callers check the balance before they spend; the sums stop at the ends of the 32-bit range.
 
 int GameUI::GetCoin() { return PlayerPrefs::GetInt("coin", 0); }
-void GameUI::AddCoin(int coin) { PlayerPrefs::SetInt("coin", GetCoin() + coin); }
+void GameUI::AddCoin(int coin) { PlayerPrefs::SetInt("coin", Saturating::Add(GetCoin(), coin)); }
 void GameUI::DecCoin(int coin) {
-    PlayerPrefs::SetInt("coin", GetCoin() - coin);
+    PlayerPrefs::SetInt("coin", Saturating::Sub(GetCoin(), coin));
     RefreshRoster();
 }
 
 int GameUI::GetPeople() { return PlayerPrefs::GetInt("people", 0); }
 void GameUI::AddPeople(int people) {
-    PlayerPrefs::SetInt("people", GetPeople() + people);
+    PlayerPrefs::SetInt("people", Saturating::Add(GetPeople(), people));
     RefreshRoster();
 }
-void GameUI::DecPeople(int people) { PlayerPrefs::SetInt("people", GetPeople() - people); }
+void GameUI::DecPeople(int people) { PlayerPrefs::SetInt("people", Saturating::Sub(GetPeople(), people)); }
 
 int GameUI::GetKill() { return PlayerPrefs::GetInt("kill", 0); }
 void GameUI::SetKill(int kill) { PlayerPrefs::SetInt("kill", kill); }
-void GameUI::DecKill(int kill) { PlayerPrefs::SetInt("kill", GetKill() - kill); }
+void GameUI::DecKill(int kill) { PlayerPrefs::SetInt("kill", Saturating::Sub(GetKill(), kill)); }
 
 int GameUI::GetLevel() { return PlayerPrefs::GetInt("level", 1); }
 void GameUI::SetLevel(int level) { PlayerPrefs::SetInt("level", level); }

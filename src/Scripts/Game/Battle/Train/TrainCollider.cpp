@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Data/Instantiate.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Collision.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -36,7 +37,7 @@ void TrainCollider::OnTriggerEnter(Collider& other) {
         return;
     }
     if (obj.CompareTag("People")) {
-        ++GameUI::RescuePeople;
+        GameUI::RescuePeople = Saturating::Add(GameUI::RescuePeople, 1);
         GameUI::AddPeople(1);
         ShowPeopleTake(obj.transform());
         Destroy(obj);

@@ -6,6 +6,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Data/Instantiate.h"
+#include "Platform/Math/Saturating.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBullet.h"
@@ -136,7 +137,7 @@ void ZombieAI::Hit(float atk) {
     ShowDeadFx();
     ShowCoinFx();
     Destroy(gameObject());
-    GameUI::KillCoin += Coin;
+    GameUI::KillCoin = Saturating::Add(GameUI::KillCoin, Coin);
     GameUI::AddCoin(Coin);
     GameUI::DecKill(1);
 }
