@@ -21,6 +21,7 @@
 #include "Platform/Input/InputScript.h"
 #include "Platform/Navigation/NavigationDebug.h"
 #include "Platform/Physics/PhysicsDebug.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
@@ -36,7 +37,8 @@ fs::path DefaultAssets() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path())
             if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
     }
     return fs::path(OUTBREAK_SOURCE_ASSETS);
@@ -65,7 +67,8 @@ int LoadStartScene(World& world, const Options& o) {
         Log::Error("Scene \"" + scene + "\" cannot be loaded; starting in \"main\"");
         if (SceneManager::LoadNow(world, "main")) return 0;
     }
-    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n", scene.c_str());
+    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n",
+                 scene.c_str());
     return 1;
 }
 
@@ -106,6 +109,9 @@ int RunWindowed(World& world, const Limits& limits, const Options& o) {
     wl.screenshotAt = o.screenshotAt.value_or(1.0);
     wl.width = o.windowWidth.value_or(wl.width);
     wl.height = o.windowHeight.value_or(wl.height);
+    // The command line's over the settings file's; read before the first frame so a bad value is
+    // reported at the start.
+    RenderScale::SetCurrent(o.renderScale ? RenderScale::Parse(*o.renderScale) : RenderScale::Load());
     return RunWindowLoop(world, wl);
 }
 
@@ -119,7 +125,9 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const Options& o = parsed.options;
     if (o.screenshot && o.headless) {
-        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        std::fprintf(
+            stderr,
+            "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
         return 2;
     }
     if (o.help) {
@@ -189,8 +197,10 @@ int RunApp(const std::vector<std::string>& args) {
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
-            if (o.headless) RunHeadless(world, limits);
-            else code = RunWindowed(world, limits, o);
+            if (o.headless)
+                RunHeadless(world, limits);
+            else
+                code = RunWindowed(world, limits, o);
         }
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
         // Headless runs have no view to draw the colliders in: they get the dump instead.

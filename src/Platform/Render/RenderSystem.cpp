@@ -18,6 +18,7 @@
 #include "Platform/Render/Light.h"
 #include "Platform/Render/LineRenderer.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/ShaderProgram.h"
 #include "Platform/Render/SkinnedMeshRenderer.h"
 #include "Platform/Render/SpriteRenderer.h"
@@ -359,7 +360,8 @@ public:
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Warning("shadow map unavailable");
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Warning("shadow map unavailable");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
         glGenVertexArrays(1, &flatVao);
@@ -384,6 +386,9 @@ public:
         glDeleteTextures(1, &shadowTex);
         glDeleteBuffers(1, &flatVbo);
         glDeleteVertexArrays(1, &flatVao);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
     }
 
     static void Free(GpuMesh& m) {
@@ -418,8 +423,8 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         g.indexCount = int(mesh.indices.size());
         g.version = mesh.version();
@@ -484,7 +489,8 @@ public:
     // uniforms.
     void SetMaterialUniforms(const Material& m, Shade shade) {
         const bool plain = m.texture == ProceduralTexture::None;
-        ShaderProgram& p = shade == Shade::Mapped ? (plain ? lit : patterned) : (plain ? evenLit : evenPatterned);
+        ShaderProgram& p =
+            shade == Shade::Mapped ? (plain ? lit : patterned) : (plain ? evenLit : evenPatterned);
         if (current != &p) {
             p.Use();
             current = &p;
@@ -532,16 +538,24 @@ public:
         flatVerts.insert(flatVerts.end(), {va, vb, vc, va, vc, vd});
     }
 
-    // Marks the opaque panel rectangles in the depth buffer (nothing in colour).
-    void DrawOccluders(const RenderSystem::OccluderSource& source, int w, int h) {
-        if (!source) return;
-        static std::vector<RenderSystem::ScreenOccluder> rects;
-        rects.clear();
-        source(rects);
-        if (rects.empty()) return;
-        for (const auto& r : rects)
-            PushQuad({r.x0, r.y0, r.depth}, {r.x1, r.y0, r.depth}, {r.x1, r.y1, r.depth}, {r.x0, r.y1, r.depth},
+    // This frame's opaque panel rectangles, asked for once and marked in each depth buffer drawn.
+    std::vector<RenderSystem::ScreenOccluder> occluderRects;
+    void CollectOccluders(const RenderSystem::OccluderSource& source) {
+        occluderRects.clear();
+        if (source) source(occluderRects);
+    }
+
+    // Marks the opaque panel rectangles in the depth buffer (nothing in colour), `inset` window pixels
+    // inside their edges: a scaled-down scene keeps drawing the texels the upscale filter blends into
+    // the pixels beside a panel.
+    void MarkOccluders(int w, int h, float inset) {
+        for (const auto& r : occluderRects) {
+            const float x0 = r.x0 + inset, y0 = r.y0 + inset, x1 = r.x1 - inset, y1 = r.y1 - inset;
+            if (x1 <= x0 || y1 <= y0) continue;
+            PushQuad({x0, y0, r.depth}, {x1, y0, r.depth}, {x1, y1, r.depth}, {x0, y1, r.depth},
                      Color::white(), Color::white());
+        }
+        if (flatVerts.empty()) return;
         // Pixels (origin top left) to clip space; the window depth z to 2z − 1.
         const glm::mat4 pixels(2.0f / float(w), 0, 0, 0, 0, -2.0f / float(h), 0, 0, 0, 0, 2, 0, -1, 1, -1, 1);
         depth.Use();
@@ -558,30 +572,87 @@ public:
         glDepthFunc(GL_LEQUAL);
     }
 
+    // The off-screen target of a scaled-down scene: colour and depth, remade when the size changes.
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    bool BindSceneTarget(int w, int h) {
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        if (w == sceneW && h == sceneH) return true;
+        DriverAllocations driver;
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("render scale unavailable: the scene is drawn at the window's size");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            sceneW = sceneH = -1;
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        return true;
+    }
+
+    // The scaled scene stretched over the window (filtered), and the window's depth made ready for
+    // the interface: cleared, with the panels marked at full size.
+    void PresentScene(int w, int h) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        MarkOccluders(w, h, 0);
+    }
+
     void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
-              const RenderSystem::OccluderSource& occluders);
+              const RenderSystem::OccluderSource& occluders, float scale);
 };
 
 void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
-                    const RenderSystem::OccluderSource& occluders) {
+                    const RenderSystem::OccluderSource& occluders, float scale) {
     RenderStats& stats = RenderSystem::stats();
-    const int w = Screen::width(), h = Screen::height();
+    const int fullW = Screen::width(), fullH = Screen::height();
     Camera* cam = Camera::main();
-    glViewport(0, 0, w, h);
+    CollectOccluders(occluders);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fullW, fullH);
     glDepthMask(GL_TRUE);
+    stats.sceneWidth = fullW;
+    stats.sceneHeight = fullH;
     if (!cam) {
         glClearColor(0.09f, 0.1f, 0.13f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawOccluders(occluders, w, h);
+        MarkOccluders(fullW, fullH, 0);
         return;
     }
+    // At full scale the scene goes straight to the window, at no cost over an unscaled renderer.
+    const int scaledW = std::max(1, int(std::lround(float(fullW) * scale)));
+    const int scaledH = std::max(1, int(std::lround(float(fullH) * scale)));
+    const bool scaled = (scaledW < fullW || scaledH < fullH) && BindSceneTarget(scaledW, scaledH);
+    const unsigned target = scaled ? sceneFbo : 0;
+    const int w = scaled ? scaledW : fullW, h = scaled ? scaledH : fullH;
+    glViewport(0, 0, w, h);
+    stats.sceneWidth = w;
+    stats.sceneHeight = h;
     const glm::mat4 viewProj = cam->viewProjectionMatrix();
     const auto planes = FrustumPlanes(viewProj);
     const Vector3 camPos = cam->transform().position();
 
     Light* light = Light::main();
     const bool shadows = light && light->shadows;
-    glm::vec3 lightDir = light ? light->transform().forward().glm() : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
+    glm::vec3 lightDir =
+        light ? light->transform().forward().glm() : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
     lightDir = glm::normalize(lightDir);
 
     // Shadow volume: a box around the part of the view nearest the camera, snapped to whole texels so
@@ -597,8 +668,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         float texel = 2 * radius / float(kShadowSize);
         fl.x = std::floor(fl.x / texel) * texel;
         fl.y = std::floor(fl.y / texel) * texel;
-        glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius, -fl.z - 150.0f,
-                                    -fl.z + 150.0f);
+        glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius,
+                                    -fl.z - 150.0f, -fl.z + 150.0f);
         lightViewProj = proj * view;
         shadowPlanes = FrustumPlanes(lightViewProj);
     }
@@ -714,7 +785,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
 
@@ -722,7 +793,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     Color bg = cam->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawOccluders(occluders, w, h);
+    MarkOccluders(fullW, fullH, scaled ? 1.5f / scale : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -749,7 +820,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glUniform3f(p.Uniform("uGround"), ground.r * ai, ground.g * ai, ground.b * ai);
         glUniform1f(p.Uniform("uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
         glUniform3f(p.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
-        glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
+        glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                    fogOn);
         glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
         glUniform1i(p.Uniform("uShadowMap"), 1);
     }
@@ -800,7 +872,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     glUniformMatrix4fv(flat.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(flat.Uniform("uTexture"), 0);
     glUniform3f(flat.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
-    glUniform3f(flat.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
+    glUniform3f(flat.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                fogOn);
     glUniform3f(flat.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
 
     std::stable_sort(sprites.begin(), sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
@@ -819,7 +892,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             const Color& mc = sp->sharedMaterial->color;
             col = Color(col.r * mc.r, col.g * mc.g, col.b * mc.b, col.a * mc.a);
         }
-        PushQuad(corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f), col, col);
+        PushQuad(corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f), col,
+                 col);
         DrawFlat(SpriteImages::Get(sp->sprite.shape), false);
         stats.objects++;
     }
@@ -872,7 +946,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         DebugSource()(debugLines);
         if (!debugLines.empty()) {
             glDisable(GL_DEPTH_TEST);
-            const float pixel = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / float(std::max(1, Screen::height()));
+            const float pixel =
+                2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / float(std::max(1, Screen::height()));
             for (const DebugLine& l : debugLines) {
                 glm::vec3 a = l.from.glm(), b = l.to.glm();
                 glm::vec3 along = b - a;
@@ -889,6 +964,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (scaled) PresentScene(fullW, fullH);
 }
 
 void RenderSystem::SetDebugLineSource(DebugLineSource source) { DebugSource() = std::move(source); }
@@ -930,18 +1006,22 @@ void RenderSystem::Render() {
     if (!Window::Current()) return;
     RenderStats& s = stats();
     double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    const RenderScale& setting = RenderScale::Current();
     if (lastFrameClock_ > 0) {
         float ms = float((now - lastFrameClock_) * 1000.0);
         s.frameMs = s.frameMs * 0.9f + ms * 0.1f;
         s.fps = s.frameMs > 0 ? 1000.0f / s.frameMs : 0;
+        if (setting.automatic) scaleController_.Frame(now - lastFrameClock_);
     }
     lastFrameClock_ = now;
+    s.renderScale = setting.automatic ? scaleController_.scale()
+                                      : std::clamp(setting.fixed, RenderScale::kMin, RenderScale::kMax);
     s.drawCalls = s.triangles = s.objects = 0;
     uploadsAtStart_ = Texture2D::uploadCount();
     if (!gpu_) gpu_ = std::make_unique<GpuScene>();
     if (!gpu_->ok) return;
     gpu_->ReleaseMeshes();
-    gpu_->Draw(renderers_, billboards_, occluders_);
+    gpu_->Draw(renderers_, billboards_, occluders_, s.renderScale);
 }
 
 void RenderSystem::EndFrame() {
