@@ -37,8 +37,7 @@ fs::path DefaultAssets() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-             dir = dir.parent_path())
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
             if (fs::is_regular_file(dir / "assets" / "README.md")) return dir / "assets";
     }
     return fs::path(OUTBREAK_SOURCE_ASSETS);
@@ -67,8 +66,7 @@ int LoadStartScene(World& world, const Options& o) {
         Log::Error("Scene \"" + scene + "\" cannot be loaded; starting in \"main\"");
         if (SceneManager::LoadNow(world, "main")) return 0;
     }
-    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n",
-                 scene.c_str());
+    std::fprintf(stderr, "outbreak: the scene \"%s\" cannot be loaded (see the errors above)\n", scene.c_str());
     return 1;
 }
 
@@ -125,9 +123,7 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const Options& o = parsed.options;
     if (o.screenshot && o.headless) {
-        std::fprintf(
-            stderr,
-            "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
         return 2;
     }
     if (o.help) {
@@ -197,10 +193,8 @@ int RunApp(const std::vector<std::string>& args) {
 
         if (code == 0) {
             Limits limits{o.frames, o.seconds};
-            if (o.headless)
-                RunHeadless(world, limits);
-            else
-                code = RunWindowed(world, limits, o);
+            if (o.headless) RunHeadless(world, limits);
+            else code = RunWindowed(world, limits, o);
         }
         if (o.dumpScene) std::cout << DumpScene(world).dump(2) << std::endl;
         // Headless runs have no view to draw the colliders in: they get the dump instead.

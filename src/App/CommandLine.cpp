@@ -83,15 +83,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options& o = r.options;
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless},
-        {"--dump-prefs", &o.dumpPrefs},
-        {"--dump-scene", &o.dumpScene},
-        {"--check-assets", &o.checkAssets},
-        {"--debug-draw", &o.debugDraw},
-        {"--dev", &o.dev},
-        {"--autoplay", &o.autoplay},
-        {"--help", &o.help},
-        {"-h", &o.help},
+        {"--headless", &o.headless}, {"--dump-prefs", &o.dumpPrefs}, {"--dump-scene", &o.dumpScene},
+        {"--check-assets", &o.checkAssets}, {"--debug-draw", &o.debugDraw}, {"--dev", &o.dev},
+        {"--autoplay", &o.autoplay}, {"--help", &o.help}, {"-h", &o.help},
     };
     auto text = [](std::optional<std::string>& dst) {
         return Setter([&dst](const std::string& v) { return !v.empty() && (dst = v, true); });

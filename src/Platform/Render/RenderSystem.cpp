@@ -360,8 +360,7 @@ public:
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Warning("shadow map unavailable");
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Warning("shadow map unavailable");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
         glGenVertexArrays(1, &flatVao);
@@ -423,8 +422,8 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                     GL_STATIC_DRAW);
         glBindVertexArray(0);
         g.indexCount = int(mesh.indices.size());
         g.version = mesh.version();
@@ -489,8 +488,7 @@ public:
     // uniforms.
     void SetMaterialUniforms(const Material& m, Shade shade) {
         const bool plain = m.texture == ProceduralTexture::None;
-        ShaderProgram& p =
-            shade == Shade::Mapped ? (plain ? lit : patterned) : (plain ? evenLit : evenPatterned);
+        ShaderProgram& p = shade == Shade::Mapped ? (plain ? lit : patterned) : (plain ? evenLit : evenPatterned);
         if (current != &p) {
             p.Use();
             current = &p;
@@ -651,8 +649,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
 
     Light* light = Light::main();
     const bool shadows = light && light->shadows;
-    glm::vec3 lightDir =
-        light ? light->transform().forward().glm() : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
+    glm::vec3 lightDir = light ? light->transform().forward().glm() : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
     lightDir = glm::normalize(lightDir);
 
     // Shadow volume: a box around the part of the view nearest the camera, snapped to whole texels so
@@ -668,8 +665,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         float texel = 2 * radius / float(kShadowSize);
         fl.x = std::floor(fl.x / texel) * texel;
         fl.y = std::floor(fl.y / texel) * texel;
-        glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius,
-                                    -fl.z - 150.0f, -fl.z + 150.0f);
+        glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius, -fl.z - 150.0f,
+                                    -fl.z + 150.0f);
         lightViewProj = proj * view;
         shadowPlanes = FrustumPlanes(lightViewProj);
     }
@@ -820,8 +817,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         glUniform3f(p.Uniform("uGround"), ground.r * ai, ground.g * ai, ground.b * ai);
         glUniform1f(p.Uniform("uShadowStrength"), shadows ? light->shadowStrength : 0.0f);
         glUniform3f(p.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
-        glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                    fogOn);
+        glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
         glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
         glUniform1i(p.Uniform("uShadowMap"), 1);
     }
@@ -872,8 +868,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     glUniformMatrix4fv(flat.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(flat.Uniform("uTexture"), 0);
     glUniform3f(flat.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
-    glUniform3f(flat.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                fogOn);
+    glUniform3f(flat.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn);
     glUniform3f(flat.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
 
     std::stable_sort(sprites.begin(), sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
@@ -892,8 +887,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
             const Color& mc = sp->sharedMaterial->color;
             col = Color(col.r * mc.r, col.g * mc.g, col.b * mc.b, col.a * mc.a);
         }
-        PushQuad(corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f), col,
-                 col);
+        PushQuad(corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f), col, col);
         DrawFlat(SpriteImages::Get(sp->sprite.shape), false);
         stats.objects++;
     }
@@ -946,8 +940,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         DebugSource()(debugLines);
         if (!debugLines.empty()) {
             glDisable(GL_DEPTH_TEST);
-            const float pixel =
-                2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / float(std::max(1, Screen::height()));
+            const float pixel = 2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / float(std::max(1, Screen::height()));
             for (const DebugLine& l : debugLines) {
                 glm::vec3 a = l.from.glm(), b = l.to.glm();
                 glm::vec3 along = b - a;
