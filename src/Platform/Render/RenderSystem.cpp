@@ -226,6 +226,24 @@ void main() {
 }
 )";
 
+// The scaled-down scene stretched over the window: a quad over it, one filtered tap a pixel. On
+// llvmpipe this costs some 35 instructions a window pixel, what a fifth of the full-size scene's
+// pixels would.
+const char* kPresentVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 uv = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUV = uv;
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kPresentFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUV); }
+)";
+
 constexpr int kShadowSize = 1024;
 
 struct Instance {
@@ -310,7 +328,7 @@ RenderSystem::DebugLineSource& DebugSource() {
 class GpuScene {
 public:
     bool ok = false;
-    ShaderProgram lit, patterned, evenLit, evenPatterned, depth, flat;
+    ShaderProgram lit, patterned, evenLit, evenPatterned, depth, flat, present;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -336,7 +354,8 @@ public:
         if (!build(lit, "") || !build(patterned, patternedDefine) || !build(evenLit, evenDefine) ||
             !build(evenPatterned, evenDefine + patternedDefine) ||
             !depth.Build(kDepthVertex, kDepthFragment, &error) ||
-            !flat.Build(kFlatVertex, kFlatFragment, &error)) {
+            !flat.Build(kFlatVertex, kFlatFragment, &error) ||
+            !present.Build(kPresentVertex, kPresentFragment, &error)) {
             Log::Error("renderer: " + error);
             return;
         }
@@ -386,7 +405,8 @@ public:
         glDeleteBuffers(1, &flatVbo);
         glDeleteVertexArrays(1, &flatVao);
         glDeleteFramebuffers(1, &sceneFbo);
-        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteTextures(1, &sceneColor);
+        glDeleteVertexArrays(1, &presentVao);
         glDeleteRenderbuffers(1, &sceneDepth);
     }
 
@@ -571,23 +591,28 @@ public:
     }
 
     // The off-screen target of a scaled-down scene: colour and depth, remade when the size changes.
-    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0, presentVao = 0;
     int sceneW = 0, sceneH = 0;
     bool BindSceneTarget(int w, int h) {
         if (!sceneFbo) {
             glGenFramebuffers(1, &sceneFbo);
-            glGenRenderbuffers(1, &sceneColor);
+            glGenTextures(1, &sceneColor);
+            glGenVertexArrays(1, &presentVao);
             glGenRenderbuffers(1, &sceneDepth);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         if (w == sceneW && h == sceneH) return true;
         DriverAllocations driver;
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Warning("render scale unavailable: the scene is drawn at the window's size");
@@ -603,11 +628,23 @@ public:
     // The scaled scene stretched over the window (filtered), and the window's depth made ready for
     // the interface: cleared, with the panels marked at full size.
     void PresentScene(int w, int h) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        present.Use();
+        glUniform1i(present.Uniform("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(presentVao);
+        {
+            DriverAllocations driver;
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);  // never sampled while the next frame draws into it
+        RenderSystem::stats().drawCalls++;
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         MarkOccluders(w, h, 0);
@@ -656,13 +693,16 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     // shadows do not shimmer as the camera moves.
     glm::mat4 lightViewProj(1.0f);
     std::array<Plane, 6> shadowPlanes{};
+    // A scaled-down scene draws its shadows into the same share of the map: as many shadow texels to
+    // a scene pixel as at full size, and the map's fill, most of the shadow pass, shrinks with it.
+    const int shadowSize = scaled ? std::max(256, int(std::lround(float(kShadowSize) * scale))) : kShadowSize;
     if (shadows) {
         float radius = light->shadowDistance * 0.5f;
         glm::vec3 focus = (camPos + cam->transform().forward() * radius).glm();
         glm::vec3 up = std::fabs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::mat4 view = glm::lookAt(glm::vec3(0), lightDir, up);
         glm::vec4 fl = view * glm::vec4(focus, 1);
-        float texel = 2 * radius / float(kShadowSize);
+        float texel = 2 * radius / float(shadowSize);
         fl.x = std::floor(fl.x / texel) * texel;
         fl.y = std::floor(fl.y / texel) * texel;
         glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius, -fl.z - 150.0f,
@@ -761,11 +801,12 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     // 1. Shadow map.
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        glViewport(0, 0, shadowSize, shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // The border texels stay clear, for what lies outside the map.
+        // The border texels stay clear, for what lies outside the map (and all of the texture beyond
+        // the share in use).
         glEnable(GL_SCISSOR_TEST);
-        glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+        glScissor(1, 1, shadowSize - 2, shadowSize - 2);
         glEnable(GL_DEPTH_TEST);
         // Closed shapes: their faces turned from the sun add nothing to the map.
         glEnable(GL_CULL_FACE);
@@ -798,7 +839,9 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    const float share = float(shadowSize) / float(kShadowSize);
+    const glm::mat4 bias(0.5f * share, 0, 0, 0, 0, 0.5f * share, 0, 0, 0, 0, 0.5f, 0, 0.5f * share, 0.5f * share,
+                         0.5f, 1);
     const glm::mat4 shadowMatrix = bias * lightViewProj;
     const float fogOn = RenderSettings::fog ? 1.0f : 0.0f;
     const Color fogC = RenderSettings::fogColor;
