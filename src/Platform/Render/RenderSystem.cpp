@@ -840,8 +840,8 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     glDisable(GL_BLEND);
 
     const float share = float(shadowSize) / float(kShadowSize);
-    const glm::mat4 bias(0.5f * share, 0, 0, 0, 0, 0.5f * share, 0, 0, 0, 0, 0.5f, 0, 0.5f * share, 0.5f * share,
-                         0.5f, 1);
+    const glm::mat4 bias(0.5f * share, 0, 0, 0, 0, 0.5f * share, 0, 0, 0, 0, 0.5f, 0, 0.5f * share,
+                         0.5f * share, 0.5f, 1);
     const glm::mat4 shadowMatrix = bias * lightViewProj;
     const float fogOn = RenderSettings::fog ? 1.0f : 0.0f;
     const Color fogC = RenderSettings::fogColor;
