@@ -49,7 +49,7 @@ void RenderScaleController::Judge() {
     windowSeconds_ = 0;
 
     const double target = tuning_.targetSeconds;
-    if (judged_ > target && scale_ > tuning_.floor + kSlack) {
+    if (judged_ > target * tuning_.lowerOver && scale_ > tuning_.floor + kSlack) {
         const float step = judged_ > target * tuning_.farOver ? tuning_.bigStep : tuning_.step;
         Change(std::max(tuning_.floor, OnGrid(scale_ - step, tuning_.step)));
         return;

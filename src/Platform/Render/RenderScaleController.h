@@ -10,6 +10,9 @@ class RenderScaleController {
 public:
     struct Tuning {
         double targetSeconds = 1.0 / 60.0;
+        // Windows longer than this share of the target step down: a little over 1, so frames paced
+        // by a 60 Hz display's vertical sync (the target, give or take its jitter) hold.
+        double lowerOver = 1.02;
         // A step up is taken only when the frame, grown by the pixels it adds, would stay under this
         // share of the target.
         double raiseMargin = 0.9;

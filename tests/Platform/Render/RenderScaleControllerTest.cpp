@@ -105,14 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         // Long and short frames in turn, their cost following the scale: it finds a scale and keeps it.
         Case{"AlternatingFramesDoNotPump",
-             {{3600, [](int f, float s) { return ((f % 2 ? 4.0 : 14.0) + 8.0 * double(s * s)) * kMs; }}},
-             0.925f,
-             0.925f,
+             {{3600, [](int f, float s) { return ((f % 2 ? 4.0 : 16.0) + 8.0 * double(s * s)) * kMs; }}},
+             0.9f,
+             0.9f,
              0,
-             0.03f},
-        // A frame mostly of pixels: 4 ms of work and 20 ms of pixels at full scale settle at 0.75
-        // (15.25 ms), as 0.8 would be over the target.
-        Case{"APixelBoundLoadSettlesAndStays", {{3600, Costs(4, 20)}}, 0.75f, 0.75f, 0},
+             0.05f},
+        // A frame mostly of pixels: 4 ms of work and 20 ms of pixels at full scale settle at 0.8
+        // (16.8 ms), as 0.85 would be over the target.
+        Case{"APixelBoundLoadSettlesAndStays", {{3600, Costs(4, 20)}}, 0.8f, 0.8f, 0},
+        // Frames paced by a 60 Hz display, a little jitter either way: nothing to do.
+        Case{"FramesAtTheDisplaysRefreshHold",
+             {{3600, [](int f, float) { return (1000.0 / 60.0 + (f % 2 ? 0.15 : -0.15)) * kMs; }}},
+             1.0f,
+             1.0f,
+             0},
         // Just under the target at full scale: nothing to do.
         Case{"FramesWithinTheTargetKeepFullScale",
              {{3600, [](int f, float s) { return (3.0 + 11.5 * double(s * s) + (f % 3) * 0.8) * kMs; }}},
