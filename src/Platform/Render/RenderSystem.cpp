@@ -13,6 +13,7 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Light.h"
@@ -1047,7 +1048,8 @@ void RenderSystem::Render() {
         float ms = float((now - lastFrameClock_) * 1000.0);
         s.frameMs = s.frameMs * 0.9f + ms * 0.1f;
         s.fps = s.frameMs > 0 ? 1000.0f / s.frameMs : 0;
-        if (setting.automatic) scaleController_.Frame(now - lastFrameClock_);
+        // Minimised (or behind an advert) the loop idles between frames: not a cost of drawing.
+        if (setting.automatic && Time::unscaledDeltaTime() > 0) scaleController_.Frame(now - lastFrameClock_);
     }
     lastFrameClock_ = now;
     s.renderScale = setting.automatic ? scaleController_.scale()
