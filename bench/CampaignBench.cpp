@@ -405,6 +405,8 @@ void BM_TrainHeadless(benchmark::State& state) {
 BENCHMARK(BM_TrainHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- rendered ----
+// The 3D pass at the automatic render scale, settled before timing (counter renderScale);
+// OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 
 void RunRendered(benchmark::State& state, bool heavy) {
     if (!BenchWindow()) {
@@ -430,6 +432,7 @@ void RunRendered(benchmark::State& state, bool heavy) {
                 Settle(world, frame);
             else
                 for (int i = 0; i < 480; ++i) frame();
+            const int settle = BenchSettleScale(world, frame);
             const double cpu = ProcessCpuMs();
             BenchMeasureStart();
             for (auto _ : state) frame();
@@ -445,6 +448,7 @@ void RunRendered(benchmark::State& state, bool heavy) {
             state.counters["soldiers"] = c.soldiers;
             state.counters["zombies"] = c.zombies;
             state.counters["bullets"] = c.bullets;
+            BenchScaleCounters(state, settle);
         }
         if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
         if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();

@@ -21,6 +21,7 @@
 #include "Platform/Input/InputScript.h"
 #include "Platform/Navigation/NavigationDebug.h"
 #include "Platform/Physics/PhysicsDebug.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
@@ -106,6 +107,9 @@ int RunWindowed(World& world, const Limits& limits, const Options& o) {
     wl.screenshotAt = o.screenshotAt.value_or(1.0);
     wl.width = o.windowWidth.value_or(wl.width);
     wl.height = o.windowHeight.value_or(wl.height);
+    // The command line's over the settings file's; read before the first frame so a bad value is
+    // reported at the start.
+    RenderScale::SetCurrent(o.renderScale ? RenderScale::Parse(*o.renderScale) : RenderScale::Load());
     return RunWindowLoop(world, wl);
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "Platform/Render/RenderScale.h"
+
 namespace {
 
 template <class T>
@@ -63,6 +65,7 @@ Options:
   --screenshot FILE        save the frame rendered at --at seconds as PNG, then exit
   --at S                   time of the screenshot (default 1)
   --window-size WxH        open the window at W x H pixels (default 1280x720)
+  --render-scale S         draw the 3D scene at S (0.5 to 1) of the window's size, or auto (default)
   --check-assets           load every scene and template, list every problem, exit 0 or 1
   --debug-draw             draw colliders and the navigation mesh
   --dev                    build developer aids into the scenes
@@ -117,6 +120,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          })},
         {"--window-size",
          Setter([&o](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); })},
+        {"--render-scale", Setter([&o](const std::string& v) {
+             o.renderScale = v;
+             return RenderScale::Parse(v).has_value();
+         })},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];

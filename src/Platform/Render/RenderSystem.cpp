@@ -13,11 +13,13 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Light.h"
 #include "Platform/Render/LineRenderer.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/ShaderProgram.h"
 #include "Platform/Render/SkinnedMeshRenderer.h"
 #include "Platform/Render/SpriteRenderer.h"
@@ -225,6 +227,24 @@ void main() {
 }
 )";
 
+// The scaled-down scene stretched over the window: a quad over it, one filtered tap a pixel. On
+// llvmpipe this costs some 35 instructions a window pixel, what a fifth of the full-size scene's
+// pixels would.
+const char* kPresentVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 uv = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUV = uv;
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kPresentFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUV); }
+)";
+
 constexpr int kShadowSize = 1024;
 
 struct Instance {
@@ -309,7 +329,7 @@ RenderSystem::DebugLineSource& DebugSource() {
 class GpuScene {
 public:
     bool ok = false;
-    ShaderProgram lit, patterned, evenLit, evenPatterned, depth, flat;
+    ShaderProgram lit, patterned, evenLit, evenPatterned, depth, flat, present;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -335,7 +355,8 @@ public:
         if (!build(lit, "") || !build(patterned, patternedDefine) || !build(evenLit, evenDefine) ||
             !build(evenPatterned, evenDefine + patternedDefine) ||
             !depth.Build(kDepthVertex, kDepthFragment, &error) ||
-            !flat.Build(kFlatVertex, kFlatFragment, &error)) {
+            !flat.Build(kFlatVertex, kFlatFragment, &error) ||
+            !present.Build(kPresentVertex, kPresentFragment, &error)) {
             Log::Error("renderer: " + error);
             return;
         }
@@ -384,6 +405,10 @@ public:
         glDeleteTextures(1, &shadowTex);
         glDeleteBuffers(1, &flatVbo);
         glDeleteVertexArrays(1, &flatVao);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteTextures(1, &sceneColor);
+        glDeleteVertexArrays(1, &presentVao);
+        glDeleteRenderbuffers(1, &sceneDepth);
     }
 
     static void Free(GpuMesh& m) {
@@ -532,16 +557,24 @@ public:
         flatVerts.insert(flatVerts.end(), {va, vb, vc, va, vc, vd});
     }
 
-    // Marks the opaque panel rectangles in the depth buffer (nothing in colour).
-    void DrawOccluders(const RenderSystem::OccluderSource& source, int w, int h) {
-        if (!source) return;
-        static std::vector<RenderSystem::ScreenOccluder> rects;
-        rects.clear();
-        source(rects);
-        if (rects.empty()) return;
-        for (const auto& r : rects)
-            PushQuad({r.x0, r.y0, r.depth}, {r.x1, r.y0, r.depth}, {r.x1, r.y1, r.depth}, {r.x0, r.y1, r.depth},
+    // This frame's opaque panel rectangles, asked for once and marked in each depth buffer drawn.
+    std::vector<RenderSystem::ScreenOccluder> occluderRects;
+    void CollectOccluders(const RenderSystem::OccluderSource& source) {
+        occluderRects.clear();
+        if (source) source(occluderRects);
+    }
+
+    // Marks the opaque panel rectangles in the depth buffer (nothing in colour), `inset` window pixels
+    // inside their edges: a scaled-down scene keeps drawing the texels the upscale filter blends into
+    // the pixels beside a panel.
+    void MarkOccluders(int w, int h, float inset) {
+        for (const auto& r : occluderRects) {
+            const float x0 = r.x0 + inset, y0 = r.y0 + inset, x1 = r.x1 - inset, y1 = r.y1 - inset;
+            if (x1 <= x0 || y1 <= y0) continue;
+            PushQuad({x0, y0, r.depth}, {x1, y0, r.depth}, {x1, y1, r.depth}, {x0, y1, r.depth},
                      Color::white(), Color::white());
+        }
+        if (flatVerts.empty()) return;
         // Pixels (origin top left) to clip space; the window depth z to 2z − 1.
         const glm::mat4 pixels(2.0f / float(w), 0, 0, 0, 0, -2.0f / float(h), 0, 0, 0, 0, 2, 0, -1, 1, -1, 1);
         depth.Use();
@@ -558,23 +591,96 @@ public:
         glDepthFunc(GL_LEQUAL);
     }
 
+    // The off-screen target of a scaled-down scene: colour and depth, remade when the size changes.
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0, presentVao = 0;
+    int sceneW = 0, sceneH = 0;
+    bool BindSceneTarget(int w, int h) {
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenTextures(1, &sceneColor);
+            glGenVertexArrays(1, &presentVao);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        if (w == sceneW && h == sceneH) return true;
+        DriverAllocations driver;
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("render scale unavailable: the scene is drawn at the window's size");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            sceneW = sceneH = -1;
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        return true;
+    }
+
+    // The scaled scene stretched over the window (filtered), and the window's depth made ready for
+    // the interface: cleared, with the panels marked at full size.
+    void PresentScene(int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        present.Use();
+        glUniform1i(present.Uniform("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(presentVao);
+        {
+            DriverAllocations driver;
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);  // never sampled while the next frame draws into it
+        RenderSystem::stats().drawCalls++;
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        MarkOccluders(w, h, 0);
+    }
+
     void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
-              const RenderSystem::OccluderSource& occluders);
+              const RenderSystem::OccluderSource& occluders, float scale);
 };
 
 void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,
-                    const RenderSystem::OccluderSource& occluders) {
+                    const RenderSystem::OccluderSource& occluders, float scale) {
     RenderStats& stats = RenderSystem::stats();
-    const int w = Screen::width(), h = Screen::height();
+    const int fullW = Screen::width(), fullH = Screen::height();
     Camera* cam = Camera::main();
-    glViewport(0, 0, w, h);
+    CollectOccluders(occluders);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fullW, fullH);
     glDepthMask(GL_TRUE);
+    stats.sceneWidth = fullW;
+    stats.sceneHeight = fullH;
     if (!cam) {
         glClearColor(0.09f, 0.1f, 0.13f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawOccluders(occluders, w, h);
+        MarkOccluders(fullW, fullH, 0);
         return;
     }
+    // At full scale the scene goes straight to the window, at no cost over an unscaled renderer.
+    const int scaledW = std::max(1, int(std::lround(float(fullW) * scale)));
+    const int scaledH = std::max(1, int(std::lround(float(fullH) * scale)));
+    const bool scaled = (scaledW < fullW || scaledH < fullH) && BindSceneTarget(scaledW, scaledH);
+    const unsigned target = scaled ? sceneFbo : 0;
+    const int w = scaled ? scaledW : fullW, h = scaled ? scaledH : fullH;
+    glViewport(0, 0, w, h);
+    stats.sceneWidth = w;
+    stats.sceneHeight = h;
     const glm::mat4 viewProj = cam->viewProjectionMatrix();
     const auto planes = FrustumPlanes(viewProj);
     const Vector3 camPos = cam->transform().position();
@@ -588,13 +694,16 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     // shadows do not shimmer as the camera moves.
     glm::mat4 lightViewProj(1.0f);
     std::array<Plane, 6> shadowPlanes{};
+    // A scaled-down scene draws its shadows into the same share of the map: as many shadow texels to
+    // a scene pixel as at full size, and the map's fill, most of the shadow pass, shrinks with it.
+    const int shadowSize = scaled ? std::max(256, int(std::lround(float(kShadowSize) * scale))) : kShadowSize;
     if (shadows) {
         float radius = light->shadowDistance * 0.5f;
         glm::vec3 focus = (camPos + cam->transform().forward() * radius).glm();
         glm::vec3 up = std::fabs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::mat4 view = glm::lookAt(glm::vec3(0), lightDir, up);
         glm::vec4 fl = view * glm::vec4(focus, 1);
-        float texel = 2 * radius / float(kShadowSize);
+        float texel = 2 * radius / float(shadowSize);
         fl.x = std::floor(fl.x / texel) * texel;
         fl.y = std::floor(fl.y / texel) * texel;
         glm::mat4 proj = glm::ortho(fl.x - radius, fl.x + radius, fl.y - radius, fl.y + radius, -fl.z - 150.0f,
@@ -693,11 +802,12 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     // 1. Shadow map.
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        glViewport(0, 0, shadowSize, shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // The border texels stay clear, for what lies outside the map.
+        // The border texels stay clear, for what lies outside the map (and all of the texture beyond
+        // the share in use).
         glEnable(GL_SCISSOR_TEST);
-        glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+        glScissor(1, 1, shadowSize - 2, shadowSize - 2);
         glEnable(GL_DEPTH_TEST);
         // Closed shapes: their faces turned from the sun add nothing to the map.
         glEnable(GL_CULL_FACE);
@@ -714,7 +824,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
 
@@ -722,7 +832,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     Color bg = cam->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawOccluders(occluders, w, h);
+    MarkOccluders(fullW, fullH, scaled ? 1.5f / scale : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -730,7 +840,9 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    const float share = float(shadowSize) / float(kShadowSize);
+    const glm::mat4 bias(0.5f * share, 0, 0, 0, 0, 0.5f * share, 0, 0, 0, 0, 0.5f, 0, 0.5f * share,
+                         0.5f * share, 0.5f, 1);
     const glm::mat4 shadowMatrix = bias * lightViewProj;
     const float fogOn = RenderSettings::fog ? 1.0f : 0.0f;
     const Color fogC = RenderSettings::fogColor;
@@ -889,6 +1001,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (scaled) PresentScene(fullW, fullH);
 }
 
 void RenderSystem::SetDebugLineSource(DebugLineSource source) { DebugSource() = std::move(source); }
@@ -930,18 +1043,23 @@ void RenderSystem::Render() {
     if (!Window::Current()) return;
     RenderStats& s = stats();
     double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    const RenderScale& setting = RenderScale::Current();
     if (lastFrameClock_ > 0) {
         float ms = float((now - lastFrameClock_) * 1000.0);
         s.frameMs = s.frameMs * 0.9f + ms * 0.1f;
         s.fps = s.frameMs > 0 ? 1000.0f / s.frameMs : 0;
+        // Minimised (or behind an advert) the loop idles between frames: not a cost of drawing.
+        if (setting.automatic && Time::unscaledDeltaTime() > 0) scaleController_.Frame(now - lastFrameClock_);
     }
     lastFrameClock_ = now;
+    s.renderScale = setting.automatic ? scaleController_.scale()
+                                      : std::clamp(setting.fixed, RenderScale::kMin, RenderScale::kMax);
     s.drawCalls = s.triangles = s.objects = 0;
     uploadsAtStart_ = Texture2D::uploadCount();
     if (!gpu_) gpu_ = std::make_unique<GpuScene>();
     if (!gpu_->ok) return;
     gpu_->ReleaseMeshes();
-    gpu_->Draw(renderers_, billboards_, occluders_);
+    gpu_->Draw(renderers_, billboards_, occluders_, s.renderScale);
 }
 
 void RenderSystem::EndFrame() {

@@ -11,6 +11,7 @@
 #include "Platform/Input/InputScript.h"
 #include "Platform/Render/Batch2D.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Render/Texture.h"
@@ -256,8 +257,10 @@ void UISystem::DrawStats(Batch2D& batch) {
     double now = world_.time().realtimeSinceStartup;
     // Twice a second, so the numbers can be read and the label is not redrawn every frame.
     if (statsText_.empty() || now - statsAt_ >= 0.5) {
-        statsText_ = fmt::format("{:.0f} fps   {:.2f} ms\ndraw calls {}\ntriangles {}\nobjects {}", s.fps, s.frameMs,
-                                 s.drawCalls, s.triangles, s.objects);
+        statsText_ = fmt::format(
+            "{:.0f} fps   {:.2f} ms\ndraw calls {}\ntriangles {}\nobjects {}\nrender scale {:.2f}{} ({}×{})",
+            s.fps, s.frameMs, s.drawCalls, s.triangles, s.objects, s.renderScale,
+            RenderScale::Current().automatic ? " auto" : "", s.sceneWidth, s.sceneHeight);
         statsAt_ = now;
     }
     const float scale = std::max(1.0f, float(Screen::height()) / 720.0f);
