@@ -194,6 +194,7 @@ void BM_InfectionStressDay(benchmark::State& state) {
     for (auto _ : state) {
         Data::ForgetTemplatePlans();
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         PlayerPrefs::UseMemory();
         PlayerPrefs::SetInt("day", 1);

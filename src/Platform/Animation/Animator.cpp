@@ -63,10 +63,14 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 
 float Animator::MotionLength(AnimatorMotion m) {
     switch (m) {
-        case AnimatorMotion::Attack: return 0.5f;
-        case AnimatorMotion::Hit: return 0.4f;
-        case AnimatorMotion::Fire: return 0.3f;
-        case AnimatorMotion::None: break;
+        case AnimatorMotion::Attack:
+            return 0.5f;
+        case AnimatorMotion::Hit:
+            return 0.4f;
+        case AnimatorMotion::Fire:
+            return 0.3f;
+        case AnimatorMotion::None:
+            break;
     }
     return 0;
 }
@@ -121,8 +125,10 @@ void Animator::ChoosePose() {
     bool running = runLatched_;
     if (auto it = bools_.find(runParameter); it != bools_.end()) running = it->second;
     int afraid = afraidParameter.empty() ? 0 : GetInteger(afraidParameter);
-    if (afraid >= 1) pose_ = static_cast<AnimatorPose>(static_cast<int>(AnimatorPose::Afraid1) + std::min(afraid, 3) - 1);
-    else pose_ = running ? AnimatorPose::Run : AnimatorPose::Idle;
+    if (afraid >= 1)
+        pose_ = static_cast<AnimatorPose>(static_cast<int>(AnimatorPose::Afraid1) + std::min(afraid, 3) - 1);
+    else
+        pose_ = running ? AnimatorPose::Run : AnimatorPose::Idle;
 }
 
 void Animator::StartMotion() {
@@ -139,7 +145,7 @@ void Animator::StartMotion() {
     }
 }
 
-void Animator::Advance(float dt) {
+void Animator::Advance(float dt, bool pose) {
     if (!bindTried_) Bind();
     for (const Bone& b : bones_)
         if (b.bound && !b.transform) {
@@ -166,6 +172,7 @@ void Animator::Advance(float dt) {
         weights_[i] = Mathf::MoveTowards(weights_[i], target, t * kBlendPerSecond);
         sum += weights_[i];
     }
+    if (!pose) return;
     Offsets o;
     for (int i = 0; i < 5; ++i)
         if (weights_[i] > 0 && sum > 0) o.Add(PoseOffsets(static_cast<AnimatorPose>(i)), weights_[i] / sum);

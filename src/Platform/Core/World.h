@@ -102,6 +102,9 @@ public:
     }
 
     bool headless = true;
+    // Headless, and nothing reads what only drawing needs (bone poses, hover highlights): the program's
+    // headless runs and the benchmarks set it; a test that reads poses or tints leaves it off.
+    bool skipDrawingOnlyWork = false;
 
     // Runs fn as the named hook of b; an exception is logged with the object and class, not raised.
     template <class F>
