@@ -72,8 +72,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& ws) {
             box->setMargin(std::min(0.04f, smallest * 0.25f));
             return box;
         }
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(ws.radius);
+        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(ws.radius);
         case ColliderShape::Kind::Capsule:
             if (ws.halfSegment <= 0) return std::make_unique<btSphereShape>(ws.radius);
             if (ws.axis == 0) return std::make_unique<btCapsuleShapeX>(ws.radius, ws.halfSegment * 2);
@@ -83,9 +82,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& ws) {
     return nullptr;
 }
 
-std::string Describe(const Component& c) {
-    return fmt::format("{} on {}", c.type().name, c.transform().Path());
-}
+std::string Describe(const Component& c) { return fmt::format("{} on {}", c.type().name, c.transform().Path()); }
 
 // A collider's object or one above it is waiting for its destruction at the end of the frame.
 bool PendingDestroy(const Collider& c) {
@@ -135,8 +132,7 @@ MoverInfo MoverOf(const Collider& c) {
 template <class F>
 void ForEachListener(Collider& c, Hook hook, F&& fn) {
     GameObject* objects[2] = {&c.gameObject(), nullptr};
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
     for (GameObject* g : objects) {
         if (!g) continue;
         // Index loop: a callback may add components.
@@ -150,8 +146,7 @@ void ForEachListener(Collider& c, Hook hook, F&& fn) {
 bool HasListener(Collider& c, uint32_t hooks) {
     bool found = false;
     GameObject* objects[2] = {&c.gameObject(), nullptr};
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
     for (GameObject* g : objects) {
         if (!g) continue;
         for (const auto& comp : g->components())
@@ -190,13 +185,6 @@ struct LeafPairs : btDbvt::ICollide {
     void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
 };
 
-Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
-Proxy* ProxyOf(const btBroadphaseProxy* p) {
-    return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-}
-
-// Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
-// would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
 // Keeps a per-step list at least twice as roomy as its last peak, so that the lists of a steady scene
 // stop growing early instead of reaching a new power of two now and then mid-play.
 template <class V>
@@ -204,6 +192,11 @@ void KeepRoom(V& v) {
     if (v.size() * 2 > v.capacity()) v.reserve(v.size() * 4);
 }
 
+Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+Proxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
+
+// Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
+// would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     Proxy* a = ProxyOf(pair.m_pProxy0);
     Proxy* b = ProxyOf(pair.m_pProxy1);
@@ -479,15 +472,14 @@ struct PhysicsWorld::Impl {
 
     bool ValidMass(BodyEntry& b) {
         const Rigidbody& rb = *b.rb;
-        if (rb.mass > 0 && std::isfinite(rb.mass) && std::isfinite(rb.drag) &&
-            std::isfinite(rb.angularDrag) && rb.drag >= 0 && rb.angularDrag >= 0) {
+        if (rb.mass > 0 && std::isfinite(rb.mass) && std::isfinite(rb.drag) && std::isfinite(rb.angularDrag) &&
+            rb.drag >= 0 && rb.angularDrag >= 0) {
             b.reported.clear();
             return true;
         }
-        ReportOnce(b.reported,
-                   fmt::format("{}: mass {}, drag {}, angular drag {} cannot be simulated; the body "
-                               "stays where it is",
-                               Describe(rb), rb.mass, rb.drag, rb.angularDrag));
+        ReportOnce(b.reported, fmt::format("{}: mass {}, drag {}, angular drag {} cannot be simulated; the body "
+                                           "stays where it is",
+                                           Describe(rb), rb.mass, rb.drag, rb.angularDrag));
         return false;
     }
 
@@ -747,10 +739,9 @@ struct PhysicsWorld::Impl {
         if (p.synced && m == p.syncedMatrix && !p.parked) return;
         if (!Finite(m)) {
             if (!e.nanReported)
-                Log::Error(
-                    fmt::format("{}: its position is not a finite number; the collider leaves the world "
-                                "until it has one again",
-                                Describe(*e.collider)));
+                Log::Error(fmt::format("{}: its position is not a finite number; the collider leaves the world "
+                                       "until it has one again",
+                                       Describe(*e.collider)));
             e.nanReported = true;
             RemoveFromWorld(p);
             p.parked = true;
@@ -763,8 +754,7 @@ struct PhysicsWorld::Impl {
         btTransform pose = Pose(ws.position, ws.rotation);
         btVector3 previous = p.body->getWorldTransform().getOrigin();
         p.body->setWorldTransform(pose);
-        bool teleport =
-            !p.velocityMode || p.parked || (pose.getOrigin() - previous).length() > kTeleportDistance;
+        bool teleport = !p.velocityMode || p.parked || (pose.getOrigin() - previous).length() > kTeleportDistance;
         if (teleport) p.body->setInterpolationWorldTransform(pose);
         p.syncedMatrix = m;
         p.synced = true;
@@ -832,11 +822,10 @@ struct PhysicsWorld::Impl {
             Rigidbody& rb = *p.owner->rb;
             btTransform pose = p.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -p.com);
             if (!Finite(pose)) {
-                ReportOnce(
-                    p.owner->reported,
-                    fmt::format("{}: the simulation lost the body (not a finite position); it is put back "
-                                "and stopped",
-                                Describe(rb)));
+                ReportOnce(p.owner->reported,
+                           fmt::format("{}: the simulation lost the body (not a finite position); it is put back "
+                                       "and stopped",
+                                       Describe(rb)));
                 btTransform back = Pose(rb.transform().position(), rb.transform().rotation()) *
                                    btTransform(btQuaternion::getIdentity(), p.com);
                 p.body->setWorldTransform(back);
@@ -896,8 +885,8 @@ struct PhysicsWorld::Impl {
                     ColliderEntry* ca = &ea;
                     ColliderEntry* cb = &eb;
                     if (ca->serial > cb->serial) std::swap(ca, cb);
-                    rawTriggers.push_back({PairKey(ca->serial, cb->serial), ca->collider, ca->generation,
-                                           cb->collider, cb->generation});
+                    rawTriggers.push_back(
+                        {PairKey(ca->serial, cb->serial), ca->collider, ca->generation, cb->collider, cb->generation});
                 });
             });
         }
@@ -964,10 +953,8 @@ struct PhysicsWorld::Impl {
         while (i < live.size() || j < rawTriggers.size()) {
             if (j == rawTriggers.size() || (i < live.size() && live[i].key < rawTriggers[j].key)) {
                 // Gone this step; a side waiting for its destruction keeps the pair until it is destroyed.
-                if (Pending(live[i]))
-                    nextLive.push_back(live[i]);
-                else
-                    exits.push_back(live[i]);
+                if (Pending(live[i])) nextLive.push_back(live[i]);
+                else exits.push_back(live[i]);
                 ++i;
             } else if (i == live.size() || rawTriggers[j].key < live[i].key) {
                 const LivePair& p = rawTriggers[j++];
@@ -987,9 +974,7 @@ struct PhysicsWorld::Impl {
         KeepRoom(exits);
     }
 
-    static bool Current(Collider* c, uint32_t generation) {
-        return c->entry_ && c->entry_->generation == generation;
-    }
+    static bool Current(Collider* c, uint32_t generation) { return c->entry_ && c->entry_->generation == generation; }
 
     LivePair* FindLive(const LivePair& p) {
         auto it = std::lower_bound(live.begin(), live.end(), p.key,
@@ -1020,10 +1005,8 @@ struct PhysicsWorld::Impl {
             ForEachListener(self, hook, [&](Behaviour& b) {
                 if (!valid()) return false;
                 w.Invoke(b, name, [&] {
-                    if (hook == HookOnTriggerEnter)
-                        b.OnTriggerEnter(other);
-                    else
-                        b.OnTriggerExit(other);
+                    if (hook == HookOnTriggerEnter) b.OnTriggerEnter(other);
+                    else b.OnTriggerExit(other);
                 });
                 return true;
             });
@@ -1054,8 +1037,7 @@ struct PhysicsWorld::Impl {
                 for (size_t k = i; k < end; ++k) {
                     const RawContact& rc = rawContacts[k];
                     forA.contacts.push_back(rc.point);
-                    forB.contacts.push_back(
-                        ContactPoint{rc.point.point, -rc.point.normal, rc.point.separation});
+                    forB.contacts.push_back(ContactPoint{rc.point.point, -rc.point.normal, rc.point.separation});
                     forA.impulse += rc.impulseOnA;
                 }
                 forB.impulse = -forA.impulse;
@@ -1137,8 +1119,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     if (!g.isFinite()) {
-        Log::Error(
-            fmt::format("Physics gravity {} is not finite; it stays {}", ToString(g), ToString(gravity_)));
+        Log::Error(fmt::format("Physics gravity {} is not finite; it stays {}", ToString(g), ToString(gravity_)));
         return;
     }
     gravity_ = g;
@@ -1274,8 +1255,7 @@ void PhysicsWorld::MoversChanged(GameObject& root) { impl_->MarkSubtreeDirty(roo
 std::vector<Collider*> PhysicsWorld::colliders() const {
     std::vector<Collider*> out;
     for (auto& e : impl_->colliders) out.push_back(e->collider);
-    std::sort(out.begin(), out.end(),
-              [](Collider* a, Collider* b) { return a->entry_->serial < b->entry_->serial; });
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->entry_->serial < b->entry_->serial; });
     return out;
 }
 
@@ -1302,8 +1282,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Proxy* p = ProxyOf(r.m_collisionObject);
-        ColliderEntry* e =
-            p->owner ? p->ChildAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : p->collider;
+        ColliderEntry* e = p->owner ? p->ChildAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0)
+                                    : p->collider;
         if (!e) return m_closestHitFraction;
         collider = e->collider;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -1324,14 +1304,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return Queryable(p) && p->root != selfRoot;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces behind the motion (touching ones, moving away) do not stop it.
         if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
         Proxy* p = ProxyOf(r.m_hitCollisionObject);
-        ColliderEntry* e =
-            p->owner ? p->ChildAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : p->collider;
+        ColliderEntry* e = p->owner ? p->ChildAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0)
+                                    : p->collider;
         collider = e ? e->collider : nullptr;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -1390,9 +1369,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return hit;
 }
 
-std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self,
-                                                                 Vector3 from, Vector3 to, float radius,
-                                                                 float halfSegment) {
+std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self, Vector3 from,
+                                                                 Vector3 to, float radius, float halfSegment) {
     if ((to - from).sqrMagnitude() < 1e-14f) return std::nullopt;
     SyncTransforms();
     auto shape = CapsuleShape(radius, halfSegment);
