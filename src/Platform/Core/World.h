@@ -12,6 +12,7 @@
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Routine.h"
+#include "Platform/Core/TagIndex.h"
 
 // An engine module driven by the frame. Every method has an empty default.
 class Subsystem {
@@ -166,6 +167,7 @@ private:
 
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    TagIndex tags_;  // after the objects: gone before them
     uint64_t nextCreationIndex_ = 1;
     std::vector<Behaviour*> updateList_, fixedList_, lateList_, guiList_;
     std::vector<Behaviour*> startQueue_;
