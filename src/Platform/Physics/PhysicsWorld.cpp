@@ -197,6 +197,12 @@ Proxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const bt
 
 // Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
 // would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
+// The capsule of a controller's queries, kept while controllers of that size move.
+struct QueryShape {
+    float radius, halfSegment;
+    std::unique_ptr<btConvexShape> shape;
+};
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     Proxy* a = ProxyOf(pair.m_pProxy0);
     Proxy* b = ProxyOf(pair.m_pProxy1);
@@ -268,6 +274,7 @@ struct PhysicsWorld::Impl {
     // Pairs a leaving collider ended, while their exits are delivered (a callback's own leavers stack on
     // top).
     std::vector<LivePair> ended;
+    std::vector<QueryShape> queryShapes;
 
     explicit Impl(PhysicsWorld& o) : owner(o) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -1347,6 +1354,19 @@ std::unique_ptr<btConvexShape> CapsuleShape(float radius, float halfSegment) {
 
 }  // namespace
 
+namespace {
+
+btConvexShape& QueryCapsule(std::vector<QueryShape>& kept, float radius, float halfSegment) {
+    for (QueryShape& q : kept)
+        if (q.radius == radius && q.halfSegment == halfSegment) return *q.shape;
+    // A few controller sizes at most; a size that keeps changing (a growing character) replaces the oldest.
+    if (kept.size() >= 8) kept.erase(kept.begin());
+    kept.push_back({radius, halfSegment, CapsuleShape(radius, halfSegment)});
+    return *kept.back().shape;
+}
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
     if (!ray.origin.isFinite() || !ray.direction.isFinite() || ray.direction.sqrMagnitude() < 1e-12f ||
         std::isnan(maxDistance)) {
@@ -1369,25 +1389,25 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return hit;
 }
 
-std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self, Vector3 from,
-                                                                 Vector3 to, float radius, float halfSegment) {
+std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self,
+                                                                 Vector3 from, Vector3 to, float radius,
+                                                                 float halfSegment, bool sync) {
     if ((to - from).sqrMagnitude() < 1e-14f) return std::nullopt;
-    SyncTransforms();
-    auto shape = CapsuleShape(radius, halfSegment);
+    if (sync) SyncTransforms();
+    btConvexShape& shape = QueryCapsule(impl_->queryShapes, radius, halfSegment);
     btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(to));
     SweepCallback cb(a.getOrigin(), b.getOrigin(), &self.gameObject());
-    impl_->world.convexSweepTest(shape.get(), a, b, cb, 0);
+    impl_->world.convexSweepTest(&shape, a, b, cb, 0);
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{cb.m_closestHitFraction, FromBt(cb.m_hitNormalWorld).normalized(), cb.collider};
 }
 
 std::vector<PhysicsWorld::Penetration> PhysicsWorld::CapsulePenetrations(const CharacterController& self,
                                                                          Vector3 center, float radius,
-                                                                         float halfSegment) {
-    SyncTransforms();
-    auto shape = CapsuleShape(radius, halfSegment);
+                                                                         float halfSegment, bool sync) {
+    if (sync) SyncTransforms();
     btCollisionObject probe;
-    probe.setCollisionShape(shape.get());
+    probe.setCollisionShape(&QueryCapsule(impl_->queryShapes, radius, halfSegment));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     PenetrationCallback cb(&probe, &self.gameObject());
     impl_->world.contactTest(&probe, cb);
