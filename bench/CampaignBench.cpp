@@ -250,6 +250,7 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
     WaveCounts end;
     for (auto _ : state) {
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         if (!LoadDefence(world, true)) {
             state.SkipWithError("the Defence scene does not load");
@@ -363,6 +364,7 @@ void BM_TrainHeadless(benchmark::State& state) {
     double median = 0, p95 = 0, allocs = 0, segments = 0, zombies = 0, civilians = 0, running = 0;
     for (auto _ : state) {
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         if (const char* problem = PrepareTrain(world)) {
             state.SkipWithError(problem);

@@ -25,11 +25,13 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Data/Reflect.h"
 #include "Platform/Data/Resources.h"
 #include "Platform/Data/SceneData.h"
+#include "Platform/Navigation/NavigationSystem.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -194,6 +196,7 @@ void BM_InfectionStressDay(benchmark::State& state) {
     for (auto _ : state) {
         Data::ForgetTemplatePlans();
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         PlayerPrefs::UseMemory();
         PlayerPrefs::SetInt("day", 1);
@@ -233,5 +236,45 @@ void BM_InfectionStressDay(benchmark::State& state) {
     Log::SetConsole(true);
 }
 BENCHMARK(BM_InfectionStressDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A day's reload on level game0 with its real scene and templates, headless: the scene loaded again
+// (as a won day loads it) up to the end of its first frame. The first load builds the navigation mesh;
+// the reloads find the same level and keep it. Budget: 20 ms.
+//   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionDayReload
+//   --benchmark_repetitions=5
+void BM_InfectionDayReload(benchmark::State& state) {
+    Log::SetConsole(false);
+    const auto previousAssets = Application::assetsPath();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Application::SetHeadless(true);
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::DeleteAll();
+    Random::InitState(11);
+    {
+        World world;
+        world.skipDrawingOnlyWork = true;
+        EngineModules::InstallAll(world);
+        Time::SetTimeScale(1);
+        if (!SceneManager::LoadNow(world, "game0")) {
+            state.SkipWithError("game0 does not load");
+        } else {
+            for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
+            for (auto _ : state) {
+                SceneManager::LoadNow(world, "game0");
+                world.Frame(1.0 / 60);
+                state.PauseTiming();
+                for (int i = 0; i < 30; ++i) world.Frame(1.0 / 60);
+                state.ResumeTiming();
+            }
+            if (auto* nav = NavigationSystem::Of(world)) state.counters["mesh_builds"] = nav->buildCount();
+        }
+        world.DestroyAll(false);
+    }
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(previousAssets);
+    Data::ForgetTemplatePlans();
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_InfectionDayReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -179,6 +179,7 @@ int RunApp(const std::vector<std::string>& args) {
     {
         World world;
         world.headless = o.headless;
+        world.skipDrawingOnlyWork = o.headless;
         EngineModules::InstallAll(world);
         PhysicsDebug::SetEnabled(o.debugDraw);
         // F2 / --debug-draw: collider outlines and the navigation mesh over the scene.

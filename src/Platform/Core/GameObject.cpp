@@ -20,7 +20,11 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::Current().NewObject(std::move(name), parent);
 }
 
-void GameObject::SetTag(std::string tag) { tag_ = std::move(tag); }
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    if (inWorldList_) world_->tags_.Retag(*this, tag_, tag);
+    tag_ = std::move(tag);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->gameObject_ = this;
@@ -86,16 +90,41 @@ void GameObject::RefreshActiveAfterReparent() {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (const auto& o : World::Current().objects())
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+    World& w = World::Current();
+    if (tag == TagIndex::kUntagged) {
+        for (const auto& o : w.objects())
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+        return nullptr;
+    }
+    for (GameObject* o : w.tags_.Tagged(tag))
+        if (o->activeInHierarchy_ && !o->destroyPending_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    World& w = World::Current();
     std::vector<GameObject*> out;
-    for (const auto& o : World::Current().objects())
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+    if (tag == TagIndex::kUntagged) {
+        for (const auto& o : w.objects())
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+        return out;
+    }
+    for (GameObject* o : w.tags_.Tagged(tag))
+        if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
     return out;
+}
+
+GameObject* GameObject::FindNearestWithTag(std::string_view tag, const Vector3& here, float maxSqrDistance) {
+    World& w = World::Current();
+    if (tag != TagIndex::kUntagged) return w.tags_.Nearest(tag, here, maxSqrDistance);
+    GameObject* best = nullptr;
+    float bestD2 = maxSqrDistance;
+    for (const auto& o : w.objects()) {
+        if (!o->activeInHierarchy_ || o->destroyPending_ || o->tag_ != tag) continue;
+        const float d2 = (o->transform().position() - here).sqrMagnitude();
+        if (d2 < bestD2) best = o.get(), bestD2 = d2;
+    }
+    return best;
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

@@ -185,11 +185,24 @@ struct LeafPairs : btDbvt::ICollide {
     void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
 };
 
+// Keeps a per-step list at least twice as roomy as its last peak, so that the lists of a steady scene
+// stop growing early instead of reaching a new power of two now and then mid-play.
+template <class V>
+void KeepRoom(V& v) {
+    if (v.size() * 2 > v.capacity()) v.reserve(v.size() * 4);
+}
+
 Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
 Proxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
 
 // Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
 // would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
+// The capsule of a controller's queries, kept while controllers of that size move.
+struct QueryShape {
+    float radius, halfSegment;
+    std::unique_ptr<btConvexShape> shape;
+};
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     Proxy* a = ProxyOf(pair.m_pProxy0);
     Proxy* b = ProxyOf(pair.m_pProxy1);
@@ -261,6 +274,7 @@ struct PhysicsWorld::Impl {
     // Pairs a leaving collider ended, while their exits are delivered (a callback's own leavers stack on
     // top).
     std::vector<LivePair> ended;
+    std::vector<QueryShape> queryShapes;
 
     explicit Impl(PhysicsWorld& o) : owner(o) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -931,6 +945,8 @@ struct PhysicsWorld::Impl {
         std::sort(rawContacts.begin(), rawContacts.end(), [](const RawContact& x, const RawContact& y) {
             return x.key != y.key ? x.key < y.key : x.order < y.order;
         });
+        KeepRoom(rawTriggers);
+        KeepRoom(rawContacts);
     }
 
     bool Pending(const LivePair& p) const { return PendingDestroy(*p.a) || PendingDestroy(*p.b); }
@@ -959,6 +975,10 @@ struct PhysicsWorld::Impl {
             }
         }
         live.swap(nextLive);
+        KeepRoom(live);
+        KeepRoom(nextLive);
+        KeepRoom(enters);
+        KeepRoom(exits);
     }
 
     static bool Current(Collider* c, uint32_t generation) { return c->entry_ && c->entry_->generation == generation; }
@@ -1062,6 +1082,7 @@ struct PhysicsWorld::Impl {
             ended.push_back(p);
             return true;
         });
+        KeepRoom(ended);
         if (!deliver) return;
         World& w = World::Current();
         // Index loop: exits heard here may end other colliders' pairs, which stack above these.
@@ -1157,6 +1178,9 @@ void PhysicsWorld::Register(Collider& c) {
     e->index = m.colliders.size();
     c.entry_ = e.get();
     m.colliders.push_back(std::move(e));
+    // Every entry may be switched off at once: the free list never has to grow while they are.
+    if (m.freeColliders.capacity() < m.colliders.size() + m.freeColliders.size())
+        m.freeColliders.reserve(2 * (m.colliders.size() + m.freeColliders.size()));
     m.anyDirty = true;
     // Other colliders of a controller's object now share its root.
     if (dynamic_cast<CharacterController*>(&c)) MoversChanged(c.gameObject());
@@ -1199,6 +1223,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     b->index = m.bodies.size();
     rb.entry_ = b.get();
     m.bodies.push_back(std::move(b));
+    if (m.freeBodies.capacity() < m.bodies.size() + m.freeBodies.size())
+        m.freeBodies.reserve(2 * (m.bodies.size() + m.freeBodies.size()));
     m.anyDirty = true;
     MoversChanged(rb.gameObject());
 }
@@ -1328,6 +1354,19 @@ std::unique_ptr<btConvexShape> CapsuleShape(float radius, float halfSegment) {
 
 }  // namespace
 
+namespace {
+
+btConvexShape& QueryCapsule(std::vector<QueryShape>& kept, float radius, float halfSegment) {
+    for (QueryShape& q : kept)
+        if (q.radius == radius && q.halfSegment == halfSegment) return *q.shape;
+    // A few controller sizes at most; a size that keeps changing (a growing character) replaces the oldest.
+    if (kept.size() >= 8) kept.erase(kept.begin());
+    kept.push_back({radius, halfSegment, CapsuleShape(radius, halfSegment)});
+    return *kept.back().shape;
+}
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
     if (!ray.origin.isFinite() || !ray.direction.isFinite() || ray.direction.sqrMagnitude() < 1e-12f ||
         std::isnan(maxDistance)) {
@@ -1350,25 +1389,25 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return hit;
 }
 
-std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self, Vector3 from,
-                                                                 Vector3 to, float radius, float halfSegment) {
+std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const CharacterController& self,
+                                                                 Vector3 from, Vector3 to, float radius,
+                                                                 float halfSegment, bool sync) {
     if ((to - from).sqrMagnitude() < 1e-14f) return std::nullopt;
-    SyncTransforms();
-    auto shape = CapsuleShape(radius, halfSegment);
+    if (sync) SyncTransforms();
+    btConvexShape& shape = QueryCapsule(impl_->queryShapes, radius, halfSegment);
     btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(to));
     SweepCallback cb(a.getOrigin(), b.getOrigin(), &self.gameObject());
-    impl_->world.convexSweepTest(shape.get(), a, b, cb, 0);
+    impl_->world.convexSweepTest(&shape, a, b, cb, 0);
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{cb.m_closestHitFraction, FromBt(cb.m_hitNormalWorld).normalized(), cb.collider};
 }
 
 std::vector<PhysicsWorld::Penetration> PhysicsWorld::CapsulePenetrations(const CharacterController& self,
                                                                          Vector3 center, float radius,
-                                                                         float halfSegment) {
-    SyncTransforms();
-    auto shape = CapsuleShape(radius, halfSegment);
+                                                                         float halfSegment, bool sync) {
+    if (sync) SyncTransforms();
     btCollisionObject probe;
-    probe.setCollisionShape(shape.get());
+    probe.setCollisionShape(&QueryCapsule(impl_->queryShapes, radius, halfSegment));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     PenetrationCallback cb(&probe, &self.gameObject());
     impl_->world.contactTest(&probe, cb);

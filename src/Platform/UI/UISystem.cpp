@@ -187,9 +187,21 @@ void UISystem::BeginFrame() {
                 break;
         }
     }
-    // Hover highlight follows the mouse.
+    UpdateHover();
+}
+
+void UISystem::UpdateHover() {
+    // The highlight only tints what is drawn.
+    if (world_.skipDrawingOnlyWork) return;
+    // Hover highlight follows the mouse: tested again when it moved or pressed (or its button went).
     Vector3 m = Input::mousePosition();
-    Graphic* over = Raycast({m.x, m.y});
+    const Vector2 at{m.x, m.y};
+    Button* current = hovered_.get();
+    const bool lost = current && !current->isActiveAndEnabled();
+    if (hoverTested_ && at == hoverAt_ && Input::pointerActions().empty() && !lost) return;
+    hoverTested_ = true;
+    hoverAt_ = at;
+    Graphic* over = Raycast(at);
     Button* hovered = nullptr;
     Component* handler = nullptr;
     if (over) FindTargets(over->gameObject(), hovered, handler);
