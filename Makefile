@@ -4,6 +4,8 @@
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 XVFB_SCREEN := -screen 0 1280x720x24
 ARGS ?=
+# The unit tests once more in one process, shuffled: state one test leaves behind shows up here.
+SHUFFLE_SEED ?= 7
 FORMAT_DIRS := $(wildcard src tests bench tools)
 
 # Render tests need a display: borrow a virtual one when there is none and xvfb-run exists.
@@ -17,7 +19,7 @@ define run-ctest
 	fi
 endef
 
-.PHONY: all play test bench asan format clean deps \
+.PHONY: all play test shuffled bench asan format clean deps \
 	configure-release configure-debug configure-asan build-release build-debug build-asan
 
 all: build-release
@@ -36,6 +38,14 @@ play: build-release
 
 test: build-debug
 	$(call run-ctest,debug)
+
+shuffled: build-debug
+	@echo "unit_tests in one process, shuffled with seed $(SHUFFLE_SEED)"
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null 2>&1; then \
+		xvfb-run -a -s "$(XVFB_SCREEN)" build/debug/tests/unit_tests --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
+	else \
+		build/debug/tests/unit_tests --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
+	fi
 
 asan: build-asan
 	$(call run-ctest,asan)

@@ -10,7 +10,7 @@ packages=(
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
     libspdlog-dev libfmt-dev libglm-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libgl1-mesa-dri imagemagick
+    xvfb xauth libgl1-mesa-dri imagemagick python3
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -371,9 +371,11 @@ void Bot::PlayMenu(double now) {
 }
 
 namespace {
+constexpr int kRank = 20;
+static_assert(EngineModules::Rank::Input < kRank && kRank < EngineModules::Rank::AdInput);
 const bool kRegistered = [] {
-    // after the input module has read this frame's events, before the UI dispatches presses
-    EngineModules::Register({"autoplay", 20, [](World& w) {
+    // after the input module has read this frame's events, before an advert or the UI takes presses
+    EngineModules::Register({"autoplay", kRank, [](World& w) {
                                  if (gEnabled) w.AddSubsystem<Bot>(w);
                              }});
     return true;

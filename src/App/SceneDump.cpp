@@ -21,7 +21,7 @@ nlohmann::json DumpScene(const World& world) {
         if (!text.empty()) entry["text"] = text;
         objects.push_back(entry);
     }
-    return {{"scene", world.activeScene}, {"objects", objects}};
+    return {{"scene", world.activeScene()}, {"objects", objects}};
 }
 
 nlohmann::json DumpPrefs() {

@@ -86,8 +86,8 @@ TEST_F(CampaignStageTest, LeavingResumesEmptiesThePoolsAndLoadsAtTheEndOfTheFram
     CampaignStage::Leave("Train");
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(BattlePool::Find(&bullet), nullptr);
-    EXPECT_TRUE(world.hasPendingScene);
-    EXPECT_EQ(world.pendingScene, "Train");
+    EXPECT_TRUE(world.hasPendingScene());
+    EXPECT_EQ(world.pendingScene(), "Train");
 }
 
 TEST_F(CampaignStageTest, MissingPausePanelStillPausesAndNamesWhatIsMissing) {

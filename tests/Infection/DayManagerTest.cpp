@@ -62,10 +62,8 @@ TEST_F(DayManager, FirstStartWritesDayOneAndShowsFullHealthWhileThePopulationDro
 }
 
 TEST_F(DayManager, PopulationInPlaceFreesThePlayerAndWakesEveryPerson) {
-    std::vector<const AudioClip*> played;
-    EngineParts::onPlay = [&](const AudioSource&, const AudioClip* c) { played.push_back(c); };
     Level l = StartedDay();
-    EngineParts::onPlay = nullptr;
+    const Plays played = PlaysSoFar();
     EXPECT_TRUE(BodyShown(*player));
     EXPECT_TRUE(EngineParts::JoystickActive(GameObject::FindWithTag("Joystick")));
     EXPECT_TRUE(player->GetComponent<CharacterController>()->enabled());
@@ -73,8 +71,8 @@ TEST_F(DayManager, PopulationInPlaceFreesThePlayerAndWakesEveryPerson) {
     EXPECT_EQ(l.manager->peopleLeft(), 1);
     ASSERT_NE(OnlyPerson(), nullptr);
     EXPECT_TRUE(OnlyPerson()->GetComponent<people>()->beginDO);
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_NE(played[0], nullptr);  // sounds/Corpse_atk
+    ASSERT_EQ(played.count, 1);
+    EXPECT_NE(EngineParts::SourceClip(*played.sources[0]), nullptr);  // sounds/Corpse_atk
     EXPECT_NE(GameObject::Find("Birth_fx(Clone)"), nullptr);
 }
 

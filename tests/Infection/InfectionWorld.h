@@ -32,22 +32,30 @@
 void AddBodyRenderer(GameObject& body);
 bool BodyShown(GameObject& player);
 
-// Counts the animator triggers each object's characters receive.
+// The animator triggers each object's characters received.
 struct TriggerLog {
-    std::map<std::pair<const Animator*, std::string>, int> counts;
-    TriggerLog() {
-        EngineParts::onTrigger = [this](const Animator& a, std::string_view t) {
-            ++counts[{&a, std::string(t)}];
-        };
-    }
-    ~TriggerLog() { EngineParts::onTrigger = nullptr; }
     int Of(const GameObject& obj, const std::string& trigger) const {
         const Transform* t = obj.transform().Find("Characters");
         const Animator* a = t ? t->gameObject().GetComponent<Animator>() : nullptr;
-        auto it = counts.find({a, trigger});
-        return it == counts.end() ? 0 : it->second;
+        return a ? a->TimesSet(trigger) : 0;
     }
 };
+
+// The audio sources of the world that were asked to play, and how many plays were asked in all.
+struct Plays {
+    int count = 0;
+    std::vector<AudioSource*> sources;
+};
+inline Plays PlaysSoFar() {
+    Plays p;
+    for (const auto& obj : World::Current().objects())
+        for (AudioSource* s : obj->GetComponents<AudioSource>())
+            if (s->playRequests() > 0) {
+                p.count += s->playRequests();
+                p.sources.push_back(s);
+            }
+    return p;
+}
 
 class InfectionTest : public testing::Test {
 protected:

@@ -36,17 +36,14 @@ TEST_F(SmallBehaviours, MissingSoundLogsOneAndLeavesTheClipEmpty) {
 TEST_F(SmallBehaviours, SoundPlaysThroughOneSourceOnItsObject) {
     GameObject& g = GameObject::Create("sound");
     soundResources& s = g.AddComponent<soundResources>();
-    int plays = 0;
-    EngineParts::onPlay = [&](const AudioSource& src, const AudioClip* c) {
-        ++plays;
-        EXPECT_EQ(&src.gameObject(), &g);
-        EXPECT_EQ(EngineParts::SourceClip(const_cast<AudioSource&>(src)), c);
-    };
     s.play("Corpse_atk");
     s.play("Corpse_atk");
-    EngineParts::onPlay = nullptr;
     EXPECT_NE(s.loadedClip(), nullptr);
-    EXPECT_EQ(plays, 2);
+    const Plays played = PlaysSoFar();
+    EXPECT_EQ(played.count, 2);
+    ASSERT_EQ(played.sources.size(), 1u);
+    EXPECT_EQ(&played.sources[0]->gameObject(), &g);
+    EXPECT_EQ(EngineParts::SourceClip(*played.sources[0]), s.loadedClip());
     EXPECT_EQ(g.GetComponents<AudioSource>().size(), 1u);
 }
 

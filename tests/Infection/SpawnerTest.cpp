@@ -132,15 +132,12 @@ TEST_F(Spawner, PersonsStillHighAfterTheirWaitAreDroppedAndNotCounted) {
 }
 
 TEST_F(Spawner, EmptyEntryReportsFromInsideBegin) {
-    int plays = 0;
-    EngineParts::onPlay = [&](const AudioSource&, const AudioClip*) { ++plays; };
     PlayerPrefs::SetInt("day", 2);
     Player();
     Joystick();
     level = Manager({0, 4, 0, 1, 1}, {0, 0, 0, 1, 1});
     world.Step();
-    EngineParts::onPlay = nullptr;
-    EXPECT_EQ(plays, 1);  // createOver ran, before the rest of the first frame froze the player again
+    EXPECT_EQ(PlaysSoFar().count, 1);  // createOver ran, before the rest of the first frame froze the player again
     EXPECT_FALSE(EngineParts::JoystickActive(GameObject::FindWithTag("Joystick")));
     EXPECT_EQ(level.manager->peopleLeft(), 0);
 }

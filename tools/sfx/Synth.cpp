@@ -106,7 +106,7 @@ Sound& Sound::Finish(float peak) {
     return *this;
 }
 
-std::vector<char> WavBytes(const std::vector<float>& samples) {
+std::vector<char> WavBytes(const std::vector<int16_t>& samples, int rate) {
     std::vector<char> out;
     out.reserve(44 + samples.size() * 2);
     auto put = [&](const void* p, size_t n) { out.insert(out.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
@@ -119,25 +119,37 @@ std::vector<char> WavBytes(const std::vector<float>& samples) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
     u16(2);
     u16(16);
     put("data", 4);
     u32(data);
-    for (float s : samples) {
-        auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
-        put(&v, 2);
-    }
+    for (int16_t v : samples) put(&v, 2);
     return out;
 }
 
-bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples) {
-    std::vector<char> bytes = WavBytes(samples);
+std::vector<char> WavBytes(const std::vector<float>& samples) {
+    std::vector<int16_t> pcm;
+    pcm.reserve(samples.size());
+    for (float s : samples) pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
+    return WavBytes(pcm, kRate);
+}
+
+namespace {
+bool WriteBytes(const std::filesystem::path& file, const std::vector<char>& bytes) {
     std::ofstream o(file, std::ios::binary);
     if (!o) return false;
     o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(o);
+}
+}  // namespace
+
+bool WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int rate) {
+    return WriteBytes(file, WavBytes(samples, rate));
+}
+bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples) {
+    return WriteBytes(file, WavBytes(samples));
 }
 
 }  // namespace Sfx

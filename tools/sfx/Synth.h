@@ -52,7 +52,10 @@ private:
     uint32_t noise_;
 };
 
-// 16-bit mono PCM WAV, in memory and as a file.
+// 16-bit mono PCM WAV, in memory and as a file: the one writer of the generator and the tests.
+std::vector<char> WavBytes(const std::vector<int16_t>& samples, int rate);
+bool WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int rate);
+// Samples -1..1 at kRate, clamped and rounded to 16 bits.
 std::vector<char> WavBytes(const std::vector<float>& samples);
 bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples);
 

@@ -54,7 +54,14 @@ float Animator::GetFloat(const std::string& name) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.0f : it->second;
 }
-void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
+void Animator::SetTrigger(const std::string& name) {
+    triggers_[name] = true;
+    ++timesSet_[name];
+}
+int Animator::TimesSet(const std::string& name) const {
+    auto it = timesSet_.find(name);
+    return it == timesSet_.end() ? 0 : it->second;
+}
 void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
 bool Animator::IsTriggerSet(const std::string& name) const {
     auto it = triggers_.find(name);

@@ -67,6 +67,9 @@ public:
     void ResetTrigger(const std::string& name);
     // Set and not yet taken by a motion.
     bool IsTriggerSet(const std::string& name) const;
+    // How often SetTrigger named the trigger since the animator was made (a set trigger set again
+    // counts too), for debugging and tests.
+    int TimesSet(const std::string& name) const;
 
     // What the driver shows: the pose it settles into and the one-shot motion playing over it.
     AnimatorPose pose() const { return pose_; }
@@ -93,6 +96,7 @@ public:
 
 private:
     friend class Animators;
+    std::unordered_map<std::string, int> timesSet_;
     enum Part { Body, Head, ArmL, ArmR, LegL, LegR, PartCount };
     struct Bone {
         Ref<Transform> transform;

@@ -27,7 +27,7 @@ void Animators::AfterRoutines(float dt) {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"animation", 80, [](World& w) { w.AddSubsystem<Animators>(w); }});
+    EngineModules::Register({"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(w); }});
     return true;
 }();
 }  // namespace

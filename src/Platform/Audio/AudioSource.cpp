@@ -36,6 +36,7 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::Play() {
+    ++playRequests_;
     // A switched-off source stays silent: nothing would stop it again when its object goes.
     if (!isActiveAndEnabled()) {
         Log::Warning("AudioSource on " + gameObject().name + " is disabled and cannot play");

@@ -38,6 +38,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // How often Play was asked for, silent or not, for debugging and tests.
+    int playRequests() const { return playRequests_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,6 +52,7 @@ public:
     }
 
 private:
+    int playRequests_ = 0;
     std::string clipPath_;
     float volume_ = 1;
     bool loop_ = false;

@@ -50,25 +50,26 @@ bool SceneManager::Exists(const std::string& name) {
 
 void SceneManager::LoadScene(const std::string& name) {
     World& w = World::Current();
-    w.pendingScene = name;
-    w.hasPendingScene = true;
+    w.pendingScene_ = name;
+    w.hasPendingScene_ = true;
 }
 
-Scene SceneManager::GetActiveScene() { return Scene{World::Current().activeScene}; }
+Scene SceneManager::GetActiveScene() { return Scene{World::Current().activeScene()}; }
 
 bool SceneManager::LoadNow(World& world, const std::string& name) {
     auto builder = Resolve(name, false);
     if (!builder) return false;
     world.NotifySceneUnloading();
     world.DestroyAll(true);
-    world.BeginBatch();
-    world.activeScene = name;
-    try {
-        (*builder)();
-    } catch (const std::exception& e) {
-        Log::Error("Scene \"" + name + "\" failed while building: " + e.what());
+    {
+        World::Batch batch(world);
+        world.activeScene_ = name;
+        try {
+            (*builder)();
+        } catch (const std::exception& e) {
+            Log::Error("Scene \"" + name + "\" failed while building: " + e.what());
+        }
     }
-    world.EndBatch();
     world.NotifySceneLoaded();
     Log::Info("Loaded scene " + name);
     return true;

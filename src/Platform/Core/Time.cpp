@@ -1,7 +1,5 @@
 #include "Platform/Core/Time.h"
 
-#include <cmath>
-
 #include "Platform/Core/World.h"
 
 namespace {
@@ -22,9 +20,6 @@ float Time::unscaledTime() { return float(now().unscaledTime); }
 float Time::fixedTime() { return float(now().fixedTime); }
 float Time::fixedDeltaTime() { return TimeState::fixedDeltaTime; }
 float Time::timeScale() { return now().timeScale; }
-void Time::SetTimeScale(float scale) {
-    // A negative or non-finite scale would run clocks backwards; treat it as a pause.
-    World::Current().time().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f;
-}
+void Time::SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
 int Time::frameCount() { return int(now().frameCount); }
 float Time::realtimeSinceStartup() { return float(now().realtimeSinceStartup); }

@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <unordered_set>
 
 #include "Platform/Core/ComponentCast.h"
@@ -29,6 +34,11 @@ World& World::Current() {
 }
 World* World::CurrentOrNull() { return g_current; }
 
+World::CurrentScope::CurrentScope(World& world) : world_(world), previous_(g_current) { g_current = &world; }
+World::CurrentScope::~CurrentScope() { g_current = previous_ ? previous_ : &world_; }
+
+void World::SetTimeScale(float scale) { time_.timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
+
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
@@ -38,6 +48,20 @@ std::vector<GameObject*> World::RootObjects() const {
 
 void World::ReportException(Component& c, const char* hook, const char* what) {
     Log::Error(fmt::format("Exception in {}.{} on {}: {}", c.type().name, hook, c.transform().Path(), what));
+}
+
+void World::ReportSubsystemException(const Subsystem& s, const char* hook, const char* what) {
+    const char* mangled = typeid(s).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    Log::Error(fmt::format("Exception in {}.{}: {}", status == 0 ? name.get() : mangled, hook, what));
+}
+
+void World::NotifySceneUnloading() {
+    EachSubsystem("SceneUnloading", [](Subsystem& s) { s.SceneUnloading(); });
+}
+void World::NotifySceneLoaded() {
+    EachSubsystem("SceneLoaded", [](Subsystem& s) { s.SceneLoaded(); });
 }
 
 // ---- creation and activation ----
@@ -150,9 +174,8 @@ void Behaviour::StopAllRoutines() { World::Current().StopRoutines(*this); }
 // ---- the frame ----
 
 void World::Frame(double realDeltaSeconds) {
-    World* previous = g_current;
-    g_current = this;
-    for (auto& s : subsystems_) s->BeginFrame();
+    CurrentScope current(*this);
+    EachSubsystem("BeginFrame", [](Subsystem& s) { s.BeginFrame(); });
 
     TimeState& t = time_;
     if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;  // NaN or negative clocks count as no time
@@ -170,22 +193,20 @@ void World::Frame(double realDeltaSeconds) {
         t.inFixedStep = true;
         RunStartPass();
         RunHookList(fixedList_, HookFixedUpdate);
-        for (auto& s : subsystems_) s->FixedStep(TimeState::fixedDeltaTime);
+        EachSubsystem("FixedStep", [](Subsystem& s) { s.FixedStep(TimeState::fixedDeltaTime); });
         t.inFixedStep = false;
     }
 
     RunHookList(updateList_, HookUpdate);
     ResumeRoutines();
-    for (auto& s : subsystems_) s->AfterRoutines(t.deltaTime);
+    EachSubsystem("AfterRoutines", [&](Subsystem& s) { s.AfterRoutines(t.deltaTime); });
     RunHookList(lateList_, HookLateUpdate);
-    if (!headless)
-        for (auto& s : subsystems_) s->Render();
-    for (auto& s : subsystems_) s->GUI();
+    if (!headless) EachSubsystem("Render", [](Subsystem& s) { s.Render(); });
+    EachSubsystem("GUI", [](Subsystem& s) { s.GUI(); });
 
     ProcessDestroyQueue();
     LoadPendingScene();
-    for (auto& s : subsystems_) s->EndFrame();
-    g_current = previous ? previous : this;
+    EachSubsystem("EndFrame", [](Subsystem& s) { s.EndFrame(); });
 }
 
 void World::RunStartPass() {
@@ -289,8 +310,7 @@ void World::DestroyNow(GameObject& root) {
             if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_ && !b->dead_) {
                 if (b->type().Has(HookOnDestroy)) Invoke(*b, "OnDestroy", [&] { b->OnDestroy(); });
             }
-    for (GameObject* g : subtree)
-        for (auto& s : subsystems_) s->ObjectDestroyed(*g);
+    for (GameObject* g : subtree) EachSubsystem("ObjectDestroyed", [g](Subsystem& s) { s.ObjectDestroyed(*g); });
     root.transform().DetachFromParent();
     for (GameObject* g : subtree) {
         g->inWorldList_ = false;
@@ -339,9 +359,9 @@ void World::DestroyAll(bool keepDontDestroyOnLoad) {
 // ---- scenes ----
 
 void World::LoadPendingScene() {
-    if (!hasPendingScene) return;
-    hasPendingScene = false;
-    SceneManager::LoadNow(*this, pendingScene);
+    if (!hasPendingScene_) return;
+    hasPendingScene_ = false;
+    SceneManager::LoadNow(*this, pendingScene_);
 }
 
 // ---- routines ----

@@ -70,17 +70,28 @@ public:
     // One frame of the given real duration (seconds).
     void Frame(double realDeltaSeconds);
 
-    TimeState& time() { return time_; }
+    // The clocks, read-only: the frame advances them; only the time scale is set from outside.
     const TimeState& time() const { return time_; }
+    // A negative or non-finite scale would run clocks backwards; it counts as a pause.
+    void SetTimeScale(float scale);
 
     // Objects, in creation order (destroyed ones leave at the end of the frame).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> RootObjects() const;
 
     // While a batch is open, new components wait; closing it runs Awake and OnEnable for all of
-    // them, object by object in creation order (scene loading, cloning templates).
-    void BeginBatch() { ++batchDepth_; }
-    void EndBatch();
+    // them, object by object in creation order (scene loading, cloning templates). Batches nest;
+    // the guard closes its batch however the scope is left.
+    class Batch {
+    public:
+        explicit Batch(World& world) : world_(world) { ++world_.batchDepth_; }
+        ~Batch() { world_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& world_;
+    };
 
     void Destroy(GameObject& obj, float delaySeconds = 0);
     void Destroy(Component& c);
@@ -131,20 +142,52 @@ public:
     const std::vector<Behaviour*>& guiBehaviours() const { return guiList_; }
 
     // Scene state, driven by SceneManager: the active scene and a load asked for this frame.
-    std::string activeScene;
-    std::string pendingScene;
-    bool hasPendingScene = false;
-    void NotifySceneUnloading() {
-        for (auto& s : subsystems_) s->SceneUnloading();
-    }
-    void NotifySceneLoaded() {
-        for (auto& s : subsystems_) s->SceneLoaded();
-    }
+    const std::string& activeScene() const { return activeScene_; }
+    bool hasPendingScene() const { return hasPendingScene_; }
+    const std::string& pendingScene() const { return pendingScene_; }
+
+protected:
+    // What a scene load tells the subsystems around building the new scene.
+    void NotifySceneUnloading();
+    void NotifySceneLoaded();
 
 private:
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
+    friend class SceneManager;
+
+    // Makes this world the current one for the scope, and puts back the one before (or keeps this
+    // one when there was none) however the scope is left.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World& world_;
+        World* previous_;
+    };
+
+    void EndBatch();
+    // Runs fn on every subsystem in order; an exception is logged with the subsystem and hook, and
+    // the others still run.
+    template <class F>
+    void EachSubsystem(const char* hook, F&& fn) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) {
+            Subsystem& s = *subsystems_[i];
+            try {
+                fn(s);
+            } catch (const std::exception& e) {
+                ReportSubsystemException(s, hook, e.what());
+            } catch (...) {
+                ReportSubsystemException(s, hook, "unknown exception");
+            }
+        }
+    }
+    void ReportSubsystemException(const Subsystem& s, const char* hook, const char* what);
 
     GameObject& NewObject(std::string name, Transform* parent);
     void ComponentAdded(Component& c);
@@ -166,6 +209,9 @@ private:
     void LoadPendingScene();
 
     TimeState time_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     TagIndex tags_;  // after the objects: gone before them
     uint64_t nextCreationIndex_ = 1;

@@ -607,11 +607,7 @@ private:
 std::vector<GameObject*> BuildPlan(const Plan& plan, Transform* parent, TemplateStore& store) {
     for (const ShapeNode& n : plan.nodes) n.built = nullptr;
     World& world = World::Current();
-    world.BeginBatch();
-    struct Close {
-        World& w;
-        ~Close() { w.EndBatch(); }
-    } close{world};
+    World::Batch batch(world);
     Builder builder(store);
     std::vector<GameObject*> roots;
     for (const ShapeNode* root : plan.roots)

@@ -182,11 +182,7 @@ namespace {
 GameObject& CloneBatched(const GameObject& original, Transform* parent, const Vector3* position,
                          const Quaternion* rotation) {
     World& world = World::Current();
-    world.BeginBatch();
-    struct Close {
-        World& w;
-        ~Close() { w.EndBatch(); }
-    } close{world};
+    World::Batch batch(world);
     Data::CloneMap map;
     GameObject& copy = Data::CloneTree(original, parent, map);
     copy.name += "(Clone)";

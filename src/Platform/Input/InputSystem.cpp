@@ -86,7 +86,7 @@ void InputSystem::PollPlatformEvents() {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"input", 10, [](World& w) { w.AddSubsystem<InputSystem>(w); }});
+    EngineModules::Register({"input", EngineModules::Rank::Input, [](World& w) { w.AddSubsystem<InputSystem>(w); }});
     return true;
 }();
 }  // namespace

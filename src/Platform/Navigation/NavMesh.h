@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/Math/Math.h"
-#include "Platform/Physics/Bounds.h"
+#include "Platform/Math/Bounds.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;

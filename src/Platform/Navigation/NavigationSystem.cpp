@@ -21,7 +21,7 @@
 namespace {
 
 const bool registered = [] {
-    EngineModules::Register({"navigation", 120, [](World& w) { w.AddSubsystem<NavigationSystem>(); }});
+    EngineModules::Register({"navigation", EngineModules::Rank::Navigation, [](World& w) { w.AddSubsystem<NavigationSystem>(); }});
     return true;
 }();
 
@@ -174,7 +174,7 @@ bool NavigationSystem::Rebuild() {
                 ++shapesOf[marked];
             }
     }
-    const std::string scene = world->activeScene.empty() ? "(unnamed)" : world->activeScene;
+    const std::string scene = world->activeScene().empty() ? "(unnamed)" : world->activeScene();
     for (const NavMeshStatic* mark : marks)
         if (shapesOf[mark] == 0)
             Log::Error(

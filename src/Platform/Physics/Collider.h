@@ -1,7 +1,7 @@
 #pragma once
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
-#include "Platform/Physics/Bounds.h"
+#include "Platform/Math/Bounds.h"
 
 class PhysicsWorld;
 class Rigidbody;

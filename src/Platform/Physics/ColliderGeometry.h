@@ -3,7 +3,7 @@
 // builder all work from, so they agree on how scale and centre apply.
 #include <string>
 
-#include "Platform/Physics/Bounds.h"
+#include "Platform/Math/Bounds.h"
 #include "Platform/Physics/Collider.h"
 
 struct WorldShape {

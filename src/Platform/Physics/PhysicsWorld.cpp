@@ -10,10 +10,8 @@
 #include "Platform/Core/ComponentCast.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Input/Input.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collision.h"
-#include "Platform/Physics/PhysicsDebug.h"
 #include "Platform/Physics/PhysicsInternal.h"
 
 namespace {
@@ -1106,7 +1104,7 @@ struct PhysicsWorld::Impl {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"physics", 100, [](World& w) { w.AddSubsystem<PhysicsWorld>(); }});
+    EngineModules::Register({"physics", EngineModules::Rank::Physics, [](World& w) { w.AddSubsystem<PhysicsWorld>(); }});
     return true;
 }();
 }  // namespace
@@ -1147,11 +1145,6 @@ void PhysicsWorld::FixedStep(float dt) {
     m.CollectPairs();
     m.DiffTriggers();
     m.DeliverEvents();
-}
-
-void PhysicsWorld::AfterRoutines(float) {
-    World* w = World::CurrentOrNull();
-    if (w && !w->headless && Input::GetKeyDown("F2")) PhysicsDebug::SetEnabled(!PhysicsDebug::enabled());
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }

@@ -21,8 +21,6 @@ public:
     static PhysicsWorld* Current();
 
     void FixedStep(float dt) override;
-    // F2 in a window switches the debug view of colliders on and off.
-    void AfterRoutines(float dt) override;
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g);

@@ -9,7 +9,7 @@
 
 #include "Platform/Data/Reflect.h"
 #include "Platform/Math/Math.h"
-#include "Platform/Render/Bounds.h"
+#include "Platform/Math/Bounds.h"
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 // "box", "sphere", … for data files; false when the name is unknown.

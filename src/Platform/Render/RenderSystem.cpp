@@ -1070,7 +1070,7 @@ void RenderSystem::ReleaseGpu() { gpu_.reset(); }
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"render", 100, [](World& w) { w.AddSubsystem<RenderSystem>(); }});
+    EngineModules::Register({"render", EngineModules::Rank::Render, [](World& w) { w.AddSubsystem<RenderSystem>(); }});
     return true;
 }();
 }  // namespace

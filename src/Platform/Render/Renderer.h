@@ -5,7 +5,7 @@
 
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
-#include "Platform/Render/Bounds.h"
+#include "Platform/Math/Bounds.h"
 #include "Platform/Render/Material.h"
 
 class RenderSystem;

@@ -13,30 +13,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFolderName = "outbreak-express";
-
 DataDirResult Failed(fs::path dir, std::string error) { return {std::move(dir), std::move(error)}; }
 
 }  // namespace
 
 DataDirResult ResolveDataDir(const std::optional<std::string>& overrideDir, const EnvLookup& env) {
-    auto get = [&env](const char* name) -> std::string_view {
-        const char* value = env ? env(name) : std::getenv(name);
-        return value ? value : "";
-    };
-
     fs::path dir;
     if (overrideDir) {
         if (overrideDir->empty()) return Failed({}, "--data-dir needs a folder name");
         dir = *overrideDir;
-    } else if (std::string_view xdg = get("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
-        // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-        dir = fs::path(xdg) / kFolderName;
-    } else if (std::string_view home = get("HOME"); !home.empty()) {
-        dir = fs::path(home) / ".local" / "share" / kFolderName;
     } else {
-        return Failed(
-            {}, "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir DIR)");
+        dir = XdgPaths::GameFolder(XdgPaths::Base::Data, env);
+        if (dir.empty())
+            return Failed(
+                {}, "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir DIR)");
     }
 
     std::error_code ec;

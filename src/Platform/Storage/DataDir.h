@@ -2,13 +2,10 @@
 // Where the game keeps its preferences and logs: --data-dir DIR, else
 // $XDG_DATA_HOME/outbreak-express, else $HOME/.local/share/outbreak-express.
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
-// Returns the value of an environment variable, or null when unset. An empty function reads
-// the process environment. (DeviceLanguage.h declares the same alias.)
-using EnvLookup = std::function<const char*(const char*)>;
+#include "Platform/Storage/XdgPaths.h"
 
 struct DataDirResult {
     std::filesystem::path path;

@@ -1,10 +1,12 @@
 #include "Platform/Storage/DeviceLanguage.h"
 
+#include <unicode/locid.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace DeviceLanguage;
@@ -32,30 +34,26 @@ constexpr LanguageCode kLanguages[] = {
     {"uk", Ukrainian},     {"vi", Vietnamese},
 };
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-// "zh_Hant_TW" -> {"zh", "hant", "tw"}
-std::vector<std::string> Parts(std::string_view locale) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= locale.size()) {
-        size_t end = std::min(locale.find_first_of("_-", start), locale.size());
-        parts.push_back(Lower(locale.substr(start, end - start)));
+// The locale's script, region and variant subtags, lower case. ICU's POSIX-style reading leaves tags
+// it cannot place (after an extended language subtag: "zh-yue-HK") in the variant, so they count too.
+std::vector<std::string> Tags(const icu::Locale& locale) {
+    std::string all = std::string(locale.getScript()) + "_" + locale.getCountry() + "_" + locale.getVariant();
+    std::transform(all.begin(), all.end(), all.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::vector<std::string> tags;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find('_', start), all.size());
+        if (end > start) tags.push_back(all.substr(start, end - start));
         start = end + 1;
     }
-    return parts;
+    return tags;
 }
 
 // The script outranks the region: zh-Hant-CN is written in traditional characters.
-int ChineseVariant(const std::vector<std::string>& parts) {
-    auto has = [&parts](std::initializer_list<std::string_view> tags) {
-        return std::any_of(parts.begin() + 1, parts.end(), [&tags](const std::string& p) {
-            return std::find(tags.begin(), tags.end(), p) != tags.end();
+int ChineseVariant(const icu::Locale& locale) {
+    const std::vector<std::string> tags = Tags(locale);
+    auto has = [&tags](std::initializer_list<std::string_view> wanted) {
+        return std::any_of(tags.begin(), tags.end(), [&wanted](const std::string& t) {
+            return std::find(wanted.begin(), wanted.end(), t) != wanted.end();
         });
     };
     if (has({"hans"})) return ChineseSimplified;
@@ -71,10 +69,12 @@ int DeviceLanguageFromLocale(std::string_view locale) {
     locale = locale.substr(0, locale.find_first_of(".@"));
     if (locale == "C" || locale == "POSIX") return English;
     if (locale.empty()) return Unknown;
-    std::vector<std::string> parts = Parts(locale);
-    if (parts[0] == "zh") return ChineseVariant(parts);
+    const icu::Locale parsed(std::string(locale).c_str());
+    if (parsed.isBogus()) return Unknown;
+    const std::string_view language = parsed.getLanguage();
+    if (language == "zh") return ChineseVariant(parsed);
     for (const LanguageCode& l : kLanguages)
-        if (parts[0] == l.code) return l.language;
+        if (language == l.code) return l.language;
     return Unknown;
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 // The device language in the platform's numbering, read from the POSIX locale variables.
-#include <functional>
 #include <string_view>
 
-// Returns the value of an environment variable, or null when unset. An empty function reads
-// the process environment. (DataDir.h declares the same alias.)
-using EnvLookup = std::function<const char*(const char*)>;
+#include "Platform/Storage/XdgPaths.h"  // EnvLookup
 
 namespace DeviceLanguage {
 constexpr int Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6,

@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include <vector>
 
@@ -10,70 +12,34 @@
 
 namespace {
 
-// Decodes one UTF-8 code point; bad bytes count as one character each.
-uint32_t Next(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + size_t(len) > s.size()) len = 1;
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3f);
-    i += size_t(len);
-    return cp;
+// Where a line may break, as byte offsets into the UTF-8 text: ICU's line-break rules, read through
+// a UText over the bytes themselves. Each piece runs from one opportunity to the next and keeps the
+// spaces that follow its word.
+std::vector<std::string> Pieces(const std::string& para) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    UText* text = utext_openUTF8(nullptr, para.data(), static_cast<int64_t>(para.size()), &status);
+    if (U_FAILURE(status)) {
+        utext_close(text);
+        return {para};
+    }
+    breaks->setText(text, status);
+    std::vector<std::string> pieces;
+    for (int32_t from = breaks->first(), to = breaks->next(); to != icu::BreakIterator::DONE; from = to, to = breaks->next())
+        pieces.push_back(para.substr(size_t(from), size_t(to - from)));
+    utext_close(text);
+    return pieces;
 }
 
-bool BreaksAnywhere(uint32_t cp) { return cp >= 0x2E80; }  // CJK scripts and their punctuation
+std::string WithoutTrailingSpaces(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
 
 int Width(TTF_Font* f, const std::string& s) {
     int w = 0, h = 0;
     if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
     return w;
-}
-
-// Splits at '\n', then wraps each paragraph at maxWidth pixels.
-std::vector<std::string> Lines(TTF_Font* f, const std::string& text, int maxWidth) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (maxWidth <= 0 || Width(f, para) <= maxWidth) {
-            out.push_back(para);
-        } else {
-            // Tokens: runs of non-space Latin characters, single spaces, single CJK characters.
-            std::vector<std::string> tokens;
-            for (size_t i = 0; i < para.size();) {
-                size_t b = i;
-                uint32_t cp = Next(para, i);
-                if (cp == ' ' || BreaksAnywhere(cp)) {
-                    tokens.push_back(para.substr(b, i - b));
-                    continue;
-                }
-                while (i < para.size()) {
-                    size_t j = i;
-                    uint32_t n = Next(para, j);
-                    if (n == ' ' || BreaksAnywhere(n)) break;
-                    i = j;
-                }
-                tokens.push_back(para.substr(b, i - b));
-            }
-            std::string line;
-            for (const std::string& t : tokens) {
-                std::string tryLine = line + t;
-                if (!line.empty() && Width(f, tryLine) > maxWidth) {
-                    while (!line.empty() && line.back() == ' ') line.pop_back();
-                    out.push_back(line);
-                    line = t == " " ? "" : t;
-                } else {
-                    line = tryLine;
-                }
-            }
-            out.push_back(line);
-        }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return out;
 }
 
 // Coverage (0..255) of each line's pixels, from SDL_ttf's blended rendering.
@@ -107,6 +73,34 @@ Color Unpack(uint32_t v) {
 }
 
 }  // namespace
+
+std::vector<std::string> TextRasterizer::Wrap(const std::string& text, int maxWidth, const WidthOf& width) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (maxWidth <= 0 || width(para) <= maxWidth) {
+            out.push_back(para);
+        } else {
+            // Spaces hang past the edge: a piece fits when its word does.
+            std::string line;
+            for (const std::string& piece : Pieces(para)) {
+                if (!line.empty() && width(WithoutTrailingSpaces(line + piece)) > maxWidth) {
+                    out.push_back(WithoutTrailingSpaces(line));
+                    line = piece;
+                } else {
+                    line += piece;
+                }
+            }
+            out.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
 
 size_t TextStyleHash::operator()(const TextStyle& s) const noexcept {
     size_t h = std::hash<std::string>()(s.text);
@@ -188,7 +182,7 @@ Vector2 TextRasterizer::Measure(const TextStyle& style) {
     if (!available()) return {};
     auto* f = static_cast<TTF_Font*>(Font(std::max(1, style.pixelSize), 0));
     if (!f) return {};
-    auto lines = Lines(f, style.text, style.wrapWidth);
+    auto lines = Wrap(style.text, style.wrapWidth, [f](const std::string& s) { return Width(f, s); });
     int w = 0;
     for (auto& l : lines) w = std::max(w, Width(f, l));
     float lineH = float(TTF_FontLineSkip(f)) * style.lineSpacing;
@@ -207,7 +201,7 @@ std::shared_ptr<Texture2D> TextRasterizer::Render(const TextStyle& style) {
     if (!fill) return nullptr;
     ++rasterizations_;
     const int o = edge ? style.outline : 0;
-    auto lines = Lines(fill, style.text, style.wrapWidth);
+    auto lines = Wrap(style.text, style.wrapWidth, [fill](const std::string& s) { return Width(fill, s); });
     const int lineH = int(std::lround(float(TTF_FontLineSkip(fill)) * style.lineSpacing));
     int w = 1;
     for (auto& l : lines) w = std::max(w, Width(fill, l) + 2 * o);

@@ -4,9 +4,11 @@
 // the label's width (between words, or between any two CJK characters), aligned, and outlined.
 // Pictures are kept while labels use them and dropped after a while unused.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/Math/Math.h"
 
@@ -46,6 +48,11 @@ public:
     bool available();
 
     static uint32_t Pack(Color c);
+
+    // Splits at '\n', then wraps each paragraph at maxWidth pixels (0: no wrapping) as measured by
+    // width: between words, and between any two CJK characters.
+    using WidthOf = std::function<int(const std::string&)>;
+    static std::vector<std::string> Wrap(const std::string& text, int maxWidth, const WidthOf& width);
 
 private:
     TextRasterizer();

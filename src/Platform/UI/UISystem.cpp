@@ -300,7 +300,7 @@ bool EventSystem::IsPointerOverGameObject() {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"ui", 110, [](World& w) { w.AddSubsystem<UISystem>(w); }});
+    EngineModules::Register({"ui", EngineModules::Rank::UI, [](World& w) { w.AddSubsystem<UISystem>(w); }});
     // Scripted clicks land on the middle of a UI element, or where a world object appears on screen.
     InputScript::SetLocator([](GameObject& g) -> std::optional<Vector2> {
         if (auto* rt = g.GetComponent<RectTransform>()) return rt->screenRect().center();

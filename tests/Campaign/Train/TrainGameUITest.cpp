@@ -75,8 +75,8 @@ TEST_F(TrainGameUITest, ContinueAfterAWinRaisesTheTipCountAndLoadsDefence) {
     stage.Click("GameWin/btnAgain");
     EXPECT_EQ(PlayerPrefs::GetInt("game_tips"), 3);
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_TRUE(world.hasPendingScene);
-    EXPECT_EQ(world.pendingScene, "Defence");
+    EXPECT_TRUE(world.hasPendingScene());
+    EXPECT_EQ(world.pendingScene(), "Defence");
 }
 
 TEST_F(TrainGameUITest, RestartFromTheLossPanelLoadsMainAndKeepsTheTipCount) {
@@ -88,7 +88,7 @@ TEST_F(TrainGameUITest, RestartFromTheLossPanelLoadsMainAndKeepsTheTipCount) {
     stage.Click("Gameover/btnAgain");
     EXPECT_EQ(PlayerPrefs::GetInt("game_tips"), 1);
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_EQ(world.pendingScene, "main");
+    EXPECT_EQ(world.pendingScene(), "main");
 }
 
 TEST_F(TrainGameUITest, CountersFollowTheStoreEveryFrameAlsoWhilePaused) {
@@ -158,7 +158,7 @@ TEST_F(TrainGameUITest, PauseStopsTheClockAndContinueResumes) {
     stage.Click("Pause/btnContinue");
     EXPECT_FALSE(stage.Shown("Pause"));
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_FALSE(world.hasPendingScene);
+    EXPECT_FALSE(world.hasPendingScene());
 }
 
 TEST_F(TrainGameUITest, RestartFromThePausePanelLoadsMainAndKeepsTheTipCount) {
@@ -169,7 +169,7 @@ TEST_F(TrainGameUITest, RestartFromThePausePanelLoadsMainAndKeepsTheTipCount) {
     stage.Click("Pause/btnRestart");
     EXPECT_FALSE(stage.Shown("Pause"));
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_EQ(world.pendingScene, "main");
+    EXPECT_EQ(world.pendingScene(), "main");
     EXPECT_EQ(PlayerPrefs::GetInt("game_tips"), 2);
 }
 

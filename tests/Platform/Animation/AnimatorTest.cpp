@@ -75,6 +75,16 @@ TEST_F(Animation, TriggersAreTakenByTheMotionTheyStart) {
     EXPECT_FALSE(ani->IsTriggerSet("jump"));
 }
 
+TEST_F(Animation, EverySettingOfATriggerIsCountedTakenOrNot) {
+    ani->SetTrigger("hit");
+    ani->SetTrigger("hit");  // set again before a motion took it
+    world.Step();
+    ani->SetTrigger("hit");
+    ani->ResetTrigger("hit");
+    EXPECT_EQ(ani->TimesSet("hit"), 3);
+    EXPECT_EQ(ani->TimesSet("atk"), 0);
+}
+
 TEST_F(Animation, OneMotionStartsPerFrameInPriorityOrder) {
     ani->SetTrigger("fire");
     ani->SetTrigger("hit");
@@ -228,12 +238,12 @@ TEST_F(Animation, MissingPartsAPausedClockAndADisabledAnimatorAreHarmless) {
     world.Step();
     EXPECT_EQ(a.motion(), AnimatorMotion::Attack) << "parameters work without parts";
 
-    world.time().timeScale = 0;
+    world.SetTimeScale(0);
     ani->SetTrigger("hit");
     Seconds(1);
     EXPECT_EQ(ani->motion(), AnimatorMotion::Hit) << "a paused game holds the motion";
     EXPECT_FLOAT_EQ(ani->motionTime(), 0);
-    world.time().timeScale = 1;
+    world.SetTimeScale(1);
 
     ani->SetEnabled(false);
     ani->SetTrigger("fire");

@@ -17,6 +17,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Data/DataFixture.h"
+#include "Synth.h"
 
 namespace fs = std::filesystem;
 
@@ -27,23 +28,7 @@ void WriteTone(const fs::path& file, float seconds, float hz = 440, int rate = 2
     int frames = static_cast<int>(seconds * rate);
     std::vector<int16_t> samples(frames);
     for (int i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(12000 * std::sin(6.2831853f * hz * i / rate));
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream o(file, std::ios::binary);
-    uint32_t data = frames * 2;
-    o << "RIFF";
-    u32(o, 36 + data);
-    o << "WAVEfmt ";
-    u32(o, 16);
-    u16(o, 1);
-    u16(o, 1);
-    u32(o, rate);
-    u32(o, rate * 2);
-    u16(o, 2);
-    u16(o, 16);
-    o << "data";
-    u32(o, data);
-    o.write(reinterpret_cast<const char*>(samples.data()), data);
+    ASSERT_TRUE(Sfx::WriteWav(file, samples, rate));
 }
 
 // Waits (up to a generous limit) for a condition the audio thread brings about.
@@ -182,6 +167,18 @@ TEST_F(DiskAudio, PlayReplacesWhatTheSameSourcePlaysButNotOtherSources) {
     b.gameObject().SetActive(false);
     EXPECT_FALSE(b.isPlaying());
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(DiskAudio, EveryPlayAskedForIsCountedHeardOrNot) {
+    ASSERT_TRUE(AudioDevice::Open());
+    AudioSource& s = NewSource("Sounds/tone");
+    EXPECT_EQ(s.playRequests(), 0);
+    s.Play();
+    s.SetEnabled(false);
+    s.Play();  // silent, and still asked for
+    s.playOnAwake = true;
+    s.SetEnabled(true);  // plays on its own
+    EXPECT_EQ(s.playRequests(), 3);
 }
 
 TEST_F(DiskAudio, ASourceThatLostItsChannelNeverStopsTheNewOwner) {

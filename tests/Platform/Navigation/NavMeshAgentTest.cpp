@@ -168,11 +168,11 @@ TEST(AgentBody, StandsWhileTheClockIsStopped) {
     world.FinishLoad();
     agent.SetDestination({6, 0, 0});
     world.Step(20);
-    world.time().timeScale = 0;
+    world.SetTimeScale(0);
     Vector3 paused = agent.transform().position();
     world.Step(30);
     EXPECT_EQ(agent.transform().position(), paused);
-    world.time().timeScale = 1;
+    world.SetTimeScale(1);
     world.Step(30);
     EXPECT_GT(agent.transform().position().x, paused.x + 0.5f);
 }

@@ -266,10 +266,10 @@ TEST_F(Particles, PlayStopClearAndEmit) {
     p.gameObject().SetActive(true);
     p.playOnAwake = true;
     p.Play();
-    world.time().timeScale = 0;
+    world.SetTimeScale(0);
     Seconds(0.5);
     EXPECT_EQ(p.particleCount(), 0);
-    world.time().timeScale = 1;
+    world.SetTimeScale(1);
 }
 
 TEST_F(Particles, DataSetsEveryFieldAndClonesPlayOnEnable) {

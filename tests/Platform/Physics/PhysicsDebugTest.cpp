@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/Time.h"
-#include "Platform/Input/Input.h"
 #include "Platform/Physics/PhysicsDebug.h"
 #include "PhysicsTestWorld.h"
 
@@ -63,30 +62,6 @@ TEST(PhysicsDebugView, OutlinesColourSolidsTriggersAndControllersApart) {
     EXPECT_GT(controller, 12);
     EXPECT_NE(lines[0].color, lines[12].color) << "trigger and solid differ";
     EXPECT_NE(lines[12].color, lines.back().color) << "controller and trigger differ";
-}
-
-TEST(PhysicsDebugView, F2InAWindowSwitchesTheViewOnAndOff) {
-    PhysicsTestWorld world;
-    world.headless = false;
-    PhysicsDebug::SetEnabled(false);
-    bool press = false;
-    AddScript(GameObject::Create("Keyboard")).update = [&press] { Input::SetKey("F2", press); };
-    auto tap = [&] {
-        press = true;
-        world.Step(1);
-        press = false;
-        world.Step(1);
-    };
-    tap();
-    EXPECT_TRUE(PhysicsDebug::enabled());
-    world.Step(3);
-    EXPECT_TRUE(PhysicsDebug::enabled()) << "holding or not, only a press switches";
-    tap();
-    EXPECT_FALSE(PhysicsDebug::enabled());
-    world.headless = true;
-    tap();
-    EXPECT_FALSE(PhysicsDebug::enabled()) << "headless runs keep what --debug-draw said";
-    Input::Reset();
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ TEST(DeviceLanguageTest, LocaleNamesMapToThePlatformNumbering) {
         {"zh_MO", ChineseTraditional},
         {"zh-Hant", ChineseTraditional},
         {"zh_Hant_CN", ChineseTraditional},
+        {"zh-Hant-TW", ChineseTraditional},
+        {"zh_CN_Hant", ChineseTraditional},  // a script out of its place still outranks the region
+        {"zh-yue-HK", ChineseTraditional},   // an extended language subtag before the region
+        {"zh-cmn-Hans-CN", ChineseSimplified},
+        {"zh__TW", ChineseTraditional},
         {"zh", Chinese},
         {"zh.UTF-8", Chinese},
         {"zh_US", Chinese},
@@ -47,6 +52,9 @@ TEST(DeviceLanguageTest, LocaleNamesMapToThePlatformNumbering) {
         {"xx_YY", Unknown},
         {"zhx_CN", Unknown},
         {"_CN", Unknown},
+        {"iw_IL", Hebrew},
+        {"in_ID", Indonesian},
+        {"eng", English},  // the three-letter code of English
     };
     for (const auto& [locale, expected] : cases)
         EXPECT_EQ(DeviceLanguageFromLocale(locale), expected) << locale;

@@ -14,11 +14,10 @@ protected:
 
     Ref<GameObject> Spawn(bool isDestroy, float seconds) {
         GameObject& g = GameObject::Create("fx");
-        world.BeginBatch();
+        World::Batch batch(world);
         auto& e = g.AddComponent<ExistTime>();
         e.IsDestroy = isDestroy;
         e.Time = seconds;
-        world.EndBatch();
         return Ref<GameObject>(&g);
     }
     // Steps until the object is gone or hidden; the frame it happened in, or -1.

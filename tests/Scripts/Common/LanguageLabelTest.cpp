@@ -48,11 +48,10 @@ protected:
                     bool active = true) {
         GameObject& g = GameObject::Create(name);
         if (!active) g.SetActive(false);
-        world_->BeginBatch();
+        World::Batch batch(*world_);
         auto& t = g.AddComponent<FakeText>();
         t.text = text;
         g.AddComponent<Language>().AllMatch = allMatch;
-        world_->EndBatch();
         return t;
     }
 

@@ -15,6 +15,7 @@
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Data/Resources.h"
 #include "Scripts/Common/PlaySound.h"
+#include "Synth.h"
 
 namespace fs = std::filesystem;
 
@@ -25,23 +26,7 @@ void WriteWav(const fs::path& file) {
     const int rate = 22050, frames = rate / 2;
     std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) samples[size_t(i)] = int16_t(8000 * std::sin(0.1f * float(i)));
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream o(file, std::ios::binary);
-    const uint32_t data = uint32_t(frames) * 2;
-    o << "RIFF";
-    u32(o, 36 + data);
-    o << "WAVEfmt ";
-    u32(o, 16);
-    u16(o, 1);
-    u16(o, 1);
-    u32(o, rate);
-    u32(o, uint32_t(rate) * 2);
-    u16(o, 2);
-    u16(o, 16);
-    o << "data";
-    u32(o, data);
-    o.write(reinterpret_cast<const char*>(samples.data()), data);
+    ASSERT_TRUE(Sfx::WriteWav(file, samples, rate));
 }
 
 class PlaySoundTest : public testing::Test {

@@ -35,10 +35,11 @@ protected:
         for (const char* name : {"btnSoundOn", "btnSoundOff", "btnEnglish", "btnChinese"})
             GameObject::Create(name, &setup.transform()).AddComponent<Button>();
         GameObject& label = GameObject::Create("title", &menu.transform());
-        world_->BeginBatch();
-        label.AddComponent<Text>().text = "Setup";
-        label.AddComponent<Language>();
-        world_->EndBatch();
+        {
+            World::Batch batch(*world_);
+            label.AddComponent<Text>().text = "Setup";
+            label.AddComponent<Language>();
+        }
         title_ = label.GetComponent<Text>();
         menu_ = &menu;
         menu.AddComponent<InfectionUI>();

@@ -1,4 +1,8 @@
 #pragma once
+#include <glm/glm.hpp>
+
+#include <cmath>
+
 #include "Platform/Math/Math.h"
 
 // An axis-aligned box in world space, as colliders and renderers report their extent.
@@ -33,3 +37,13 @@ struct Bounds {
 
     bool operator==(const Bounds&) const = default;
 };
+
+// The box around b after a transform (translation, rotation, scale): renderers report their world
+// extent this way.
+inline Bounds TransformBounds(const Bounds& b, const glm::mat4& m) {
+    glm::vec3 c = glm::vec3(m * glm::vec4(b.center.glm(), 1.0f));
+    glm::vec3 e(0.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * b.extents[j];
+    return Bounds(Vector3(c), Vector3(e) * 2.0f);
+}

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/SceneFiles.h"
-#include "Platform/Input/VirtualJoystick.h"
+#include "Platform/UI/VirtualJoystick.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/UI/UITestWorld.h"

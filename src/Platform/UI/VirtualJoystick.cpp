@@ -1,4 +1,4 @@
-#include "Platform/Input/VirtualJoystick.h"
+#include "Platform/UI/VirtualJoystick.h"
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
