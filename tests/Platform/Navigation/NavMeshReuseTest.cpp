@@ -6,7 +6,7 @@ namespace {
 
 // What a scene load does around the navigation: the old objects go, the new ones come, the mesh is made.
 void Reload(NavTestWorld& world, float groundWidth, bool withObstacle) {
-    world.NotifySceneUnloading();
+    world.StartUnload();
     world.DestroyAll(false);
     NavGround(groundWidth, 10);
     if (withObstacle) NavBox("Crate", {3, 0.5f, 0}, {2, 1, 2}, NavMeshArea::NotWalkable);
@@ -52,7 +52,7 @@ TEST(NavMeshReuse, ASceneWithoutAMeshInBetweenKeepsTheLastOneForTheNextLoad) {
     NavTestWorld world;
     Reload(world, 20, false);
     const NavMesh* level = world.nav().mesh();
-    world.NotifySceneUnloading();
+    world.StartUnload();
     world.DestroyAll(false);
     world.FinishLoad();  // a menu: nothing marked
     EXPECT_EQ(world.nav().mesh(), nullptr);
