@@ -15,6 +15,11 @@
 // allocation counter then counts what the frames themselves ask for. Arg 2 halves every soldier's
 // time between volleys: twice the bullets in flight.
 //
+// "About 400 bullets in flight" with the real templates: a rifleman fires two bullets every 0.5 s that
+// live 1.7 s, so 32 of them keep at most about 218 in the air, and the hits bring it down to about 165
+// (Arg 1, the wave as the game plays it). Arg 2 reaches about 300 and Arg 3 (a third of the time between
+// volleys) about 440, the variant that has the stated crowd of bullets.
+//
 // The Train stage, headless (budget: 0.1 ms per frame; allocations are counted):
 //   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=TrainHeadless --benchmark_repetitions=5
 // The train runs down the middle lane at full speed over the full track (the road's 8 segments, laid and
@@ -295,7 +300,13 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
     Application::SetAssetsPath(previousAssets);
     Log::SetConsole(true);
 }
-BENCHMARK(BM_DefenceHeavyWave)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DefenceHeavyWave)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // ---- the Train stage ----
 

@@ -43,12 +43,14 @@ void RewardedVideoUI::UpdateButton() {
 }
 
 Routine RewardedVideoUI::CheckAds() {
-    co_await WaitForSeconds(3);
-    StartRoutine(CheckAds());
-    if (Ad::Inst->IsReward())
-        UpdateButton();
-    else
-        Ad::Inst->Request();
+    // One routine for good rather than a new one every three seconds: a menu frame allocates nothing.
+    for (;;) {
+        co_await WaitForSeconds(3);
+        if (Ad::Inst->IsReward())
+            UpdateButton();
+        else
+            Ad::Inst->Request();
+    }
 }
 
 void RewardedVideoUI::OnClick() {

@@ -85,6 +85,8 @@ private:
     float chasedBest_ = 0;
     double chasedSince_ = 0;
     std::vector<std::pair<uint64_t, double>> avoided_;  // creation index, until when
+    std::vector<GameObject*> people_;
+    LevelView view_;
     int daysWon_ = 0;
     // campaign
     bool holding_ = false;

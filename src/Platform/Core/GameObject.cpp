@@ -102,16 +102,21 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-    World& w = World::Current();
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    World& w = World::Current();
+    out.clear();
     if (tag == TagIndex::kUntagged) {
         for (const auto& o : w.objects())
             if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
-        return out;
+        return;
     }
     for (GameObject* o : w.tags_.Tagged(tag))
         if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
-    return out;
 }
 
 GameObject* GameObject::FindNearestWithTag(std::string_view tag, const Vector3& here, float maxSqrDistance) {
@@ -135,8 +140,9 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         size_t slash = path.find('/');
         std::string_view rootName = path.substr(0, slash);
         std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        for (GameObject* root : w.RootObjects()) {
-            if (root->name != rootName) continue;
+        for (const auto& o : w.objects()) {
+            GameObject* root = o.get();
+            if (root->transform().parent() || root->name != rootName) continue;
             Transform* t = root->transform().Find(rest);
             if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
         }
