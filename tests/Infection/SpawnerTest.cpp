@@ -137,7 +137,8 @@ TEST_F(Spawner, EmptyEntryReportsFromInsideBegin) {
     Joystick();
     level = Manager({0, 4, 0, 1, 1}, {0, 0, 0, 1, 1});
     world.Step();
-    EXPECT_EQ(PlaysSoFar().count, 1);  // createOver ran, before the rest of the first frame froze the player again
+    EXPECT_EQ(PlaysSoFar().count,
+              1);  // createOver ran, before the rest of the first frame froze the player again
     EXPECT_FALSE(EngineParts::JoystickActive(GameObject::FindWithTag("Joystick")));
     EXPECT_EQ(level.manager->peopleLeft(), 0);
 }

@@ -132,7 +132,8 @@ std::vector<char> WavBytes(const std::vector<int16_t>& samples, int rate) {
 std::vector<char> WavBytes(const std::vector<float>& samples) {
     std::vector<int16_t> pcm;
     pcm.reserve(samples.size());
-    for (float s : samples) pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
+    for (float s : samples)
+        pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
     return WavBytes(pcm, kRate);
 }
 

@@ -12,7 +12,8 @@ namespace {
 constexpr double kEpsilon = 1e-9;  // frame times add up in binary; 50 x 0.1 s must reach 5 s
 
 const bool kRegistered = [] {
-    EngineModules::Register({"ads", EngineModules::Rank::AdEvents, [](World& w) { w.AddSubsystem<AdEventPump>(); }});
+    EngineModules::Register(
+        {"ads", EngineModules::Rank::AdEvents, [](World& w) { w.AddSubsystem<AdEventPump>(); }});
     return true;
 }();
 

@@ -286,8 +286,10 @@ void AdOverlayView::Render() {
 namespace {
 const bool kRegistered = [] {
     // Between the platform's input (10) and the UI (110), and drawn after the UI.
-    EngineModules::Register({"ads-input", EngineModules::Rank::AdInput, [](World& w) { w.AddSubsystem<AdOverlayInput>(); }});
-    EngineModules::Register({"ads-overlay", EngineModules::Rank::AdOverlay, [](World& w) { w.AddSubsystem<AdOverlayView>(); }});
+    EngineModules::Register(
+        {"ads-input", EngineModules::Rank::AdInput, [](World& w) { w.AddSubsystem<AdOverlayInput>(); }});
+    EngineModules::Register(
+        {"ads-overlay", EngineModules::Rank::AdOverlay, [](World& w) { w.AddSubsystem<AdOverlayView>(); }});
     return true;
 }();
 }  // namespace

@@ -27,7 +27,8 @@ void Animators::AfterRoutines(float dt) {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(w); }});
+    EngineModules::Register(
+        {"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(w); }});
     return true;
 }();
 }  // namespace

@@ -1,8 +1,7 @@
 #include "Platform/Core/World.h"
 
-#include <fmt/format.h>
-
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +52,8 @@ void World::ReportException(Component& c, const char* hook, const char* what) {
 void World::ReportSubsystemException(const Subsystem& s, const char* hook, const char* what) {
     const char* mangled = typeid(s).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     Log::Error(fmt::format("Exception in {}.{}: {}", status == 0 ? name.get() : mangled, hook, what));
 }
 
@@ -310,7 +310,8 @@ void World::DestroyNow(GameObject& root) {
             if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_ && !b->dead_) {
                 if (b->type().Has(HookOnDestroy)) Invoke(*b, "OnDestroy", [&] { b->OnDestroy(); });
             }
-    for (GameObject* g : subtree) EachSubsystem("ObjectDestroyed", [g](Subsystem& s) { s.ObjectDestroyed(*g); });
+    for (GameObject* g : subtree)
+        EachSubsystem("ObjectDestroyed", [g](Subsystem& s) { s.ObjectDestroyed(*g); });
     root.transform().DetachFromParent();
     for (GameObject* g : subtree) {
         g->inWorldList_ = false;

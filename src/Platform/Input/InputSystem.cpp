@@ -86,7 +86,8 @@ void InputSystem::PollPlatformEvents() {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"input", EngineModules::Rank::Input, [](World& w) { w.AddSubsystem<InputSystem>(w); }});
+    EngineModules::Register(
+        {"input", EngineModules::Rank::Input, [](World& w) { w.AddSubsystem<InputSystem>(w); }});
     return true;
 }();
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/glm.hpp>
-
 #include <cmath>
+#include <glm/glm.hpp>
 
 #include "Platform/Math/Math.h"
 
@@ -31,7 +30,8 @@ struct Bounds {
     }
     bool Intersects(const Bounds& b) const {
         Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
-        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
+        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z &&
+               hi.z >= blo.z;
     }
     Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
 

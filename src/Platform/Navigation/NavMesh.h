@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Math/Math.h"
 #include "Platform/Math/Bounds.h"
+#include "Platform/Math/Math.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;

@@ -21,7 +21,8 @@
 namespace {
 
 const bool registered = [] {
-    EngineModules::Register({"navigation", EngineModules::Rank::Navigation, [](World& w) { w.AddSubsystem<NavigationSystem>(); }});
+    EngineModules::Register({"navigation", EngineModules::Rank::Navigation,
+                             [](World& w) { w.AddSubsystem<NavigationSystem>(); }});
     return true;
 }();
 

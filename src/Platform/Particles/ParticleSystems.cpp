@@ -36,7 +36,8 @@ void ParticleSystems::AfterRoutines(float dt) {
 
 namespace {
 const bool kRegistered = [] {
-    EngineModules::Register({"particles", EngineModules::Rank::Particles, [](World& w) { w.AddSubsystem<ParticleSystems>(); }});
+    EngineModules::Register(
+        {"particles", EngineModules::Rank::Particles, [](World& w) { w.AddSubsystem<ParticleSystems>(); }});
     return true;
 }();
 }  // namespace

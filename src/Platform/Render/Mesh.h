@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Platform/Data/Reflect.h"
-#include "Platform/Math/Math.h"
 #include "Platform/Math/Bounds.h"
+#include "Platform/Math/Math.h"
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 // "box", "sphere", … for data files; false when the name is unknown.

@@ -38,7 +38,8 @@ constexpr LanguageCode kLanguages[] = {
 // it cannot place (after an extended language subtag: "zh-yue-HK") in the variant, so they count too.
 std::vector<std::string> Tags(const icu::Locale& locale) {
     std::string all = std::string(locale.getScript()) + "_" + locale.getCountry() + "_" + locale.getVariant();
-    std::transform(all.begin(), all.end(), all.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(all.begin(), all.end(), all.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     std::vector<std::string> tags;
     for (size_t start = 0; start <= all.size();) {
         const size_t end = std::min(all.find('_', start), all.size());

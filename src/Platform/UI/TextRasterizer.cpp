@@ -17,7 +17,8 @@ namespace {
 // spaces that follow its word.
 std::vector<std::string> Pieces(const std::string& para) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
     UText* text = utext_openUTF8(nullptr, para.data(), static_cast<int64_t>(para.size()), &status);
     if (U_FAILURE(status)) {
         utext_close(text);
@@ -25,7 +26,8 @@ std::vector<std::string> Pieces(const std::string& para) {
     }
     breaks->setText(text, status);
     std::vector<std::string> pieces;
-    for (int32_t from = breaks->first(), to = breaks->next(); to != icu::BreakIterator::DONE; from = to, to = breaks->next())
+    for (int32_t from = breaks->first(), to = breaks->next(); to != icu::BreakIterator::DONE;
+         from = to, to = breaks->next())
         pieces.push_back(para.substr(size_t(from), size_t(to - from)));
     utext_close(text);
     return pieces;

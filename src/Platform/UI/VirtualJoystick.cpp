@@ -16,7 +16,8 @@ void VirtualJoystick::Awake() {
     tinted_.clear();
     auto collect = [&](GameObject& g) {
         for (const auto& c : g.components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get())) tinted_.push_back({Ref<Graphic>(gr), gr->color.a});
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()))
+                tinted_.push_back({Ref<Graphic>(gr), gr->color.a});
     };
     collect(gameObject());
     if (RectTransform* k = knobRect(); k && &k->gameObject() != &gameObject()) collect(k->gameObject());

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,8 +14,8 @@
 #include "Platform/Audio/AudioListener.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Data/Instantiate.h"
 #include "Platform/Data/DataFixture.h"
+#include "Platform/Data/Instantiate.h"
 #include "Synth.h"
 
 namespace fs = std::filesystem;

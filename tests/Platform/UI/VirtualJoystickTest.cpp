@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/SceneFiles.h"
-#include "Platform/UI/VirtualJoystick.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/UI/UITestWorld.h"
+#include "Platform/UI/VirtualJoystick.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ public:
 };
 REGISTER_COMPONENT(StickLog);
 
-// A floor and a player standing on it (made in code), a camera behind it looking along +z (pitched down), and the
-// stick in the lower left: centre (160, 160) on a 1280×720 screen, radius 70.
+// A floor and a player standing on it (made in code), a camera behind it looking along +z (pitched down), and
+// the stick in the lower left: centre (160, 160) on a 1280×720 screen, radius 70.
 const char* kLevel = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -10], "rotation": [30, 0, 0], "components": [{"type": "Camera"}]},
   {"name": "Log", "components": [{"type": "StickLog"}]},
@@ -90,10 +90,10 @@ TEST_F(Stick, DirectionsFollowTheCameraHeading) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {{30, 0, 0}, {0, 200}, {0, 0, 1}},      // up the screen: away from the camera
+        {{30, 0, 0}, {0, 200}, {0, 0, 1}},  // up the screen: away from the camera
         {{30, 0, 0}, {-200, 0}, {-1, 0, 0}},
-        {{30, 90, 0}, {200, 0}, {0, 0, -1}},    // camera looking along +x: right is −z
-        {{90, 0, 0}, {0, 200}, {0, 0, 1}},      // straight down: its top edge is the heading
+        {{30, 90, 0}, {200, 0}, {0, 0, -1}},  // camera looking along +x: right is −z
+        {{90, 0, 0}, {0, 200}, {0, 0, 1}},    // straight down: its top edge is the heading
     };
     Transform& cam = GameObject::FindWithTag("MainCamera")->transform();
     for (const Case& c : cases) {
@@ -149,7 +149,8 @@ TEST_F(Stick, DeactivatingMidDragEndsTheTouchAndTheMove) {
     world.Move({300, 160});
     world.Step();
     stick->Deactivate();
-    EXPECT_EQ(log->notes, (std::vector<std::string>{"touch start", "move start", "touch release", "move end"}));
+    EXPECT_EQ(log->notes,
+              (std::vector<std::string>{"touch start", "move start", "touch release", "move end"}));
     world.Up({300, 160});
     EXPECT_EQ(log->notes.size(), 4u);
 }
@@ -161,7 +162,8 @@ TEST_F(Stick, EventsComeInOrderForDragsAndKeys) {
     world.Move({260, 190});  // moving on does not start again
     world.Up({260, 190});
     world.Step();
-    EXPECT_EQ(log->notes, (std::vector<std::string>{"touch start", "move start", "touch release", "move end"}));
+    EXPECT_EQ(log->notes,
+              (std::vector<std::string>{"touch start", "move start", "touch release", "move end"}));
     log->notes.clear();
     Input::SetKey("A", true);
     world.Step(2);
