@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "../../Scripts/Menu/ScreenshotPicture.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
@@ -20,6 +19,7 @@
 #include "Platform/Render/Texture.h"
 #include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
+#include "Scripts/Menu/ScreenshotPicture.h"
 
 namespace fs = std::filesystem;
 using menu_pictures::Distance;
@@ -77,7 +77,7 @@ protected:
         window_.reset();
         Screen::SetSize(1280, 720);
         std::error_code ec;
-        if (!dir_.empty() && !std::getenv("KEEP_SHOTS")) fs::remove_all(dir_, ec);
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
 
     // The screenshot of the third frame of the scene at a fixed render scale.
