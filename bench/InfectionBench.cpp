@@ -306,6 +306,75 @@ BENCHMARK(BM_InfectionLevelDay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Cost against the crowd: day 1 of game0 headless with its spawner's tables set to N characters (one in
+// eleven an officer, health the police cannot use up), timed for 600 frames once all are in.
+// Budgets: each doubling at most 2.2× dearer, 440 characters at most 1 ms per frame.
+//   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionCrowdScaling
+//   --benchmark_repetitions=5
+void BM_InfectionCrowdScaling(benchmark::State& state) {
+    Log::SetConsole(false);
+    const auto previousAssets = Application::assetsPath();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Application::SetHeadless(true);
+    PlayerPrefs::UseMemory();
+    const int n = int(state.range(0));
+    const int police = n / 11;
+    double median = 0, characters = 0;
+    for (auto _ : state) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("day", 1);
+        PlayerPrefs::SetInt("life", 1000000);
+        Random::InitState(11);
+        World world;
+        world.skipDrawingOnlyWork = true;
+        EngineModules::InstallAll(world);
+        Time::SetTimeScale(1);
+        if (!SceneManager::LoadNow(world, "game0")) {
+            state.SkipWithError("game0 does not load");
+            break;
+        }
+        GameObject* g = GameObject::Find("Spawner");
+        create* spawner = g ? g->GetComponent<create>() : nullptr;
+        if (!spawner) {
+            state.SkipWithError("game0 has no spawner");
+            break;
+        }
+        spawner->peopleCount.assign(std::max<size_t>(spawner->peopleCount.size(), 5), n - police);
+        spawner->policeCount.assign(std::max<size_t>(spawner->policeCount.size(), 5), police);
+        // The spawner places one character every 0.05 s: timed once they are all in.
+        for (int i = 0; i < std::max(240, 3 * n + 120); ++i) world.Frame(1.0 / 60);
+        std::vector<double> times(600);
+        BenchMeasureStart();
+        for (double& t : times) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Frame(1.0 / 60);
+            t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        BenchMeasureStop();
+        characters = double(GameObject::FindGameObjectsWithTag("people").size() +
+                            GameObject::FindGameObjectsWithTag("zombie").size());
+        std::sort(times.begin(), times.end());
+        median = times[times.size() / 2];
+        state.SetIterationTime(median);
+        world.DestroyAll(false);
+    }
+    state.counters["frame_ms"] = median * 1e3;
+    state.counters["characters"] = characters;
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(previousAssets);
+    Data::ForgetTemplatePlans();
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_InfectionCrowdScaling)
+    ->Arg(55)
+    ->Arg(110)
+    ->Arg(220)
+    ->Arg(440)
+    ->Arg(880)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // A day's reload on level game0 with its real scene and templates, headless: the scene loaded again
 // (as a won day loads it) up to the end of its first frame. The first load builds the navigation mesh;
 // the reloads find the same level and keep it. Budget: 20 ms.

@@ -53,6 +53,10 @@ void gameManage::Start() {
     SetText(dayText, Language::GetStr("第", false) + std::to_string(PlayerPrefs::GetInt("day")) +
                          Language::GetStr("天", false));
     if (dayText) dayText->gameObject().SetActive(false);
+    if (dayBanner) {
+        dayBanner->text = dayText ? dayText->text : std::string();
+        dayBanner->gameObject().SetActive(false);
+    }
 }
 
 void gameManage::SetPlayerLive(bool on) {
@@ -70,6 +74,7 @@ void gameManage::createOver(int count) {
     if (player) Infection::Spawn("FX/Birth_fx", player->transform().position(), Quaternion::identity());
     peopleCount = count;
     if (dayText) dayText->gameObject().SetActive(true);
+    if (dayBanner) dayBanner->gameObject().SetActive(true);
     for (GameObject* g : GameObject::FindGameObjectsWithTag("people")) {
         if (auto* p = g->GetComponent<people>())
             p->beginDO = true;
@@ -131,8 +136,20 @@ Routine gameManage::waitNextDay() {
     PlayerPrefs::SetInt("day", PlayerPrefs::GetInt("day") + 1);
     PlayerPrefs::SetInt("coin", coinCount);
     co_await WaitForSeconds(2);
+    NextDay();
+}
+
+void gameManage::NextDay() {
+    // Next pressed during the wait and the wait's own end must not ask for two adverts.
+    if (leaving) return;
+    leaving = true;
     ShowAd();
     SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void gameManage::btnNext() {
+    if (!(gameWinUI && gameWinUI->activeSelf())) return;
+    NextDay();
 }
 
 void gameManage::jiantouShow() {

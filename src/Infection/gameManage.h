@@ -24,6 +24,8 @@ public:
     Ref<Text> dayText_over;
     std::vector<Ref<Transform>> playerPoint;
     Ref<GameObject> gethitUI;
+    // A big "day N" banner shown as the day's population is in place (none: no banner).
+    Ref<Text> dayBanner;
 
     void Start() override;
 
@@ -38,6 +40,8 @@ public:
     void btnMain();
     void btnPause();
     void btnResume();
+    // The day-won panel's Next: the rest of the win sequence at once, advert request included.
+    void btnNext();
 
     // What the day stands at, for the heads-up display's tests and the bot's eyes.
     float health() const { return HPtemp; }
@@ -52,12 +56,13 @@ public:
         f("createS", &gameManage::createS)("gameWinUI", &gameManage::gameWinUI)("dayText",
                                                                                 &gameManage::dayText);
         f("dayText_over", &gameManage::dayText_over)("playerPoint", &gameManage::playerPoint);
-        f("gethitUI", &gameManage::gethitUI);
+        f("gethitUI", &gameManage::gethitUI)("dayBanner", &gameManage::dayBanner);
         f.Method("createOver", &gameManage::createOver).Method("hpDown", &gameManage::hpDown);
         f.Method("jiantouShow", &gameManage::jiantouShow).Method("jiantouUnShow", &gameManage::jiantouUnShow);
         f.Method("run", &gameManage::run).Method("stand", &gameManage::stand);
         f.Method("btnRestart", &gameManage::btnRestart).Method("btnMain", &gameManage::btnMain);
         f.Method("btnPause", &gameManage::btnPause).Method("btnResume", &gameManage::btnResume);
+        f.Method("btnNext", &gameManage::btnNext);
     }
 
 private:
@@ -67,10 +72,13 @@ private:
     // Shows or hides the player's body and switches its joystick and colliders.
     void SetPlayerLive(bool on);
     void ShowHealth();
+    // The end of the win sequence: the advert request, then the next day.
+    void NextDay();
 
     float HP = 0;
     int coinCount = 0;
     Ref<GameObject> player;
     float HPtemp = 0;
     int peopleCount = 0;
+    bool leaving = false;
 };

@@ -26,6 +26,8 @@ void gameManage_main::Update() {
     if (bestDayText)
         bestDayText->text = Language::GetStr("第", false) + std::to_string(PlayerPrefs::GetInt("day")) +
                             Language::GetStr("天", false);
+    if (lifeText)
+        lifeText->text = Language::GetStr("生命", false) + " " + std::to_string(PlayerPrefs::GetInt("life"));
 }
 
 void gameManage_main::btnPlay() { SceneManager::LoadScene("game" + std::to_string(Random::Range(0, 4))); }
@@ -42,7 +44,14 @@ void gameManage_main::btnUpgrade() {
         if (auto* offer = GetComponent<freeCoin>()) offer->freeCoinCheck();
         return;
     }
-    PlayerPrefs::SetInt("life", PlayerPrefs::GetInt("life") + lifeAddCount[i]);
+    const int lifeBefore = PlayerPrefs::GetInt("life");
+    PlayerPrefs::SetInt("life", lifeBefore + lifeAddCount[i]);
+    if (lifeChangeText) {
+        lifeChangeText->text = Language::GetStr("生命", false) + " " + std::to_string(lifeBefore) + " → " +
+                               std::to_string(lifeBefore + lifeAddCount[i]);
+        lifeChangeText->gameObject().SetActive(false);
+        lifeChangeText->gameObject().SetActive(true);
+    }
     PlayerPrefs::SetInt("coin", PlayerPrefs::GetInt("coin") - upgradePiece[i]);
     if (upgradeText) {
         upgradeText->text = Language::GetStr("生命+", false) + std::to_string(lifeAddCount[i]);

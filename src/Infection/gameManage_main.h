@@ -16,6 +16,10 @@ public:
     Ref<Text> upgradePieceText;
     Ref<GameObject> noMoneyUI;
     Ref<Text> bestDayText;
+    // The maximum health as it stands ("Hp 140"); none: not shown.
+    Ref<Text> lifeText;
+    // Shown again after each purchase: "Hp 120 → 140"; none: not shown.
+    Ref<Text> lifeChangeText;
 
     void Start() override;
     void Update() override;
@@ -30,7 +34,8 @@ public:
         f("lifeAddCount", &gameManage_main::lifeAddCount)("upgradePiece", &gameManage_main::upgradePiece);
         f("coinText", &gameManage_main::coinText)("upgradeText", &gameManage_main::upgradeText);
         f("upgradePieceText", &gameManage_main::upgradePieceText)("noMoneyUI", &gameManage_main::noMoneyUI);
-        f("bestDayText", &gameManage_main::bestDayText);
+        f("bestDayText", &gameManage_main::bestDayText)("lifeText", &gameManage_main::lifeText);
+        f("lifeChangeText", &gameManage_main::lifeChangeText);
         f.Method("btnPlay", &gameManage_main::btnPlay).Method("btnUpgrade", &gameManage_main::btnUpgrade);
     }
 

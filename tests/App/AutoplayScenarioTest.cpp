@@ -1,18 +1,20 @@
 // The bot on the real level scenes, through the program itself: fresh data folder, headless frames of
 // 1/60 s, a fixed seed.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "App/CommandLine.h"
+#include "Platform/Storage/PlayerPrefs.h"
 
 namespace {
 
@@ -24,9 +26,18 @@ struct ProgramRun {
     std::string log;
 };
 
-ProgramRun Outbreak(const std::string& name, const std::string& args) {
+// seeds: saved values as an earlier session would have left them in the data folder.
+ProgramRun Outbreak(const std::string& name, const std::string& args,
+                    const std::vector<std::pair<std::string, int>>& seeds = {}) {
     fs::path dir = fs::temp_directory_path() / ("outbreak-autoplay-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
+    if (!seeds.empty()) {
+        fs::create_directories(dir);
+        if (PlayerPrefs::Open(dir / "prefs.sqlite3"))
+            for (const auto& [key, value] : seeds) PlayerPrefs::SetInt(key, value);
+        PlayerPrefs::Close();
+        PlayerPrefs::UseMemory();
+    }
     fs::path log = dir.string() + ".log";
     std::string cmd = std::string(OUTBREAK_BINARY) + " --headless --autoplay --dump-prefs --data-dir " + dir.string() +
                       " --log-file " + log.string() + " " + args + " 2>/dev/null";
@@ -90,6 +101,58 @@ TEST_P(AutoplaySoak, AMinuteOfPlayLeavesNoErrorLine) {
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
     EXPECT_GE(r.prefs.value("day", 0), 1);
 }
+
+// The clips a run played, from the audio layer's line at the first play of each.
+std::set<std::string> PlayedSounds(const std::string& log) {
+    std::set<std::string> out;
+    std::istringstream in(log);
+    const std::string mark = "audio: first play of ";
+    for (std::string line; std::getline(in, line);)
+        if (auto at = line.find(mark); at != std::string::npos) out.insert(line.substr(at + mark.size()));
+    return out;
+}
+
+struct SoundRun {
+    const char* name;
+    const char* args;
+    std::vector<std::pair<std::string, int>> seeds;
+    std::vector<std::string> sounds;  // each must play at least once
+};
+
+void PrintTo(const SoundRun& r, std::ostream* os) { *os << r.name; }
+
+class AutoplaySounds : public testing::TestWithParam<SoundRun> {};
+
+TEST_P(AutoplaySounds, ADayOfPlayPlaysEachOfItsSounds) {
+    const SoundRun& c = GetParam();
+    ProgramRun r = Outbreak(std::string("sounds-") + c.name, c.args, c.seeds);
+    ASSERT_EQ(r.code, 0);
+    const std::set<std::string> played = PlayedSounds(r.log);
+    for (const std::string& s : c.sounds) EXPECT_TRUE(played.contains(s)) << s << " never played";
+    EXPECT_TRUE(ErrorLines(r.log).empty()) << ErrorLines(r.log).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, AutoplaySounds,
+    testing::Values(
+        // from the menu into the first day: the menu's music and buttons, the level's bed and the bites
+        SoundRun{"first_day_from_the_menu",
+                 "--seed 7 --seconds 240 --autoplay-days 1",
+                 {},
+                 {"Sounds/menu_music", "Sounds/confirm", "sounds/Corpse_atk", "sounds/bite", "sounds/convert",
+                  "sounds/coin", "sounds/day_won"}},
+        // a day with police downtown, won
+        SoundRun{"police_day_won",
+                 "--scene game0 --seed 7 --seconds 240 --autoplay-days 1",
+                 {{"day", 4}},
+                 {"sounds/ambience_downtown", "sounds/shot", "sounds/hit", "sounds/bite", "sounds/convert",
+                  "sounds/coin", "sounds/day_won"}},
+        // little health against many police: lost, and the bot takes the game-over panel's button
+        SoundRun{"police_day_lost",
+                 "--scene game0 --seed 7 --seconds 60",
+                 {{"day", 6}, {"life", 20}},
+                 {"sounds/shot", "sounds/hit", "sounds/game_over", "Sounds/click"}}),
+    [](const testing::TestParamInfo<SoundRun>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySoak, testing::Values("game0", "game1", "game2", "game3"),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "Ads/FakeAds.h"
 #include "InfectionWorld.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -138,6 +139,43 @@ TEST_F(DayManager, LastBiteWinsTheDayOnceAndReloadsTheLevelTwoSecondsLater) {
     EXPECT_EQ(levelLoads, 0);
     Run(0.2f);
     EXPECT_EQ(levelLoads, 1);
+}
+
+TEST_F(DayManager, NextOnTheWinPanelTakesTheWinsOwnWayAtOnceAndOnlyOnce) {
+    FakeProvidersAd::providers = 1;
+    FakeProvider& ad = MakeAd<FakeProvidersAd>("Ads", -1, -1).fake(0);  // no throttle: every request counts
+    FakeProvidersAd::providers = 2;
+    ad.interstitialReady = true;
+    Level l = StartedDay();
+    l.manager->btnNext();  // before the win there is nothing to go on to
+    world.Step();
+    EXPECT_EQ(levelLoads, 0);
+    EXPECT_EQ(ad.interstitialsShown, 0);
+
+    l.manager->kill({});
+    Run(0.5f);
+    l.manager->btnNext();
+    l.manager->btnNext();  // a double tap
+    EXPECT_EQ(ad.interstitialsShown, 1) << "the advert request of the day change, not a shortcut round it";
+    world.Step();
+    EXPECT_EQ(levelLoads, 1);
+    Run(2);
+    EXPECT_EQ(levelLoads, 1) << "the wait's own end must not load the day a second time";
+    EXPECT_EQ(ad.interstitialsShown, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("day"), 2);
+}
+
+TEST_F(DayManager, TheDayBannerReadsAsTheDayLabelAndShowsOnceThePopulationIsIn) {
+    player = &Player();
+    Joystick();
+    Level l = Manager({0, 1}, {0, 0});
+    GameObject& banner = GameObject::Create("Banner");
+    l.manager->dayBanner = &banner.AddComponent<Text>();
+    world.Step();
+    EXPECT_EQ(l.manager->dayBanner->text, "Level 1 ");
+    Run(0.2f);
+    EXPECT_TRUE(banner.activeSelf());
+    EXPECT_EQ(l.manager->dayBanner->text, l.dayText->text);
 }
 
 TEST_F(DayManager, AfterThePlayersDeathOtherZombiesCanStillWinTheDay) {

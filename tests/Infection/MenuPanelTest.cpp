@@ -193,6 +193,34 @@ TEST_F(UpgradePanel, EveryClosedAdvertCreditsTheCoinsEvenWhenClosedEarly) {
     EXPECT_EQ(PlayerPrefs::GetInt("coin"), 207);
 }
 
+TEST_F(UpgradePanel, TheHealthLabelsShowTheMaximumAndEachPurchaseFromWhereToWhere) {
+    PlayerPrefs::SetInt("coin", 1000);
+    PlayerPrefs::SetInt("life", 120);
+    GameObject& host = GameObject::Create("labels");
+    Text& life = GameObject::Create("Life", &host.transform()).AddComponent<Text>();
+    Text& change = GameObject::Create("Change", &host.transform()).AddComponent<Text>();
+    change.gameObject().SetActive(false);
+    gameManage_main& p = Panel({20, 30}, {50, 100});
+    p.lifeText = &life;
+    p.lifeChangeText = &change;
+    world.Step();
+    EXPECT_EQ(life.text, "Hp 120");
+    EXPECT_FALSE(change.gameObject().activeSelf()) << "nothing bought yet";
+    p.btnUpgrade();
+    world.Step();
+    EXPECT_EQ(change.text, "Hp 120 → 140");
+    EXPECT_TRUE(change.gameObject().activeSelf());
+    EXPECT_EQ(life.text, "Hp 140");
+    p.btnUpgrade();
+    EXPECT_EQ(change.text, "Hp 140 → 170");
+    PlayerPrefs::SetInt("coin", 0);
+    p.btnUpgrade();  // too few coins: the last change stays as it was
+    EXPECT_EQ(change.text, "Hp 140 → 170");
+    PlayerPrefs::SetInt("language", Language::Chinese);
+    world.Step();
+    EXPECT_EQ(life.text, "生命 170");
+}
+
 TEST_F(UpgradePanel, OfferWithZeroCoinsAddsNothing) {
     PlayerPrefs::SetInt("coin", 7);
     Panel({10}, {50});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -253,14 +254,16 @@ std::vector<std::string> Calls(const json& button) {
 
 TEST_P(LevelScene, PanelButtonsCallTheDayManager) {
     const Press presses[] = {
-        {"/Canvas/HUD/btnPause", {"gameManage.btnPause", "ObjectSwitch.Show"}},
-        {"/Canvas/PausePanel/Card/btnResume", {"gameManage.btnResume", "ObjectSwitch.Hide"}},
-        {"/Canvas/PausePanel/Card/btnRestart", {"gameManage.btnRestart"}},
-        {"/Canvas/PausePanel/Card/btnMenu", {"gameManage.btnMain"}},
-        {"/Canvas/GameOver/Card/btnRestart", {"gameManage.btnRestart"}},
-        {"/Canvas/GameOver/Card/btnMenu", {"gameManage.btnMain"}},
-        {"/Canvas/DayWon/Card/btnNext", {"gameManage.btnRestart"}},
-        {"/Canvas/Tip/btnClose", {"ObjectSwitch.Hide"}},
+        {"/Canvas/HUD/btnPause", {"PlaySound.Play", "gameManage.btnPause", "ObjectSwitch.Show"}},
+        {"/Canvas/PausePanel/Card/btnResume",
+         {"PlaySound.Play", "gameManage.btnResume", "ObjectSwitch.Hide"}},
+        {"/Canvas/PausePanel/Card/btnRestart", {"PlaySound.Play", "gameManage.btnRestart"}},
+        {"/Canvas/PausePanel/Card/btnMenu", {"PlaySound.Play", "gameManage.btnMain"}},
+        {"/Canvas/GameOver/Card/btnRestart", {"PlaySound.Play", "gameManage.btnRestart"}},
+        {"/Canvas/GameOver/Card/btnMenu", {"PlaySound.Play", "gameManage.btnMain"}},
+        // the same way as the win's own wait, advert request included
+        {"/Canvas/DayWon/Card/btnNext", {"PlaySound.Play", "gameManage.btnNext"}},
+        {"/Canvas/Tip/btnClose", {"PlaySound.Play", "ObjectSwitch.Hide"}},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(p.button);
@@ -293,6 +296,41 @@ TEST_P(LevelScene, TheHitFlashHidesItselfAndTheDevKeysAreDevOnly) {
     for (const Placed& p : All(roots)) {
         if (!Comp(*p.obj, "addMoneyInput")) continue;
         EXPECT_TRUE(p.obj->value("devOnly", false)) << "Delete wipes every save";
+    }
+}
+
+TEST_P(LevelScene, TheDayEndsInAFadeInsideItsTwoSecondsAndTheCameraHelpersRunAfterTheFollow) {
+    const json* fade = Find(roots, "/Canvas/DayWon/Fade");
+    ASSERT_NE(fade, nullptr);
+    const json* tween = Comp(*fade, "UITween");
+    ASSERT_NE(tween, nullptr);
+    EXPECT_LE(tween->value("Delay", 0.0) + tween->value("Duration", 0.0), 2.0)
+        << "dark before the next day loads";
+    EXPECT_EQ(tween->value("To", 0.0), 1.0);
+    const json& canvas = *Find(roots, "/Canvas");
+    EXPECT_EQ(canvas["children"].back().value("name", ""), "FadeIn") << "the new day opens over everything";
+    EXPECT_TRUE(Comp(*Find(roots, "/Canvas/FadeIn"), "UITween")->value("HideAtEnd", false));
+
+    // The helpers move or fade after the follow step has placed the camera: later on the same object.
+    const json& camera = *Find(roots, "/Main Camera");
+    std::vector<std::string> order;
+    for (const auto& c : camera["components"]) order.push_back(c.value("type", ""));
+    const auto at = [&](const char* type) {
+        return std::find(order.begin(), order.end(), type) - order.begin();
+    };
+    EXPECT_LT(at("GameCamera"), at("CameraBounds"));
+    EXPECT_LT(at("GameCamera"), at("CameraSeeThrough"));
+    ASSERT_LT(at("CameraSeeThrough"), long(order.size()));
+    const json* bed = Comp(camera, "AudioSource");
+    ASSERT_NE(bed, nullptr);
+    EXPECT_TRUE(bed->value("loop", false));
+    EXPECT_EQ(bed->value("clip", "").rfind("sounds/ambience_", 0), 0u);
+
+    // The panels sound as they show.
+    for (const char* panel : {"/Canvas/DayWon", "/Canvas/GameOver"}) {
+        const json* sound = Comp(*Find(roots, panel), "AudioSource");
+        ASSERT_NE(sound, nullptr) << panel;
+        EXPECT_TRUE(sound->value("playOnAwake", false)) << panel;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TestWorld.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Data/SceneData.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -145,6 +146,46 @@ TEST(MenuCoins, LabelFollowsTheSavedCoinsEveryFrame) {
     PlayerPrefs::SetInt("coin", -5);  // the accessors do not clamp, nor does the label
     world.Step();
     EXPECT_EQ(label.text, "-5");
+}
+
+TEST(MenuCoins, ACountingLabelRunsUpToANewBalanceAndARiseShowsItsGain) {
+    TestWorld world(0.1);
+    Time::SetTimeScale(1);
+    PlayerPrefs::SetInt("coin", 40);
+    GameObject& g = GameObject::Create("coins");
+    Text& label = g.AddComponent<Text>();
+    GameObject& pop = GameObject::Create("popup");
+    Text& popup = pop.AddComponent<Text>();
+    pop.SetActive(false);
+    auto& coins = g.AddComponent<MenuCoins>();
+    coins.CountUp = 0.5f;
+    coins.Popup = &popup;
+    world.Step();
+    EXPECT_EQ(label.text, "40") << "the balance the menu opens with is not counted";
+    EXPECT_FALSE(pop.activeSelf());
+
+    GameUI::AddCoin(200);  // a rewarded video
+    world.Step();
+    EXPECT_TRUE(pop.activeSelf());
+    EXPECT_EQ(popup.text, "+200");
+    EXPECT_EQ(label.text, "80");
+    world.Step(2);
+    EXPECT_EQ(label.text, "160");
+    world.Step(3);
+    EXPECT_EQ(label.text, "240");
+
+    pop.SetActive(false);
+    PlayerPrefs::SetInt("coin", 140);  // a purchase: shown at once, no popup
+    world.Step();
+    EXPECT_EQ(label.text, "140");
+    EXPECT_FALSE(pop.activeSelf());
+    GameUI::AddCoin(10);  // mid-count rises count on from where the label stands
+    world.Step();
+    GameUI::AddCoin(10);
+    world.Step();
+    EXPECT_EQ(popup.text, "+10");
+    world.Step(5);
+    EXPECT_EQ(label.text, "160");
 }
 
 TEST(MenuActor, SetsTheAnimatorBelowItOnceItStarts) {

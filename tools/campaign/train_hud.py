@@ -122,11 +122,11 @@ def tips():
         ui("Knob", centre((-22, 26), (58, 58)), [image(GREEN, "Circle", raycast=False)],
            [icon("Icon", "ArrowUp", centre((0, 1), (32, 32)))]),
         key("KeyW", "W", (44, 0))],
-        dark_label("Caption", "Click Move", centre((0, -80), (196, 60)), 24, SUB))
+        dark_label("Caption", "Click Move", centre((0, -80), (196, 60)), 26, SUB))
     rescue = tip_column(210, "Rescue", [
         ui("Badge", centre((0, 0), (104, 104)), [image(BLUE, "Circle", raycast=False)],
            [icon("Icon", "Person", centre((0, 0), (66, 66)))])],
-        dark_label("Caption", "Civilians at the rescue site", centre((0, -84), (196, 64)), 24, SUB))
+        dark_label("Caption", "Civilians at the rescue site", centre((0, -84), (196, 68)), 26, SUB))
     card_size = (700, 500)
     return ui("game_tips", fill(), [], [
         ui("Dim", fill(), [image([0.05, 0.06, 0.12, 0.5], "Square")]),

@@ -157,6 +157,9 @@ PLAYER = dict(skin="#9be15d", skin_glow="#1c4a00", shirt="#6a3fb5", pants="#2b21
 # ---- templates ----
 
 def civilian(name, look):
+    body = figure(look, look.get("size", 1.0))
+    # people flee upright; from the camera's height a deep lean reads as falling over
+    body["components"][0]["runLean"] = 4
     return {
         "name": name, "tag": "people",
         "components": [
@@ -166,7 +169,7 @@ def civilian(name, look):
             {"type": "AgentLinkMover"},
             {"type": "people", "runDist": 16, "runGL": 70, "ani": "./Characters"},
         ],
-        "children": [figure(look, look.get("size", 1.0))],
+        "children": [body],
     }
 
 
@@ -183,7 +186,20 @@ def police():
     }
 
 
+def turn_fx():
+    # a bitten person turning: a green puff round the feet and a groan, once, as the zombie appears
+    return {"name": "TurnFx", "components": [
+        {"type": "ParticleSystem", "duration": 0.2, "seed": 71, "maxParticles": 24, "looping": False,
+         "bursts": [{"time": 0, "count": 22}], "shape": "Hemisphere", "radius": 0.5, "startSpeed": [0.8, 2.0],
+         "gravity": -0.15, "drag": 1.5, "lifetime": [0.5, 0.9], "startSize": [0.45, 0.8],
+         "sizeOverLife": [0.6, 1.4], "startColor": "#7fe05a", "colorOverLife": ["#b8ff8cd0", "#4fa83a00"]},
+        {"type": "AudioSource", "clip": "sounds/convert", "volume": 0.7, "maxCopies": 3}]}
+
+
 def zombie():
+    body = figure(ZOMBIE, 1.0)
+    # the new zombie climbs up out of the puff
+    body["components"].append({"type": "RiseIn", "Depth": 0.5, "Time": 0.4})
     return {
         "name": "zombie", "tag": "zombie",
         "components": [
@@ -193,13 +209,14 @@ def zombie():
             {"type": "AgentLinkMover"},
             {"type": "zombie", "checkCD": 1.0, "distBite": 100},
         ],
-        "children": [figure(ZOMBIE, 1.0)],
+        "children": [body, turn_fx()],
     }
 
 
 def bullet():
-    glow = mat("#fff2a8", emission="#ffb000", unlit=True)
-    trail = mat("#ffcf4a80", emission="#ff8a00", unlit=True)
+    # bright and thick enough to follow across the screen
+    glow = mat("#fffbe0", emission="#ffd040", unlit=True)
+    trail = mat("#ffd95acc", emission="#ff9a10", unlit=True)
     return {
         "name": "bullet",
         "components": [
@@ -210,8 +227,8 @@ def bullet():
             {"type": "existTime", "eTime": 3},
         ],
         "children": [
-            {"name": "Tracer", "scale": [0.12, 0.12, 0.34], "components": [mesh_renderer("Sphere", glow, False)]},
-            {"name": "Trail", "position": [0, 0, -0.4], "scale": [0.05, 0.05, 0.6],
+            {"name": "Tracer", "scale": [0.2, 0.2, 0.5], "components": [mesh_renderer("Sphere", glow, False)]},
+            {"name": "Trail", "position": [0, 0, -0.6], "scale": [0.11, 0.11, 1.0],
              "components": [mesh_renderer("Box", trail, False)]},
         ],
     }

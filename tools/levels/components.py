@@ -139,4 +139,4 @@ def language_label():
 
 def canvas(order=0):
     return {"type": "Canvas", "sortingOrder": order, "referenceResolution": [1280, 720],
-            "matchWidthOrHeight": 0.5}
+            "matchWidthOrHeight": 0.5, "screenMatchMode": "Expand"}

@@ -36,11 +36,16 @@ def icon(name, sprite, rt, color=WHITE):
     return ui(name, rt, [image(color, sprite, raycast=False)])
 
 
+def click():
+    # every button ticks through the canvas's sound player
+    return binding("/Canvas", "PlaySound", "Play", "click")
+
+
 def pill_button(name, caption, colour, pos, size, clicks, sprite_icon=None):
     children = [label("Text", caption, rect((0, 0), (1, 1), (0, 0), (0, 0)), 30)]
     if sprite_icon:
         children.append(icon("Icon", sprite_icon, rect((0, 0.5), (0, 0.5), (44, 0), (40, 40))))
-    comps = [image(colour, "RoundedRect", 26), button(clicks)]
+    comps = [image(colour, "RoundedRect", 26), button([click()] + clicks)]
     return ui(name, rect((0.5, 0.5), (0.5, 0.5), pos, size), comps, children)
 
 
@@ -89,7 +94,7 @@ def hud():
     ])
     day = label("Day", "", rect((0.5, 1), (0.5, 1), (0, -30), (360, 64), (0.5, 1)), 40, translate=False)
     pause = ui("btnPause", rect((1, 1), (1, 1), (-30, -30), (76, 76), (1, 1)),
-               [image("#ffffffe0", "RoundedRect", 22), button([binding(GM, "gameManage", "btnPause"),
+               [image("#ffffffe0", "RoundedRect", 22), button([click(), binding(GM, "gameManage", "btnPause"),
                                                              show("/Canvas/PausePanel")])],
                [icon("Icon", "Pause", rect((0, 0), (1, 1), (0, 0), (-30, -30)), INK)])
     return ui("HUD", rect((0, 0), (1, 1), (0, 0), (0, 0)), [], [health, coin, day, pause])
@@ -110,10 +115,20 @@ def joystick():
 
 
 def hit_flash():
-    # switched off and on at every hit; it hides itself a moment later
+    # switched off and on at every hit; it hides itself a moment later. The screen's edges redden, three
+    # bands deep so the red fades inwards, and the player's zombie flashes white
+    bands = []
+    for depth, alpha in ((30, "60"), (70, "30"), (130, "18")):
+        for name, lo, hi, size in (("Top", (0, 1), (1, 1), (0, depth)), ("Bottom", (0, 0), (1, 0), (0, depth)),
+                                   ("Left", (0, 0), (0, 1), (depth, 0)), ("Right", (1, 0), (1, 1), (depth, 0))):
+            pivot = (0.5 if lo[0] != hi[0] else lo[0], 0.5 if lo[1] != hi[1] else lo[1])
+            bands.append(ui(f"{name}{depth}", rect(lo, hi, (0, 0), size, pivot),
+                            [image("#ff1e2e" + alpha, "Square", raycast=False)]))
     return ui("GetHit", rect((0, 0), (1, 1), (0, 0), (0, 0)),
-              [image("#ff1e2e55", "Square", raycast=False), {"type": "ExistTime", "IsDestroy": False, "Time": 0.25}],
-              active=False)
+              [{"type": "ExistTime", "IsDestroy": False, "Time": 0.3},
+               {"type": "UITween", "Duration": 0.3, "From": 1, "To": 0},
+               {"type": "FlashRenderers", "Target": "/Player", "Color": "#d8d8d8", "Time": 0.12}],
+              bands, active=False)
 
 
 def tip():
@@ -124,9 +139,9 @@ def tip():
         {"type": "ObjectSwitch"},
     ], [
         icon("Hand", "ArrowLeft", rect((0, 0.5), (0, 0.5), (40, 0), (40, 40)), "#ffd23f"),
-        label("Text", "Game tip: click and pull to control the role", rect((0, 0), (1, 1), (10, 0), (-110, 0)), 24),
+        label("Text", "Game tip: click and pull to control the role", rect((0, 0), (1, 1), (-5, 0), (-150, 0)), 24),
         ui("btnClose", rect((1, 0.5), (1, 0.5), (-36, 0), (48, 48)),
-           [image("#ffffff30", "Circle"), button([hide("/Canvas/Tip")])],
+           [image("#ffffff30", "Circle"), button([click(), hide("/Canvas/Tip")])],
            [label("X", "×", rect((0, 0), (1, 1), (0, 2), (0, 0)), 30, translate=False)]),
     ])
 
@@ -147,8 +162,13 @@ def pause_panel():
     ], active=False)
 
 
+def sound(clip, volume=0.8):
+    # plays each time its panel shows
+    return {"type": "AudioSource", "clip": clip, "volume": volume, "playOnAwake": True}
+
+
 def game_over_panel():
-    return ui("GameOver", rect((0, 0), (1, 1), (0, 0), (0, 0)), [{"type": "ObjectSwitch"}], [
+    return ui("GameOver", rect((0, 0), (1, 1), (0, 0), (0, 0)), [{"type": "ObjectSwitch"}, sound("sounds/game_over")], [
         dim("c0"),
         card_shadow((560, 500)),
         card((560, 500), [
@@ -164,7 +184,7 @@ def game_over_panel():
 
 
 def day_won_panel():
-    return ui("DayWon", rect((0, 0), (1, 1), (0, 0), (0, 0)), [{"type": "ObjectSwitch"}], [
+    return ui("DayWon", rect((0, 0), (1, 1), (0, 0), (0, 0)), [{"type": "ObjectSwitch"}, sound("sounds/day_won")], [
         dim("90"),
         card_shadow((560, 430)),
         card((560, 430), [
@@ -174,16 +194,36 @@ def day_won_panel():
             icon("Star3", "Star", rect((0.5, 1), (0.5, 1), (90, -130), (70, 70)), "#ffd23f"),
             label("Message", "Successfully infect humans", rect((0.5, 0.5), (0.5, 0.5), (0, -30), (500, 60)), 34,
                   INK, outline=False),
-            # the next day also starts by itself a moment later
-            pill_button("btnNext", "Next", GREEN, (0, -130), (340, 84), [binding(GM, "gameManage", "btnRestart")],
+            # the next day also starts by itself a moment later, the same way
+            pill_button("btnNext", "Next", GREEN, (0, -130), (340, 84), [binding(GM, "gameManage", "btnNext")],
                         "ArrowRight"),
         ]),
+        # the last part of the 2 s wait fades to the next day
+        ui("Fade", rect((0, 0), (1, 1), (0, 0), (0, 0)),
+           [image("#0d0b1a", "Square", raycast=False), {"type": "UITween", "Delay": 1.4, "Duration": 0.6,
+                                                         "From": 0, "To": 1}]),
     ], active=False)
 
 
+def day_banner():
+    # "day N" in big letters as the day begins; the day manager fills it in and shows it
+    return ui("DayBanner", rect((0.5, 1), (0.5, 1), (0, -175), (640, 110)),
+              [text("", 72, "#ffe27a", "MiddleCenter", True),
+               {"type": "UITween", "Duration": 0.35, "From": 0, "To": 1, "FromScale": 0.6},
+               {"type": "ExistTime", "IsDestroy": False, "Time": 1.8}], active=False)
+
+
+def fade_in():
+    # a day opens out of the dark the last one faded into
+    return ui("FadeIn", rect((0, 0), (1, 1), (0, 0), (0, 0)),
+              [image("#0d0b1a", "Square", raycast=False),
+               {"type": "UITween", "Duration": 0.6, "From": 1, "To": 0, "HideAtEnd": True}])
+
+
 def level_canvas():
-    return {"name": "Canvas", "components": [canvas(0)],
-            "children": [hud(), joystick(), tip(), hit_flash(), pause_panel(), game_over_panel(), day_won_panel()]}
+    return {"name": "Canvas", "components": [canvas(0), {"type": "PlaySound"}],
+            "children": [hud(), joystick(), tip(), hit_flash(), day_banner(), pause_panel(), game_over_panel(),
+                         day_won_panel(), fade_in()]}
 
 
 GAME_MANAGE_UI = {
@@ -195,4 +235,5 @@ GAME_MANAGE_UI = {
     "dayText": "/Canvas/HUD/Day",
     "dayText_over": "/Canvas/GameOver/Card/DayReached",
     "gethitUI": "/Canvas/GetHit",
+    "dayBanner": "/Canvas/DayBanner",
 }

@@ -217,11 +217,14 @@ class Level:
         return self.group("Car", (x, 0, z), kids, rot, ((1.7, 1.5, 3.8), (0, 0.75, 0)))
 
     def lamp(self, x, z):
+        # seen from above a street lamp is its head: a dark hood over a bright lantern on a post with a foot
         pole = mat("#3a3d42", smooth=0.6)
-        kids = [self.piece("Pole", "Cylinder", (0, 1.8, 0), (0.12, 1.8, 0.12), pole),
-                self.piece("Arm", "Box", (0.3, 3.55, 0), (0.7, 0.08, 0.1), pole),
-                self.piece("Lamp", "Sphere", (0.6, 3.45, 0), (0.32, 0.22, 0.32),
-                           mat("#fff3b0", emission="#ffe680", unlit=True))]
+        kids = [self.piece("Base", "Cylinder", (0, 0.2, 0), (0.34, 0.2, 0.34), pole),
+                self.piece("Pole", "Cylinder", (0, 1.8, 0), (0.16, 1.8, 0.16), pole),
+                self.piece("Arm", "Box", (0.35, 3.55, 0), (0.8, 0.1, 0.12), pole),
+                self.piece("Hood", "Box", (0.75, 3.55, 0), (0.62, 0.14, 0.5), pole),
+                self.piece("Lamp", "Sphere", (0.75, 3.4, 0), (0.48, 0.3, 0.4),
+                           mat("#fff3b0", emission="#ffe680", unlit=True), shadows=False)]
         return self.group("Lamp", (x, 0, z), kids, self.rng.choice((0, 90, 180, 270)), ((0.3, 3, 0.3), (0, 1.5, 0)))
 
     def bench(self, x, z, rot=0, colour="#a0663a"):
@@ -294,12 +297,21 @@ def start_points(points):
             "children": [{"name": f"p{i}", "position": [x, 0.05, z]} for i, (x, z) in enumerate(points)]}
 
 
-def camera(player_pos, background):
+# the camera's ground position stays inside this box, so the view never runs past the far ground
+CAMERA_MIN, CAMERA_MAX = (-14.0, -27.0), (13.0, 8.0)
+
+
+def camera(player_pos, background, ambience):
     px, _, pz = player_pos
     return {"name": "Main Camera", "tag": "MainCamera", "position": [px, 13.5, pz - 8.0], "rotation": [58, 0, 0],
             "components": [{"type": "Camera", "fieldOfView": 45, "backgroundColor": background,
                             "nearClipPlane": 0.5, "farClipPlane": 160},
-                           {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.05}]}
+                           {"type": "GameCamera", "Target": "/Player", "SmoothTime": 0.05},
+                           {"type": "CameraBounds", "Min": list(CAMERA_MIN), "Max": list(CAMERA_MAX)},
+                           {"type": "CameraSeeThrough", "Occluders": "/Level"},
+                           # the level's soft bed of sound; the menu's sound switch mutes it with the rest
+                           {"type": "AudioSource", "clip": "sounds/ambience_" + ambience, "volume": 0.35,
+                            "loop": True, "playOnAwake": True}]}
 
 
 def light(colour, yaw, sky):
@@ -317,7 +329,7 @@ def scene(level, layout):
           "createS": "/Spawner", "playerPoint": [f"/StartPoints/p{i}" for i in range(len(layout["points"]))]}
     gm.update(hud.GAME_MANAGE_UI)
     objects = [
-        camera(player_pos, layout["sky"]),
+        camera(player_pos, layout["sky"], layout["ambience"]),
         light(layout["sun"], layout.get("sun_yaw", -35), layout["sky"]),
         {"name": "GameManage", "tag": "GameManage", "components": [gm, {"type": "soundResources"}]},
         {"name": "Spawner", "components": [{"type": "create", "peopleCount": layout["people"],
@@ -583,16 +595,16 @@ def campus():
 
 LEVELS = [
     # police from day 2 downtown and at the harbour, from day 3 in the park and on the campus
-    dict(name="game0", build=downtown, sky="#8fc6ee", sun="#fff1d6",
+    dict(name="game0", ambience="downtown", build=downtown, sky="#8fc6ee", sun="#fff1d6",
          people=[0, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28], police=[0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6],
          points=[(-0.5, -0.5), (-8, 3), (7, 3), (-1, -10), (1.5, 12)]),
-    dict(name="game1", build=park, sky="#9ed6f5", sun="#fff6e0", sun_yaw=-60,
+    dict(name="game1", ambience="park", build=park, sky="#9ed6f5", sun="#fff6e0", sun_yaw=-60,
          people=[0, 8, 10, 12, 14, 16, 18, 20, 22, 25, 28, 30], police=[0, 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6],
          points=[(-0.5, -5.5), (-0.5, 6), (8, -0.5), (-8, -0.5), (7, -11)]),
-    dict(name="game2", build=harbour, sky="#a9cfe8", sun="#ffe7c4", sun_yaw=20,
+    dict(name="game2", ambience="harbour", build=harbour, sky="#a9cfe8", sun="#ffe7c4", sun_yaw=20,
          people=[0, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 30], police=[0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6],
          points=[(-4, -1), (4, 2.5), (-10, 5), (11, -8), (0, -9)]),
-    dict(name="game3", build=campus, sky="#b4dcf2", sun="#fff0d0", sun_yaw=-15,
+    dict(name="game3", ambience="campus", build=campus, sky="#b4dcf2", sun="#fff0d0", sun_yaw=-15,
          people=[0, 8, 10, 12, 14, 16, 19, 22, 24, 26, 28, 30], police=[0, 0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6],
          points=[(-0.5, -3.5), (-0.5, 3.5), (-9, -4), (8, 5), (3, -11)]),
 ]

@@ -221,6 +221,7 @@ const std::vector<Effect>& Catalogue() {
         // Each stage's own list joins with one line.
         all.insert(all.end(), CampaignSounds().begin(), CampaignSounds().end());
         all.insert(all.end(), TrainSounds().begin(), TrainSounds().end());
+        all.insert(all.end(), InfectionSounds().begin(), InfectionSounds().end());
         return all;
     }();
     return list;

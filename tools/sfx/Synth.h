@@ -70,5 +70,7 @@ const std::vector<Effect>& Catalogue();
 const std::vector<Effect>& CampaignSounds();
 // The Train stage's own sounds, under "sounds/campaign/" (TrainSounds.cpp).
 const std::vector<Effect>& TrainSounds();
+// The Infection mode's turning sound, its levels' ambiences and the menu's music (InfectionSounds.cpp).
+const std::vector<Effect>& InfectionSounds();
 
 }  // namespace Sfx

@@ -200,7 +200,7 @@ Animator::Offsets Animator::PoseOffsets(AnimatorPose p) const {
             e[LegR] = {-38 * s, 0, 0};
             e[ArmL] = {-32 * s, 0, -6};
             e[ArmR] = {32 * s, 0, 6};
-            e[Body] = {10, 6 * s, 0};
+            e[Body] = {runLean, 6 * s, 0};
             e[Head] = {-6, -4 * s, 0};
             o.shift = {0, 0.06f * std::abs(std::sin(runPhase_)) - 0.03f, 0};
             break;

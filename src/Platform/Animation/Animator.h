@@ -56,6 +56,7 @@ public:
                                              {"fire", AnimatorMotion::Fire}};
     float speed = 1;
     float runCycle = 2.2f;
+    float runLean = 10;  // degrees the body leans forward while running
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
@@ -90,7 +91,7 @@ public:
     static void Reflect(Fields<Animator>& f) {
         f("runParameter", &Animator::runParameter)("standParameter", &Animator::standParameter);
         f("afraidParameter", &Animator::afraidParameter)("triggers", &Animator::triggers);
-        f("speed", &Animator::speed)("runCycle", &Animator::runCycle);
+        f("speed", &Animator::speed)("runCycle", &Animator::runCycle)("runLean", &Animator::runLean);
         f.Method("SetTrigger", &Animator::SetTrigger).Method("ResetTrigger", &Animator::ResetTrigger);
     }
 

@@ -117,6 +117,17 @@ bool Owns(int channel, Handle owner) {
            s.owners[channel] == owner;
 }
 
+int CopiesPlaying(const Mix_Chunk* chunk, Handle owner, int channel) {
+    const State& s = state();
+    if (!s.open || !chunk) return 0;
+    int n = 0;
+    for (int ch = 0; ch < static_cast<int>(s.owners.size()); ++ch) {
+        if (ch == channel && Owns(ch, owner)) continue;
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) ++n;
+    }
+    return n;
+}
+
 int Play(Handle owner, int previousChannel, Mix_Chunk* chunk, bool loop, float volume) {
     if (!chunk || !Open()) return -1;
     State& s = state();

@@ -33,6 +33,8 @@ void ApplyMasterVolume(float volume);
 // sound replaces the old one); -1 when the output is closed or the mixer refuses.
 int Play(Handle owner, int previousChannel, Mix_Chunk* chunk, bool loop, float volume);
 bool Owns(int channel, Handle owner);
+// Channels sounding chunk now, leaving out channel when owner still owns it (its sound is about to go).
+int CopiesPlaying(const Mix_Chunk* chunk, Handle owner, int channel);
 bool IsPlaying(int channel, Handle owner);
 void Stop(int channel, Handle owner);
 void SetVolume(int channel, Handle owner, float volume);

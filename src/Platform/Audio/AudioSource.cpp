@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioDevice.h"
@@ -9,6 +10,27 @@
 #include "Platform/Data/Resources.h"
 
 REGISTER_COMPONENT(AudioSource);
+
+namespace {
+
+std::map<std::string, int, std::less<>>& PlayCounts() {
+    static std::map<std::string, int, std::less<>> counts;
+    return counts;
+}
+
+void CountPlay(const std::string& path) {
+    int& n = PlayCounts()[path];
+    if (n++ == 0) Log::Info("audio: first play of " + path);
+}
+
+}  // namespace
+
+int AudioSource::PlayCount(const std::string& path) {
+    auto it = PlayCounts().find(path);
+    return it == PlayCounts().end() ? 0 : it->second;
+}
+
+void AudioSource::ResetPlayCounts() { PlayCounts().clear(); }
 
 AudioClip* AudioSource::clip() {
     // Data (or a clone) may have changed the path since the clip was taken.
@@ -44,8 +66,12 @@ void AudioSource::Play() {
     }
     AudioClip* c = clip();
     if (!c) return;
+    std::shared_ptr<Mix_Chunk> chunk = c->chunk();
+    // This source's own sound is about to be replaced, so it does not count against the cap.
+    if (maxCopies > 0 && AudioDevice::CopiesPlaying(chunk.get(), handle(), channel_) >= maxCopies) return;
+    CountPlay(c->resourcePath());
     // A new sound on this source replaces the one it plays.
-    playing_ = c->chunk();
+    playing_ = std::move(chunk);
     channel_ = AudioDevice::Play(handle(), channel_, playing_.get(), loop_, std::clamp(volume_, 0.0f, 1.0f));
     if (channel_ < 0) playing_.reset();
 }

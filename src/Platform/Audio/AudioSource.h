@@ -5,7 +5,12 @@
 // code (SetClip) or in data by resource path ("clip": "Sounds/click", loaded when first needed).
 // playOnAwake starts the clip whenever the source becomes enabled on an active object.
 //
-// Data fields: clip (resource path), volume (0..1), loop, playOnAwake.
+// maxCopies caps how many copies of one clip sound at once across all sources: a Play beyond it is
+// dropped, so a crowd of effects that each play their clip when they appear never piles up into a roar.
+// Every Play that sounds is counted per clip path (PlayCount), so headless runs can tell what was heard;
+// the first play of each clip in a run is logged ("audio: first play of <path>").
+//
+// Data fields: clip (resource path), volume (0..1), loop, playOnAwake, maxCopies (0: no cap).
 // Bindable methods: Play, Stop.
 #include <cstdint>
 #include <memory>
@@ -34,6 +39,12 @@ public:
     bool loop() const { return loop_; }
     void SetLoop(bool on) { loop_ = on; }  // takes effect at the next Play
     bool playOnAwake = true;
+    int maxCopies = kDefaultMaxCopies;
+    static constexpr int kDefaultMaxCopies = 4;
+
+    // How often Play started the clip at this resource path since the last reset.
+    static int PlayCount(const std::string& path);
+    static void ResetPlayCounts();
 
     void Play();
     void Stop();
@@ -47,7 +58,7 @@ public:
 
     static void Reflect(Fields<AudioSource>& f) {
         f("clip", &AudioSource::clipPath_)("volume", &AudioSource::volume_)("loop", &AudioSource::loop_);
-        f("playOnAwake", &AudioSource::playOnAwake);
+        f("playOnAwake", &AudioSource::playOnAwake)("maxCopies", &AudioSource::maxCopies);
         f.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
     }
 

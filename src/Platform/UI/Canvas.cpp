@@ -1,5 +1,6 @@
 #include "Platform/UI/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Core/Screen.h"
@@ -12,6 +13,7 @@ REGISTER_COMPONENT(Canvas);
 float Canvas::scaleFactor() const {
     float w = float(Screen::width()) / std::max(1.0f, referenceResolution.x);
     float h = float(Screen::height()) / std::max(1.0f, referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(w, h);
     float m = Mathf::Clamp01(matchWidthOrHeight);
     // Blend in log space so that doubling one side and halving the other cancel out.
     return std::exp2(std::log2(w) * (1 - m) + std::log2(h) * m);

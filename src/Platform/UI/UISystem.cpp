@@ -282,7 +282,11 @@ void UISystem::DrawStats(Batch2D& batch) {
     style.color = TextRasterizer::Pack(Color(0.9f, 1.0f, 0.9f, 1));
     auto pic = TextRasterizer::Instance().Render(style);
     if (!pic) return;
-    float pad = 10 * scale, x = 12 * scale, y = 12 * scale;
+    // In the lower right corner, where the scenes keep no counters: health bars and coin labels sit
+    // at the top and the joystick in the lower left.
+    const float pad = 10 * scale, margin = 12 * scale;
+    const float x = float(Screen::width()) - float(pic->width()) - 2 * pad - margin;
+    const float y = float(Screen::height()) - float(pic->height()) - 2 * pad - margin;
     DrawSprite(batch, Sprite{SpriteShape::RoundedRect},
                {x, y, float(pic->width()) + 2 * pad, float(pic->height()) + 2 * pad}, scale * 10,
                Color(0.05f, 0.07f, 0.1f, 0.72f));

@@ -102,6 +102,26 @@ TEST_F(Animation, OneMotionStartsPerFrameInPriorityOrder) {
     EXPECT_FLOAT_EQ(ani->motionTime(), 0);
 }
 
+TEST_F(Animation, RunningLeansTheBodyForwardByRunLean) {
+    // The body's up at its farthest forward over a stride, once the pose has settled.
+    auto lean = [&] {
+        Seconds(0.6);
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            world.Step();
+            most = std::max(most, std::asin(std::clamp(Up("Body").z, -1.0f, 1.0f)) * 57.29578f);
+        }
+        return most;
+    };
+    ani->SetBool("run", true);
+    const float authored = lean();
+    EXPECT_NEAR(authored, 10, 1.5f);
+    ani->runLean = 4;
+    EXPECT_NEAR(lean(), 4, 1.5f);
+    ani->SetBool("run", false);
+    EXPECT_LT(lean(), 2) << "standing, only the idle sway";
+}
+
 TEST_F(Animation, RunStandAndAfraidChooseThePose) {
     struct Step {
         const char* what;

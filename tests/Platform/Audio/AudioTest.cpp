@@ -57,8 +57,10 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         AudioListener::SetVolume(1);
+        AudioSource::ResetPlayCounts();
     }
     void TearDown() override {
+        AudioSource::ResetPlayCounts();
         AudioDevice::Close();
         Resources::UnloadUnused();
         ::unsetenv("SDL_AUDIODRIVER");
@@ -189,10 +191,45 @@ TEST_F(DiskAudio, ASourceThatLostItsChannelNeverStopsTheNewOwner) {
     std::vector<AudioSource*> others;
     for (int i = 0; i < Mix_AllocateChannels(-1); ++i) {
         others.push_back(&NewSource("Sounds/tone", "other"));
+        others.back()->maxCopies = 0;  // every channel sounds the same clip here
         others.back()->Play();
     }
     first.Stop();
     for (AudioSource* o : others) EXPECT_TRUE(o->isPlaying());
+}
+
+TEST_F(DiskAudio, CopiesOfOneClipAreCappedAcrossSourcesAndOnlyWhatSoundsIsCounted) {
+    ASSERT_TRUE(AudioDevice::Open());
+    std::vector<AudioSource*> crowd;
+    for (int i = 0; i < 5; ++i) crowd.push_back(&NewSource("Sounds/tone", "crowd"));
+    for (AudioSource* s : crowd) s->maxCopies = 3;
+    for (AudioSource* s : crowd) s->Play();
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_FALSE(crowd[3]->isPlaying());
+    EXPECT_FALSE(crowd[4]->isPlaying());
+    EXPECT_EQ(AudioSource::PlayCount("Sounds/tone"), 3) << "dropped plays are not counted";
+
+    crowd[0]->Play();
+    EXPECT_TRUE(crowd[0]->isPlaying()) << "a source at the cap may restart its own copy";
+    EXPECT_EQ(Mix_Playing(-1), 3);
+
+    AudioSource& other = NewSource("Sounds/blip", "other");
+    other.maxCopies = 1;
+    other.Play();
+    EXPECT_TRUE(other.isPlaying()) << "the cap is per clip";
+
+    AudioSource& free = NewSource("Sounds/tone", "uncapped");
+    free.maxCopies = 0;
+    free.Play();
+    EXPECT_TRUE(free.isPlaying());
+
+    free.Stop();
+    crowd[1]->Stop();
+    crowd[3]->Play();
+    EXPECT_TRUE(crowd[3]->isPlaying()) << "a stopped copy frees its place";
+    EXPECT_EQ(AudioSource::PlayCount("Sounds/tone"), 6);
+    EXPECT_EQ(AudioSource::PlayCount("Sounds/blip"), 1);
+    EXPECT_EQ(AudioSource::PlayCount("Sounds/none"), 0);
 }
 
 TEST_F(DiskAudio, ALoopKeepsPlayingAndAOneShotEnds) {

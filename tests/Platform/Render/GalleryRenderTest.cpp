@@ -194,11 +194,13 @@ TEST(GalleryRenderCommandLine, F3ShowsTheFrameStatistics) {
     Shot with = Screenshot("--at 0.6 --script " + (dir / "f3.json").string(), dir / "with.png", dir);
     ASSERT_EQ(with.code, 0) << with.log;
     ASSERT_TRUE(with.image);
-    // The overlay's pale green text in the top left corner; the gallery has none of that colour there.
-    EXPECT_GT(Share(*with.image, {14, 14, 200, 110}, {230, 255, 230}, 30), 0.02);
+    // The overlay's pale green text in the lower right corner, clear of the scenes' counters at the top;
+    // the gallery has none of that colour there.
+    const Gallery::PixelRect corner{1280 - 214, 720 - 124, 200, 110};
+    EXPECT_GT(Share(*with.image, corner, {230, 255, 230}, 30), 0.02);
     Shot without = Screenshot("--at 0.6", dir / "without.png", dir);
     ASSERT_TRUE(without.image);
-    EXPECT_LT(Share(*without.image, {14, 14, 200, 110}, {230, 255, 230}, 30), 0.005);
+    EXPECT_LT(Share(*without.image, corner, {230, 255, 230}, 30), 0.005);
     fs::remove_all(dir);
 }
 

@@ -129,3 +129,45 @@ TEST(LayoutRules, ResizingTheScreenReplacesElementsWithoutAnyCall) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ExpandCase {
+    int width, height;
+    float scale;         // screen pixels per canvas unit
+    Vector2 canvasSize;  // the canvas in its own units: never smaller than the reference
+};
+
+void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+class ExpandMode : public testing::TestWithParam<ExpandCase> {};
+
+TEST_P(ExpandMode, TheWholeReferenceFitsAndTheCanvasGrowsOnlyBeyondIt) {
+    UITestWorld world(GetParam().width, GetParam().height);
+    GameObject& g = world.MakeCanvas();
+    auto& canvas = *g.GetComponent<Canvas>();
+    canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    canvas.matchWidthOrHeight = 1;  // not used in this mode
+    EXPECT_NEAR(canvas.scaleFactor(), GetParam().scale, 1e-4f);
+    EXPECT_NEAR(canvas.size().x, GetParam().canvasSize.x, 0.05f);
+    EXPECT_NEAR(canvas.size().y, GetParam().canvasSize.y, 0.05f);
+    // A panel drawn in the reference's corner stays whole on the screen.
+    GameObject& corner = GameObject::Create("corner", &g.transform());
+    auto& rt = Place(corner, {0.5f, 0.5f}, {-640 + 50, 360 - 50}, {100, 100}, {0.5f, 0.5f});
+    const Rect r = rt.screenRect();
+    EXPECT_GE(r.x, -0.01f);
+    EXPECT_LE(r.y + r.height, float(GetParam().height) + 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ExpandMode,
+                         testing::Values(ExpandCase{1280, 720, 1, {1280, 720}},
+                                         ExpandCase{1024, 768, 0.8f, {1280, 960}},
+                                         ExpandCase{2340, 1080, 1.5f, {1560, 720}},
+                                         ExpandCase{540, 960, 0.421875f, {1280, 2275.56f}},
+                                         ExpandCase{1800, 600, 600.0f / 720, {2160, 720}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace

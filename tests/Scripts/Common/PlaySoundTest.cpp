@@ -67,7 +67,8 @@ TEST_F(PlaySoundTest, PlaysTheNamedClipOnASourceItAdds) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->clip(), p._clip);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_TRUE(Log::Captured().empty());
+    // Nothing to warn about; the audio layer's note of a clip's first play is information only.
+    for (const Log::Line& line : Log::Captured()) EXPECT_EQ(line.level, Log::Level::Info) << line.text;
 }
 
 TEST_F(PlaySoundTest, ANewSoundReplacesTheOneOnTheSameSource) {
