@@ -9,7 +9,7 @@
 
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Data/Reflect.h"
-#include "Platform/Render/Bounds.h"
+#include "Platform/Math/Bounds.h"
 
 class Material;
 class Renderer;
