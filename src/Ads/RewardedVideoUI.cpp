@@ -36,7 +36,8 @@ void RewardedVideoUI::UpdateButton() {
     bool ready = Ad::Inst->IsReward();
     for (const Ref<Button>& button : BtnRewardAds) {
         if (!button) continue;
-        Log::Info("UpdateButton " + button->gameObject().name);
+        line_.assign("UpdateButton ").append(button->gameObject().name);
+        Log::Info(line_);
         button->gameObject().SetActive(ready);
         button->interactable = ready;
     }
