@@ -1,5 +1,7 @@
 #include "Ads/RewardedVideoUI.h"
 
+#include <fmt/format.h>
+
 #include "Ads/Ad.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -28,7 +30,7 @@ void RewardedVideoUI::UpdateText() {
             continue;
         }
         if (Text* label = child->gameObject().GetComponent<Text>())
-            label->text = "+" + std::to_string(AddCoin);
+            label->text = fmt::format("+{}", AddCoin);
     }
 }
 
