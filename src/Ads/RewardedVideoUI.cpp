@@ -29,8 +29,7 @@ void RewardedVideoUI::UpdateText() {
             Log::Warning("激励按钮没有txtCoin");
             continue;
         }
-        if (Text* label = child->gameObject().GetComponent<Text>())
-            label->text = fmt::format("+{}", AddCoin);
+        if (Text* label = child->gameObject().GetComponent<Text>()) label->text = fmt::format("+{}", AddCoin);
     }
 }
 
