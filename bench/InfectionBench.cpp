@@ -275,11 +275,13 @@ void BM_InfectionLevelDay(benchmark::State& state) {
         std::vector<double> times(600);
         const uint64_t before = AllocationCounter::Count();
         BenchMeasureStart();
+        AllocationCounter::Trace(true);
         for (double& t : times) {
             const auto t0 = std::chrono::steady_clock::now();
             world.Frame(1.0 / 60);
             t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
+        AllocationCounter::Trace(false);
         BenchMeasureStop();
         allocs = double(AllocationCounter::Count() - before) / double(times.size());
         characters = double(GameObject::FindGameObjectsWithTag("people").size() +

@@ -59,10 +59,12 @@ void BM_MenuFrame(benchmark::State& state) {
     const uint64_t before = AllocationCounter::Count();
     int64_t frames = 0;
     BenchMeasureStart();
+    AllocationCounter::Trace(true);
     for (auto _ : state) {
         world.Frame(1.0 / 60);
         ++frames;
     }
+    AllocationCounter::Trace(false);
     BenchMeasureStop();
     // Budget: none in a steady frame.
     state.counters["allocs_per_frame"] =

@@ -1,5 +1,7 @@
 #include "Ads/RewardedVideoUI.h"
 
+#include <fmt/format.h>
+
 #include "Ads/Ad.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -27,8 +29,7 @@ void RewardedVideoUI::UpdateText() {
             Log::Warning("激励按钮没有txtCoin");
             continue;
         }
-        if (Text* label = child->gameObject().GetComponent<Text>())
-            label->text = "+" + std::to_string(AddCoin);
+        if (Text* label = child->gameObject().GetComponent<Text>()) label->text = fmt::format("+{}", AddCoin);
     }
 }
 
@@ -36,7 +37,8 @@ void RewardedVideoUI::UpdateButton() {
     bool ready = Ad::Inst->IsReward();
     for (const Ref<Button>& button : BtnRewardAds) {
         if (!button) continue;
-        Log::Info("UpdateButton " + button->gameObject().name);
+        line_.assign("UpdateButton ").append(button->gameObject().name);
+        Log::Info(line_);
         button->gameObject().SetActive(ready);
         button->interactable = ready;
     }

@@ -16,9 +16,13 @@ struct State {
     std::shared_ptr<spdlog::sinks::sink> console;
     std::vector<std::pair<std::string, std::shared_ptr<spdlog::sinks::sink>>> files;
     std::vector<Line> captured;
+    // Texts of dropped or cleared lines: later lines reuse their buffers instead of allocating.
+    std::vector<std::string> spare;
     bool consoleOn = true;
 
     State() {
+        captured.reserve(kCaptureLimit);
+        spare.reserve(kCaptureLimit);
         console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         logger = std::make_shared<spdlog::logger>("outbreak", console);
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
@@ -41,12 +45,25 @@ spdlog::level::level_enum ToSpd(Level level) {
     return spdlog::level::info;
 }
 
+void Recycle(State& s, size_t count) {
+    for (size_t i = 0; i < count; ++i) s.spare.push_back(std::move(s.captured[i].text));
+    s.captured.erase(s.captured.begin(), s.captured.begin() + ptrdiff_t(count));
+}
+
+std::string TakeSpare(State& s, std::string_view text) {
+    if (s.spare.empty()) return std::string(text);
+    std::string out = std::move(s.spare.back());
+    s.spare.pop_back();
+    out.assign(text);
+    return out;
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view text) {
     State& s = state();
-    if (s.captured.size() >= kCaptureLimit) s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 2);
-    s.captured.push_back({level, std::string(text)});
+    if (s.captured.size() >= kCaptureLimit) Recycle(s, kCaptureLimit / 2);
+    s.captured.push_back({level, TakeSpare(s, text)});
     s.logger->log(ToSpd(level), "{}", text);
 }
 
@@ -86,7 +103,10 @@ void SetConsole(bool on) {
 }
 
 const std::vector<Line>& Captured() { return state().captured; }
-void ClearCapture() { state().captured.clear(); }
+void ClearCapture() {
+    State& s = state();
+    Recycle(s, s.captured.size());
+}
 
 bool Contains(Level level, std::string_view text) {
     for (const Line& l : state().captured)
