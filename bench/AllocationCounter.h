@@ -5,4 +5,7 @@
 
 namespace AllocationCounter {
 uint64_t Count();
+// With OUTBREAK_ALLOC_STACKS set, every allocation while tracing is on prints its call stack to stderr
+// (a debug aid: build RelWithDebInfo and read the frames to see who allocates in a steady frame).
+void Trace(bool on);
 }  // namespace AllocationCounter

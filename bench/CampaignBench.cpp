@@ -15,6 +15,11 @@
 // allocation counter then counts what the frames themselves ask for. Arg 2 halves every soldier's
 // time between volleys: twice the bullets in flight.
 //
+// "About 400 bullets in flight" with the real templates: a rifleman fires two bullets every 0.5 s that
+// live 1.7 s, so 32 of them keep at most about 218 in the air, and the hits bring it down to about 165
+// (Arg 1, the wave as the game plays it). Arg 2 reaches about 300 and Arg 3 (a third of the time between
+// volleys) about 440, the variant that has the stated crowd of bullets.
+//
 // The Train stage, headless (budget: 0.1 ms per frame; allocations are counted):
 //   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=TrainHeadless --benchmark_repetitions=5
 // The train runs down the middle lane at full speed over the full track (the road's 8 segments, laid and
@@ -250,6 +255,7 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
     WaveCounts end;
     for (auto _ : state) {
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         if (!LoadDefence(world, true)) {
             state.SkipWithError("the Defence scene does not load");
@@ -294,7 +300,13 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
     Application::SetAssetsPath(previousAssets);
     Log::SetConsole(true);
 }
-BENCHMARK(BM_DefenceHeavyWave)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DefenceHeavyWave)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // ---- the Train stage ----
 
@@ -363,6 +375,7 @@ void BM_TrainHeadless(benchmark::State& state) {
     double median = 0, p95 = 0, allocs = 0, segments = 0, zombies = 0, civilians = 0, running = 0;
     for (auto _ : state) {
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         if (const char* problem = PrepareTrain(world)) {
             state.SkipWithError(problem);
@@ -405,6 +418,8 @@ void BM_TrainHeadless(benchmark::State& state) {
 BENCHMARK(BM_TrainHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- rendered ----
+// The 3D pass at the automatic render scale, settled before timing (counter renderScale);
+// OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 
 void RunRendered(benchmark::State& state, bool heavy) {
     if (!BenchWindow()) {
@@ -430,6 +445,7 @@ void RunRendered(benchmark::State& state, bool heavy) {
                 Settle(world, frame);
             else
                 for (int i = 0; i < 480; ++i) frame();
+            const int settle = BenchSettleScale(world, frame);
             const double cpu = ProcessCpuMs();
             BenchMeasureStart();
             for (auto _ : state) frame();
@@ -445,6 +461,7 @@ void RunRendered(benchmark::State& state, bool heavy) {
             state.counters["soldiers"] = c.soldiers;
             state.counters["zombies"] = c.zombies;
             state.counters["bullets"] = c.bullets;
+            BenchScaleCounters(state, settle);
         }
         if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
         if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();

@@ -4,6 +4,8 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/release/bench/benchmarks --benchmark_filter=Defence --benchmark_repetitions=5
 // (one command line)
+// The 3D pass at the automatic render scale, settled before timing (counter renderScale);
+// OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 // Budget (median): 60 fps or more for the first wave.
 #include <benchmark/benchmark.h>
 
@@ -58,6 +60,7 @@ void BM_DefenceWave(benchmark::State& state) {
         for (int i = 0; i < 290; ++i) frame();
         world.headless = false;
         for (int i = 0; i < 10; ++i) frame();
+        const int settle = BenchSettleScale(world, frame);
         const double cpu = ProcessCpuMs();
         BenchMeasureStart();
         for (auto _ : state) frame();
@@ -68,6 +71,7 @@ void BM_DefenceWave(benchmark::State& state) {
         state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
         state.counters["triangles"] = RenderSystem::stats().triangles;
         state.counters["zombies"] = double(GameObject::FindGameObjectsWithTag("Zombie").size());
+        BenchScaleCounters(state, settle);
         Input::Reset();
         if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
         if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();

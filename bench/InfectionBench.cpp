@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "App/Autoplay.h"
+#include "BenchWindow.h"
 #include "Infection/EngineParts.h"
 #include "Infection/create.h"
 #include "Infection/gameManage.h"
@@ -25,11 +28,13 @@
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Data/Reflect.h"
 #include "Platform/Data/Resources.h"
 #include "Platform/Data/SceneData.h"
+#include "Platform/Navigation/NavigationSystem.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -190,10 +195,11 @@ void BM_InfectionStressDay(benchmark::State& state) {
     const auto previousAssets = Application::assetsPath();
     Application::SetAssetsPath(BenchAssets());
     Application::SetHeadless(true);
-    double frames = 0, maxZombies = 0, dayFrames = 0, left = 0, meanMs = 0, p95Ms = 0;
+    double frames = 0, maxZombies = 0, dayFrames = 0, left = 0, meanMs = 0, p95Ms = 0, allocs = 0;
     for (auto _ : state) {
         Data::ForgetTemplatePlans();
         World world;
+        world.skipDrawingOnlyWork = true;
         EngineModules::InstallAll(world);
         PlayerPrefs::UseMemory();
         PlayerPrefs::SetInt("day", 1);
@@ -202,15 +208,21 @@ void BM_InfectionStressDay(benchmark::State& state) {
         Time::SetTimeScale(1);
         Ref<GameObject> win = BuildLevel();
         std::vector<double> times;
+        times.reserve(7200);
+        uint64_t allocsFrom = 0, steadyFrames = 0;
         // The whole day: population, the hunt, up to the win (at most two minutes of game time).
         for (int i = 0; i < 7200 && !(win && win->activeSelf()); ++i) {
+            // From the fourth second on: the population is in and the hunt runs.
+            if (i == 240) allocsFrom = AllocationCounter::Count();
             const auto t0 = std::chrono::steady_clock::now();
             world.Frame(1.0 / 60);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            steadyFrames += i >= 240;
             if (i % 60 == 0)
                 maxZombies =
                     std::max(maxZombies, double(GameObject::FindGameObjectsWithTag("zombie").size()));
         }
+        allocs = steadyFrames ? double(AllocationCounter::Count() - allocsFrom) / double(steadyFrames) : 0;
         dayFrames = double(times.size());
         if (auto* manager = GameObject::FindWithTag("GameManage")->GetComponent<gameManage>())
             left = manager->peopleLeft();
@@ -228,10 +240,181 @@ void BM_InfectionStressDay(benchmark::State& state) {
     state.counters["people_left"] = left;
     state.counters["frame_mean_ms"] = meanMs;
     state.counters["frame_p95_ms"] = p95Ms;
+    state.counters["allocs_per_frame"] = allocs;
     Application::SetAssetsPath(previousAssets);
     Data::ForgetTemplatePlans();
     Log::SetConsole(true);
 }
 BENCHMARK(BM_InfectionStressDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A normal day of level game0 with its real scene and templates, headless on one core, with and without
+// the bot playing (Arg 1 / 0): the first four seconds played, then 600 frames timed. Budgets: 300× real
+// time or more (a frame at most 0.056 ms); allocations per steady frame 0 without the bot, at most 2 with.
+//   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionLevelDay
+//   --benchmark_repetitions=5
+void BM_InfectionLevelDay(benchmark::State& state) {
+    Log::SetConsole(false);
+    const auto previousAssets = Application::assetsPath();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Application::SetHeadless(true);
+    PlayerPrefs::UseMemory();
+    Autoplay::Enable(state.range(0) != 0);
+    double median = 0, allocs = 0, characters = 0;
+    for (auto _ : state) {
+        PlayerPrefs::DeleteAll();
+        Random::InitState(11);
+        World world;
+        world.skipDrawingOnlyWork = true;
+        EngineModules::InstallAll(world);
+        Time::SetTimeScale(1);
+        if (!SceneManager::LoadNow(world, "game0")) {
+            state.SkipWithError("game0 does not load");
+            break;
+        }
+        for (int i = 0; i < 240; ++i) world.Frame(1.0 / 60);
+        std::vector<double> times(600);
+        const uint64_t before = AllocationCounter::Count();
+        BenchMeasureStart();
+        AllocationCounter::Trace(true);
+        for (double& t : times) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Frame(1.0 / 60);
+            t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        AllocationCounter::Trace(false);
+        BenchMeasureStop();
+        allocs = double(AllocationCounter::Count() - before) / double(times.size());
+        characters = double(GameObject::FindGameObjectsWithTag("people").size() +
+                            GameObject::FindGameObjectsWithTag("zombie").size());
+        std::sort(times.begin(), times.end());
+        median = times[times.size() / 2];
+        state.SetIterationTime(median);
+        world.DestroyAll(false);
+    }
+    Autoplay::Enable(false);
+    state.counters["frame_ms"] = median * 1e3;
+    state.counters["x_real_time"] = median > 0 ? (1.0 / 60) / median : 0;
+    state.counters["allocs_per_frame"] = allocs;
+    state.counters["characters"] = characters;
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(previousAssets);
+    Data::ForgetTemplatePlans();
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_InfectionLevelDay)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Cost against the crowd: day 1 of game0 headless with its spawner's tables set to N characters (one in
+// eleven an officer, health the police cannot use up), timed for 600 frames once all are in.
+// Budgets: each doubling at most 2.2× dearer, 440 characters at most 1 ms per frame.
+//   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionCrowdScaling
+//   --benchmark_repetitions=5
+void BM_InfectionCrowdScaling(benchmark::State& state) {
+    Log::SetConsole(false);
+    const auto previousAssets = Application::assetsPath();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Application::SetHeadless(true);
+    PlayerPrefs::UseMemory();
+    const int n = int(state.range(0));
+    const int police = n / 11;
+    double median = 0, characters = 0;
+    for (auto _ : state) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("day", 1);
+        PlayerPrefs::SetInt("life", 1000000);
+        Random::InitState(11);
+        World world;
+        world.skipDrawingOnlyWork = true;
+        EngineModules::InstallAll(world);
+        Time::SetTimeScale(1);
+        if (!SceneManager::LoadNow(world, "game0")) {
+            state.SkipWithError("game0 does not load");
+            break;
+        }
+        GameObject* g = GameObject::Find("Spawner");
+        create* spawner = g ? g->GetComponent<create>() : nullptr;
+        if (!spawner) {
+            state.SkipWithError("game0 has no spawner");
+            break;
+        }
+        spawner->peopleCount.assign(std::max<size_t>(spawner->peopleCount.size(), 5), n - police);
+        spawner->policeCount.assign(std::max<size_t>(spawner->policeCount.size(), 5), police);
+        // The spawner places one character every 0.05 s: timed once they are all in.
+        for (int i = 0; i < std::max(240, 3 * n + 120); ++i) world.Frame(1.0 / 60);
+        std::vector<double> times(600);
+        BenchMeasureStart();
+        for (double& t : times) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Frame(1.0 / 60);
+            t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        BenchMeasureStop();
+        characters = double(GameObject::FindGameObjectsWithTag("people").size() +
+                            GameObject::FindGameObjectsWithTag("zombie").size());
+        std::sort(times.begin(), times.end());
+        median = times[times.size() / 2];
+        state.SetIterationTime(median);
+        world.DestroyAll(false);
+    }
+    state.counters["frame_ms"] = median * 1e3;
+    state.counters["characters"] = characters;
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(previousAssets);
+    Data::ForgetTemplatePlans();
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_InfectionCrowdScaling)
+    ->Arg(55)
+    ->Arg(110)
+    ->Arg(220)
+    ->Arg(440)
+    ->Arg(880)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A day's reload on level game0 with its real scene and templates, headless: the scene loaded again
+// (as a won day loads it) up to the end of its first frame. The first load builds the navigation mesh;
+// the reloads find the same level and keep it. Budget: 20 ms.
+//   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionDayReload
+//   --benchmark_repetitions=5
+void BM_InfectionDayReload(benchmark::State& state) {
+    Log::SetConsole(false);
+    const auto previousAssets = Application::assetsPath();
+    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
+    Application::SetHeadless(true);
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::DeleteAll();
+    Random::InitState(11);
+    {
+        World world;
+        world.skipDrawingOnlyWork = true;
+        EngineModules::InstallAll(world);
+        Time::SetTimeScale(1);
+        if (!SceneManager::LoadNow(world, "game0")) {
+            state.SkipWithError("game0 does not load");
+        } else {
+            for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
+            for (auto _ : state) {
+                SceneManager::LoadNow(world, "game0");
+                world.Frame(1.0 / 60);
+                state.PauseTiming();
+                for (int i = 0; i < 30; ++i) world.Frame(1.0 / 60);
+                state.ResumeTiming();
+            }
+            if (auto* nav = NavigationSystem::Of(world)) state.counters["mesh_builds"] = nav->buildCount();
+        }
+        world.DestroyAll(false);
+    }
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(previousAssets);
+    Data::ForgetTemplatePlans();
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_InfectionDayReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -3,6 +3,8 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/release/bench/benchmarks --benchmark_filter=LevelDay --benchmark_repetitions=5
 // (one command line)
+// The 3D pass at the automatic render scale, settled before timing (counter renderScale);
+// OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 // Budgets (medians): a normal day at 60 fps or more; the stress day (150 civilians and 20 police on
 // level game0, and the zombies they become) at 30 fps or more.
 #include <benchmark/benchmark.h>
@@ -54,6 +56,7 @@ void RunLevel(benchmark::State& state, const std::string& scene, int warmUp,
                 BenchWindow()->Swap();
             };
             for (int i = 0; i < warmUp; ++i) frame();
+            const int settle = BenchSettleScale(world, frame);
             const double cpu = ProcessCpuMs();
             BenchMeasureStart();
             for (auto _ : state) frame();
@@ -62,6 +65,7 @@ void RunLevel(benchmark::State& state, const std::string& scene, int warmUp,
             state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
             state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
+            BenchScaleCounters(state, settle);
             state.counters["characters"] = double(GameObject::FindGameObjectsWithTag("people").size() +
                                                   GameObject::FindGameObjectsWithTag("zombie").size());
         }

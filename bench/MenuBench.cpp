@@ -5,9 +5,12 @@
 // Budgets (median): load at most 30 ms, a headless frame at most 1 ms, a switch at most 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
@@ -49,10 +52,23 @@ void BM_MenuFrame(benchmark::State& state) {
     const std::string text = MenuText();
     World world;
     world.headless = true;
+    world.skipDrawingOnlyWork = true;
     EngineModules::InstallAll(world);
     Build(text);
-    world.Frame(1.0 / 60);
-    for (auto _ : state) world.Frame(1.0 / 60);
+    for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+    const uint64_t before = AllocationCounter::Count();
+    int64_t frames = 0;
+    BenchMeasureStart();
+    AllocationCounter::Trace(true);
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        ++frames;
+    }
+    AllocationCounter::Trace(false);
+    BenchMeasureStop();
+    // Budget: none in a steady frame.
+    state.counters["allocs_per_frame"] =
+        double(AllocationCounter::Count() - before) / double(std::max<int64_t>(1, frames));
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 

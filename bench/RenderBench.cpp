@@ -2,6 +2,8 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/release/bench/benchmarks --benchmark_filter=Render --benchmark_repetitions=5
 // (one command line)
+// The 3D pass at the automatic render scale, settled before timing (counter renderScale);
+// OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 // Budgets (medians): the gallery at 1280×720 at 60 fps or more; 2,000 instanced characters with
 // shadows at 30 fps or more; labels whose text does not change cost no texture uploads.
 #include <benchmark/benchmark.h>
@@ -55,6 +57,7 @@ struct Scene {
 // Runs frames of a scene: fps and draw counts as counters, a few frames first to warm caches.
 void RunFrames(benchmark::State& state, Scene& scene) {
     for (int i = 0; i < 10; ++i) scene.Frame();
+    const int settle = BenchSettleScale(scene.world, [&] { scene.Frame(); });
     BenchMeasureStart();
     uint64_t uploads = Texture2D::uploadCount();
     const double cpu = ProcessCpuMs();
@@ -68,6 +71,7 @@ void RunFrames(benchmark::State& state, Scene& scene) {
     state.counters["triangles"] = s.triangles;
     state.counters["uploadsPerFrame"] =
         double(Texture2D::uploadCount() - uploads) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    BenchScaleCounters(state, settle);
 }
 
 bool NeedWindow(benchmark::State& state) {

@@ -4,6 +4,8 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/release/bench/benchmarks --benchmark_filter=TrainStage --benchmark_repetitions=5
 // (one command line)
+// The 3D pass at the automatic render scale, settled before timing (counter renderScale);
+// OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 // Budget (median): 60 fps or more.
 #include <benchmark/benchmark.h>
 
@@ -59,6 +61,7 @@ void BM_TrainStage(benchmark::State& state) {
             BenchWindow()->Swap();
         };
         for (int i = 0; i < 240; ++i) frame();
+        const int settle = BenchSettleScale(world, frame);
         const double cpu = ProcessCpuMs();
         BenchMeasureStart();
         for (auto _ : state) frame();
@@ -68,6 +71,7 @@ void BM_TrainStage(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
         state.counters["triangles"] = RenderSystem::stats().triangles;
+        BenchScaleCounters(state, settle);
         state.counters["zombies"] = double(GameObject::FindGameObjectsWithTag("Zombie").size());
         Input::Reset();
         Time::SetTimeScale(1);

@@ -1,5 +1,7 @@
 #include "Ads/RewardedVideoUI.h"
 
+#include <fmt/format.h>
+
 #include "Ads/Ad.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Math/Saturating.h"
@@ -28,8 +30,7 @@ void RewardedVideoUI::UpdateText() {
             Log::Warning("激励按钮没有txtCoin");
             continue;
         }
-        if (Text* label = child->gameObject().GetComponent<Text>())
-            label->text = "+" + std::to_string(AddCoin);
+        if (Text* label = child->gameObject().GetComponent<Text>()) label->text = fmt::format("+{}", AddCoin);
     }
 }
 
@@ -37,19 +38,22 @@ void RewardedVideoUI::UpdateButton() {
     bool ready = Ad::Inst->IsReward();
     for (const Ref<Button>& button : BtnRewardAds) {
         if (!button) continue;
-        Log::Info("UpdateButton " + button->gameObject().name);
+        line_.assign("UpdateButton ").append(button->gameObject().name);
+        Log::Info(line_);
         button->gameObject().SetActive(ready);
         button->interactable = ready;
     }
 }
 
 Routine RewardedVideoUI::CheckAds() {
-    co_await WaitForSeconds(3);
-    StartRoutine(CheckAds());
-    if (Ad::Inst->IsReward())
-        UpdateButton();
-    else
-        Ad::Inst->Request();
+    // One routine for good rather than a new one every three seconds: a menu frame allocates nothing.
+    for (;;) {
+        co_await WaitForSeconds(3);
+        if (Ad::Inst->IsReward())
+            UpdateButton();
+        else
+            Ad::Inst->Request();
+    }
 }
 
 void RewardedVideoUI::OnClick() {

@@ -27,4 +27,7 @@ public:
         f("AddCoin", &RewardedVideoUI::AddCoin);
         f.Method("OnClick", &RewardedVideoUI::OnClick);
     }
+
+private:
+    std::string line_;  // the advert check's log line, its buffer kept between checks
 };

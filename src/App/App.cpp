@@ -28,6 +28,7 @@
 #include "Platform/Input/InputScript.h"
 #include "Platform/Navigation/NavigationDebug.h"
 #include "Platform/Physics/PhysicsDebug.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Storage/DataDir.h"
 #include "Platform/Storage/DeviceLanguage.h"
@@ -134,6 +135,9 @@ WindowLoopOptions WindowOptions(const Options& o, const fs::path& dataDir) {
     wl.width = o.windowWidth;
     wl.height = o.windowHeight;
     wl.placementFile = dataDir / "window.json";
+    // The command line's over the settings file's; read before the first frame so a bad value is
+    // reported at the start.
+    RenderScale::SetCurrent(o.renderScale ? RenderScale::Parse(*o.renderScale) : RenderScale::Load());
     return wl;
 }
 
@@ -244,6 +248,7 @@ int RunApp(const std::vector<std::string>& args) {
     {
         World world;
         world.headless = o.headless;
+        world.skipDrawingOnlyWork = o.headless;
         EngineModules::InstallAll(world);
         // A gamepad's Start pauses the game, and again goes on with it.
         if (auto* ui = world.GetSubsystem<UISystem>()) ui->SetStartTargets({"btnPause", "btnResume"});

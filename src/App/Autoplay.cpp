@@ -305,10 +305,14 @@ void Bot::PlayLevel(double now) {
         Stick({});
         return;
     }
-    LevelView view;
+    // Kept from frame to frame for their room: a frame of play allocates nothing here.
+    LevelView& view = view_;
+    view.people.clear();
+    view.screenUp = {0, 0, 1};
     view.player = player->transform().position();
     std::erase_if(avoided_, [now](const auto& a) { return a.second <= now; });
-    std::vector<GameObject*> objects = GameObject::FindGameObjectsWithTag("people");
+    std::vector<GameObject*>& objects = people_;
+    GameObject::FindGameObjectsWithTag("people", objects);
     if (fewerSince_ < 0 || objects.size() < peopleLeft_) fewerSince_ = now;
     peopleLeft_ = objects.size();
     if (!click_ && now - fewerSince_ > kRestartAfter) {

@@ -98,6 +98,8 @@ private:
     size_t peopleLeft_ = 0;
     double fewerSince_ = -1;  // when the count last went down, -1 before the level's first frame
     bool restarting_ = false;
+    std::vector<GameObject*> people_;
+    LevelView view_;
     int daysWon_ = 0;
     // campaign
     bool holding_ = false;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/Core/Printable.h"
+#include "Platform/Render/RenderScale.h"
 
 namespace {
 
@@ -91,6 +92,12 @@ std::vector<Row> Table(Options& o) {
         {"--at", "S", "time of the screenshot (default 1)", nullptr, Number(o.screenshotAt)},
         {"--window-size", "WxH", "open the window at W x H pixels (default 1280x720)", nullptr,
          [&o](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--render-scale", "S", "draw the 3D scene at S (0.5 to 1) of the window's size, or auto (default)",
+         nullptr,
+         [&o](const std::string& v) {
+             o.renderScale = v;
+             return RenderScale::Parse(v).has_value();
+         }},
         {"--check-assets", nullptr, "load every scene and template, list every problem, exit 0 or 1",
          &o.checkAssets},
         {"--debug-draw", nullptr, "draw colliders and the navigation mesh", &o.debugDraw},

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> assets;
     // The window's size in pixels (screenshots of phone and tablet shapes).
     std::optional<int> windowWidth, windowHeight;
+    std::optional<std::string> renderScale;  // "auto" or 0.5 to 1; over the settings file's
     bool dumpPrefs = false;
     bool dumpScene = false;
     bool checkAssets = false;

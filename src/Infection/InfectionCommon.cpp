@@ -35,6 +35,11 @@ void EnableFirstCollider(GameObject& obj, bool on) {
     if (Collider* c = obj.GetComponent<Collider>()) c->SetEnabled(on);
 }
 
+Ref<GameObject> FindClosest(std::string_view tag, Vector3 here, float reach, Ref<GameObject>& closest) {
+    if (GameObject* found = GameObject::FindNearestWithTag(tag, here, reach)) closest = found;
+    return closest;
+}
+
 std::string Number(float v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9f)
         return std::to_string(static_cast<long long>(v));

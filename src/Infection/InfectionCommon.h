@@ -2,6 +2,7 @@
 // Small lookups every Infection behaviour makes: templates by resource path, the day manager, a
 // character's animator, and numbers as the labels print them.
 #include <string>
+#include <string_view>
 
 #include "Infection/EngineParts.h"
 #include "Platform/Core/GameObject.h"
@@ -23,6 +24,12 @@ Animator* CharactersAnimator(const GameObject& obj);
 void EnableFirstCollider(GameObject& obj, bool on);
 // Shows or hides the renderer of the player's body, the child "Characters/Body".
 void ShowBody(GameObject& player, bool on);
+// The nearest active object tagged `tag` whose squared distance from `here` is below `reach`, put in
+// `closest` and returned; with none that near, `closest` stays what it was (even one that has since
+// walked out of reach). The reach fields (runDist, atkDist, distBite) are compared with the squared
+// distance, the way the characters were tuned: a reach of 25 is 5 units. Of equally near ones the
+// earliest created is taken.
+Ref<GameObject> FindClosest(std::string_view tag, Vector3 here, float reach, Ref<GameObject>& closest);
 // Plain decimal; whole values without a decimal point (100 reads "100", 2.5 reads "2.5").
 std::string Number(float v);
 

@@ -1,7 +1,5 @@
 #include "Infection/people.h"
 
-#include <limits>
-
 #include "Infection/ControllerPetZoo.h"
 #include "Infection/InfectionCommon.h"
 #include "Platform/Core/Random.h"
@@ -47,16 +45,7 @@ void people::FixedUpdate() {
 }
 
 Ref<GameObject> people::FindClosestEnemy() {
-    float best = std::numeric_limits<float>::infinity();
-    const Vector3 here = transform().position();
-    for (GameObject* z : GameObject::FindGameObjectsWithTag("zombie")) {
-        const float d2 = (z->transform().position() - here).sqrMagnitude();
-        if (d2 < best && d2 < runDist) {
-            closest = z;
-            best = d2;
-        }
-    }
-    return closest;
+    return Infection::FindClosest("zombie", transform().position(), runDist, closest);
 }
 
 void people::die(float dieTime) {

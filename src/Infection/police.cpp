@@ -1,7 +1,5 @@
 #include "Infection/police.h"
 
-#include <limits>
-
 #include "Infection/InfectionCommon.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
@@ -46,16 +44,7 @@ void police::FixedUpdate() {
 }
 
 Ref<GameObject> police::FindClosestEnemy() {
-    float best = std::numeric_limits<float>::infinity();
-    const Vector3 here = transform().position();
-    for (GameObject* z : GameObject::FindGameObjectsWithTag("zombie")) {
-        const float d2 = (z->transform().position() - here).sqrMagnitude();
-        if (d2 < best && d2 < atkDist) {
-            closest = z;
-            best = d2;
-        }
-    }
-    return closest;
+    return Infection::FindClosest("zombie", transform().position(), atkDist, closest);
 }
 
 void police::die(float dieTime) {

@@ -72,16 +72,7 @@ void zombie::FixedUpdate() {
 }
 
 Ref<GameObject> zombie::FindClosestEnemy() {
-    float best = std::numeric_limits<float>::infinity();
-    const Vector3 here = transform().position();
-    for (GameObject* p : GameObject::FindGameObjectsWithTag("people")) {
-        const float d2 = (p->transform().position() - here).sqrMagnitude();
-        if (d2 < best && d2 < distBite) {
-            closest = p;
-            best = d2;
-        }
-    }
-    return closest;
+    return Infection::FindClosest("people", transform().position(), distBite, closest);
 }
 
 void zombie::OnTriggerEnter(Collider& other) {

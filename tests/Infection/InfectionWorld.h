@@ -82,14 +82,24 @@ protected:
         return g;
     }
 
-    // The player's zombie: body, arrow, controller, bite trigger and playerControl.
+    // The player's zombie: body, arrow, then as the level scenes have it the bite trigger, the
+    // controller and playerControl (the trigger registers first, so its pairs come first).
     GameObject& Player(Vector3 at = {}) {
         GameObject& p = Character("Player", "Player", at);
         GameObject& body = GameObject::Create("Body", p.transform().Find("Characters"));
         AddBodyRenderer(body);
         GameObject::Create("jiantou", &p.transform()).SetActive(false);
-        p.AddComponent<CharacterController>();
-        p.AddComponent<SphereCollider>().isTrigger = true;
+        auto& bite = p.AddComponent<CapsuleCollider>();
+        bite.radius = 0.55f;
+        bite.height = 2.3f;
+        bite.center = {0, 1.1f, 0};
+        bite.isTrigger = true;
+        auto& controller = p.AddComponent<CharacterController>();
+        controller.radius = 0.4f;
+        controller.height = 2.1f;
+        controller.center = {0, 1.06f, 0};
+        controller.stepOffset = 0.3f;
+        controller.slopeLimit = 45;
         p.AddComponent<playerControl>();
         return p;
     }

@@ -1,48 +1,21 @@
 #include "Platform/Ads/SdkSettings.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <string_view>
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/FileRead.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Storage/Settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-std::optional<double> Number(std::string_view text) {
-    text = Trim(text);
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<bool> Bool(std::string_view text) {
-    std::string t = Lower(Trim(text));
-    if (t == "1" || t == "true" || t == "yes" || t == "on") return true;
-    if (t == "0" || t == "false" || t == "no" || t == "off") return false;
-    return std::nullopt;
-}
+std::optional<double> Number(std::string_view t) { return Settings::Number(t); }
+std::optional<bool> Bool(std::string_view t) { return Settings::Bool(t); }
+std::string Lower(std::string_view t) { return Settings::Lower(t); }
+std::string_view Trim(std::string_view t) { return Settings::Trim(t); }
 
 template <std::string SdkSettings::*Member>
 bool Text(SdkSettings& s, std::string_view t) {
@@ -124,51 +97,6 @@ const Key kKeys[] = {
     {"analytics_app_key", "text", &Text<&SdkSettings::analyticsAppKey>},
 };
 
-std::string EnvName(const char* key) {
-    std::string name = "OUTBREAK_";
-    for (const char* c = key; *c; ++c) name += char(std::toupper(static_cast<unsigned char>(*c)));
-    return name;
-}
-
-void Apply(SdkSettings& s, const Key& key, std::string_view text, const std::string& source) {
-    if (!key.apply(s, text)) Log::Warning("settings: " + source + " must be " + key.expected + "; it is ignored");
-}
-
-void ReadFile(SdkSettings& s, const fs::path& file) {
-    if (file.empty()) {
-        Log::Warning("settings: neither XDG_CONFIG_HOME nor HOME is set; using the default settings");
-        return;
-    }
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) {
-        Log::Info("settings: " + file.string() + " does not exist; using the default settings");
-        return;
-    }
-    std::string why;
-    std::optional<std::string> text = ReadRegularFile(file, &why);
-    if (!text) {
-        Log::Warning("settings: " + file.string() + " " + why + "; using the default settings");
-        return;
-    }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-        if (!doc.is_object()) throw std::runtime_error("is not a JSON object");
-    } catch (const std::exception& e) {
-        Log::Warning("settings: " + file.string() + " is malformed (" + e.what() + "); using the default settings");
-        return;
-    }
-    // Other keys may belong to other parts of the game; only ours are read.
-    for (const Key& key : kKeys) {
-        auto it = doc.find(key.name);
-        if (it == doc.end() || it->is_null()) continue;
-        std::string source = file.filename().string() + " key " + key.name;
-        if (it->is_string()) Apply(s, key, it->get<std::string>(), source);
-        else if (it->is_number() || it->is_boolean()) Apply(s, key, it->dump(), source);
-        else Log::Warning("settings: " + source + " must be " + key.expected + "; it is ignored");
-    }
-}
-
 struct Form {
     const char* key;
     std::string SdkSettings::*value;
@@ -225,19 +153,15 @@ SdkSettings SdkSettings::Instant(bool filled) {
     return s;
 }
 
-fs::path SdkSettings::FilePath(const EnvLookup& env) {
-    fs::path folder = XdgPaths::GameFolder(XdgPaths::Base::Config, env);
-    return folder.empty() ? folder : folder / "settings.json";
-}
+fs::path SdkSettings::FilePath(const EnvLookup& env) { return Settings::FilePath(env); }
 
 SdkSettings SdkSettings::Load(const EnvLookup& env) {
     SdkSettings s;
-    ReadFile(s, FilePath(env));
-    for (const Key& key : kKeys) {
-        std::string name = EnvName(key.name);
-        const char* value = env ? env(name.c_str()) : std::getenv(name.c_str());
-        if (value && *value) Apply(s, key, value, name);
-    }
+    std::vector<Settings::Key> keys;
+    for (const Key& key : kKeys)
+        keys.push_back(
+            {key.name, key.expected, [&s, &key](std::string_view text) { return key.apply(s, text); }});
+    Settings::Read(keys, env);
     CheckForms(s);
     return s;
 }

@@ -1,14 +1,13 @@
 #pragma once
-// Settings of the simulated ad networks and of the analytics service, read from
-// $XDG_CONFIG_HOME/outbreak-express/settings.json (else ~/.config/outbreak-express/settings.json);
-// an environment variable OUTBREAK_<KEY IN CAPITALS> overrides each key. Publisher ids and keys
-// live here and nowhere in code; the defaults are the networks' public test values or placeholders.
+// Settings of the simulated ad networks and of the analytics service, read from the player's
+// settings file (Settings: an environment variable OUTBREAK_<KEY IN CAPITALS> overrides each key). Publisher
+// ids and keys live here and nowhere in code; the defaults are the networks' public test values or
+// placeholders.
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "Platform/Storage/XdgPaths.h"  // EnvLookup
+#include "Platform/Storage/Settings.h"
 
 struct SdkSettings {
     // Both simulated networks.

@@ -146,7 +146,7 @@ void Animator::StartMotion() {
     }
 }
 
-void Animator::Advance(float dt) {
+void Animator::Advance(float dt, bool pose) {
     if (!bindTried_) Bind();
     for (const Bone& b : bones_)
         if (b.bound && !b.transform) {
@@ -173,6 +173,7 @@ void Animator::Advance(float dt) {
         weights_[i] = Mathf::MoveTowards(weights_[i], target, t * kBlendPerSecond);
         sum += weights_[i];
     }
+    if (!pose) return;
     Offsets o;
     for (int i = 0; i < 5; ++i)
         if (weights_[i] > 0 && sum > 0) o.Add(PoseOffsets(static_cast<AnimatorPose>(i)), weights_[i] / sum);

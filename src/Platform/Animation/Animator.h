@@ -79,8 +79,9 @@ public:
     float motionTime() const { return motionTime_; }
     static float MotionLength(AnimatorMotion m);
 
-    // Advances by dt seconds of game time (the animation module calls it every frame).
-    void Advance(float dt);
+    // Advances by dt seconds of game time (the animation module calls it every frame). Without pose, the
+    // clock, pose choice and motions advance but the bones stay where they are (nothing draws them).
+    void Advance(float dt, bool pose = true);
     // Finds the parts again (after parts were added or replaced).
     void Rebind();
 

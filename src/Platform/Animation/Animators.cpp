@@ -19,14 +19,16 @@ void Animators::Remove(Animator& a) {
 }
 
 void Animators::AfterRoutines(float dt) {
-    // Advancing only moves transforms; no game code runs, so the list stays as it is.
-    for (Animator* a : list_) a->Advance(dt);
+    // Advancing only moves transforms; no game code runs, so the list stays as it is. Where nothing draws
+    // them, no bone is posed (the characters' parameters and motions still run).
+    const bool pose = !world_.skipDrawingOnlyWork;
+    for (Animator* a : list_) a->Advance(dt, pose);
 }
 
 namespace {
 const bool kRegistered = [] {
     EngineModules::Register(
-        {"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(); }});
+        {"animation", EngineModules::Rank::Animation, [](World& w) { w.AddSubsystem<Animators>(w); }});
     return true;
 }();
 }  // namespace

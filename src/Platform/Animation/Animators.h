@@ -9,6 +9,7 @@ class Animator;
 
 class Animators : public Subsystem {
 public:
+    explicit Animators(World& world) : world_(world) {}
     static Animators* Of(World& world) { return world.GetSubsystem<Animators>(); }
     void Add(Animator& a);
     void Remove(Animator& a);
@@ -16,5 +17,6 @@ public:
     void AfterRoutines(float dt) override;
 
 private:
+    World& world_;
     std::vector<Animator*> list_;
 };

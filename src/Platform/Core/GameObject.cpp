@@ -20,7 +20,11 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::Current().NewObject(std::move(name), parent);
 }
 
-void GameObject::SetTag(std::string tag) { tag_ = std::move(tag); }
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    if (inWorldList_) world_->tags_.Retag(*this, tag_, tag);
+    tag_ = std::move(tag);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->gameObject_ = this;
@@ -86,16 +90,46 @@ void GameObject::RefreshActiveAfterReparent() {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (const auto& o : World::Current().objects())
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+    World& w = World::Current();
+    if (tag == TagIndex::kUntagged) {
+        for (const auto& o : w.objects())
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+        return nullptr;
+    }
+    for (GameObject* o : w.tags_.Tagged(tag))
+        if (o->activeInHierarchy_ && !o->destroyPending_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (const auto& o : World::Current().objects())
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+    FindGameObjectsWithTag(tag, out);
     return out;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    World& w = World::Current();
+    out.clear();
+    if (tag == TagIndex::kUntagged) {
+        for (const auto& o : w.objects())
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+        return;
+    }
+    for (GameObject* o : w.tags_.Tagged(tag))
+        if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
+}
+
+GameObject* GameObject::FindNearestWithTag(std::string_view tag, const Vector3& here, float maxSqrDistance) {
+    World& w = World::Current();
+    if (tag != TagIndex::kUntagged) return w.tags_.Nearest(tag, here, maxSqrDistance);
+    GameObject* best = nullptr;
+    float bestD2 = maxSqrDistance;
+    for (const auto& o : w.objects()) {
+        if (!o->activeInHierarchy_ || o->destroyPending_ || o->tag_ != tag) continue;
+        const float d2 = (o->transform().position() - here).sqrMagnitude();
+        if (d2 < bestD2) best = o.get(), bestD2 = d2;
+    }
+    return best;
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
@@ -106,8 +140,9 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         size_t slash = path.find('/');
         std::string_view rootName = path.substr(0, slash);
         std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        for (GameObject* root : w.RootObjects()) {
-            if (root->name != rootName) continue;
+        for (const auto& o : w.objects()) {
+            GameObject* root = o.get();
+            if (root->transform().parent() || root->name != rootName) continue;
             Transform* t = root->transform().Find(rest);
             if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
         }

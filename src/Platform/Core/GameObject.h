@@ -81,6 +81,12 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     // Active objects with the tag, in creation order.
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // The same into a list the caller keeps (emptied first), so a lookup every frame allocates nothing.
+    static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
+    // The active object with the tag nearest to `here` whose squared distance from it is below
+    // maxSqrDistance (of equally near ones the earliest created), or none: what a walk over
+    // FindGameObjectsWithTag keeping the first strictly nearer one finds, through the tag's grid.
+    static GameObject* FindNearestWithTag(std::string_view tag, const Vector3& here, float maxSqrDistance);
     // An active object by name, or by path "/A/B" or "A/B" from a scene root.
     static GameObject* Find(std::string_view nameOrPath);
 

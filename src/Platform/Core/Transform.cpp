@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
     // Invariant: a dirty transform has only dirty descendants, so the walk can stop early.
     if (dirty_) return;
     dirty_ = true;
+    if (moveListener_) moveListener_->Moved(*this);
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -65,9 +65,17 @@ public:
     // Path from the scene root, "/A/B".
     std::string Path() const;
 
+    // Told when this transform's world placement may have changed, once until it is next read (a
+    // spatial index that files the object; one per transform).
+    struct MoveListener {
+        virtual ~MoveListener() = default;
+        virtual void Moved(Transform& t) = 0;
+    };
+
 private:
     friend class GameObject;
     friend class World;
+    friend class TagGrid;
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();
@@ -85,4 +93,5 @@ private:
     // transform to a world position needs it every time).
     mutable glm::mat4 worldInverse_{1.0f};
     mutable bool inverseValid_ = false;
+    MoveListener* moveListener_ = nullptr;
 };

@@ -315,6 +315,7 @@ void World::DestroyNow(GameObject& root) {
     root.transform().DetachFromParent();
     for (GameObject* g : subtree) {
         g->inWorldList_ = false;
+        tags_.Remove(*g);
         for (auto& c : g->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->dead_ = true;
     }

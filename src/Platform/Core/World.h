@@ -12,6 +12,7 @@
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Routine.h"
+#include "Platform/Core/TagIndex.h"
 
 // An engine module driven by the frame. Every method has an empty default.
 class Subsystem {
@@ -113,6 +114,9 @@ public:
     }
 
     bool headless = true;
+    // Headless, and nothing reads what only drawing needs (bone poses, hover highlights): the program's
+    // headless runs and the benchmarks set it; a test that reads poses or tints leaves it off.
+    bool skipDrawingOnlyWork = false;
 
     // Runs fn as the named hook of b; an exception is logged with the object and class, not raised.
     template <class F>
@@ -209,6 +213,7 @@ private:
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    TagIndex tags_;  // after the objects: gone before them
     uint64_t nextCreationIndex_ = 1;
     std::vector<Behaviour*> updateList_, fixedList_, lateList_, guiList_;
     std::vector<Behaviour*> startQueue_;

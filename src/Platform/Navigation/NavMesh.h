@@ -21,6 +21,7 @@ struct NavBuildSettings {
     float maxClimb = 0.4f;
     float maxSlope = 45.0f;  // degrees
     float cellSize = 0.2f;   // cell height: the power of two at or below half of it
+    bool operator==(const NavBuildSettings&) const = default;
 };
 
 // Triangles and solid boxes to build from; each one walkable (its upward faces, within the slope) or
@@ -35,8 +36,10 @@ struct NavInputGeometry {
         Quaternion rotation;
         Vector3 halfExtents;
         bool walkable = true;
+        bool operator==(const Box&) const = default;
     };
     std::vector<Box> boxes;
+    bool operator==(const NavInputGeometry&) const = default;
 
     void AddTriangle(Vector3 a, Vector3 b, Vector3 c, bool walkable);
     // An oriented box: its faces as triangles, and its volume.
@@ -50,6 +53,7 @@ struct NavLinkInput {
     Vector3 start, end;
     bool bidirectional = true;
     std::string owner;  // for error lines: the object that declared the link
+    bool operator==(const NavLinkInput&) const = default;
 };
 
 struct NavLink {

@@ -135,7 +135,7 @@ void NavigationSystem::Clear() {
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     crowdCapacity_ = 0;
-    mesh_.reset();
+    if (mesh_) kept_.mesh = std::move(mesh_);
 }
 
 bool NavigationSystem::Rebuild() {
@@ -189,16 +189,30 @@ bool NavigationSystem::Rebuild() {
         return false;
     }
 
-    std::vector<std::string> errors;
-    mesh_ = NavMesh::Build(geometry, settings, links, errors);
-    for (const std::string& e : errors) Log::Error(fmt::format("Navigation mesh of scene {}: {}", scene, e));
+    const bool same = keptValid_ && kept_.mesh && kept_.settings == settings && kept_.links == links &&
+                      kept_.geometry == geometry;
+    if (same) {
+        mesh_ = std::move(kept_.mesh);
+    } else {
+        kept_.mesh.reset();
+        kept_.errors.clear();
+        mesh_ = NavMesh::Build(geometry, settings, links, kept_.errors);
+        ++buildCount_;
+        kept_.geometry = std::move(geometry);
+        kept_.settings = settings;
+        kept_.links = std::move(links);
+        keptValid_ = true;
+    }
+    for (const std::string& e : kept_.errors)
+        Log::Error(fmt::format("Navigation mesh of scene {}: {}", scene, e));
     if (!mesh_) return false;
 
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     Bounds b = mesh_->bounds();
-    Log::Info(fmt::format(
-        "Navigation mesh of scene {}: {} polygons, {} links, bounds {} to {}, built in {:.1f} ms", scene,
-        mesh_->polygonCount(), mesh_->links().size(), ToString(b.min()), ToString(b.max()), ms));
+    Log::Info(
+        fmt::format("Navigation mesh of scene {}: {} polygons, {} links, bounds {} to {}, {} in {:.1f} ms",
+                    scene, mesh_->polygonCount(), mesh_->links().size(), ToString(b.min()), ToString(b.max()),
+                    same ? "kept from the last load" : "built", ms));
 
     crowdCapacity_ = std::max<int>(kInitialCapacity, static_cast<int>(pending_.size()) * 2);
     crowd_ = dtAllocCrowd();

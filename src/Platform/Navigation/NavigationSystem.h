@@ -28,6 +28,8 @@ public:
     // enabled join the new crowd where they stand. False, with an error line, when no mesh comes out.
     bool Rebuild();
     void Clear();
+    // Meshes built from scene objects since this system was made (a mesh taken back is not built).
+    int buildCount() const { return buildCount_; }
 
     const NavMesh* mesh() const { return mesh_.get(); }
     // The walkable surface as a triangle list, for the debug view; empty without a mesh.
@@ -54,8 +56,20 @@ private:
     void AfterCrowd(NavMeshAgent& agent, float dt);
 
     std::unique_ptr<NavMesh> mesh_;
+    // The last mesh built and what it was built from: a scene loaded again unchanged (a day's
+    // reload) takes it back instead of building the same mesh anew.
+    struct Kept {
+        NavInputGeometry geometry;
+        NavBuildSettings settings;
+        std::vector<NavLinkInput> links;
+        std::vector<std::string> errors;
+        std::unique_ptr<NavMesh> mesh;
+    };
+    Kept kept_;
+    bool keptValid_ = false;
     dtCrowd* crowd_ = nullptr;
     int crowdCapacity_ = 0;
+    int buildCount_ = 0;
     std::vector<NavMeshAgent*> agents_;   // attached to the crowd
     std::vector<NavMeshAgent*> pending_;  // enabled, waiting for a mesh or a place on it
 };

@@ -47,7 +47,9 @@ int CharacterController::Move(Vector3 motion) {
     int flags = CollisionFlags::None;
     bool grounded = false;
 
-    auto sweep = [&](Vector3 from, Vector3 to) { return world->SweepCapsule(*this, from, to, r, hs); };
+    // Nothing else moves while this move is worked out: the transforms are synced once for all its queries.
+    world->SyncTransforms();
+    auto sweep = [&](Vector3 from, Vector3 to) { return world->SweepCapsule(*this, from, to, r, hs, false); };
     // Moves along delta up to the first surface, keeping the skin gap; returns the hit, if any.
     auto advance = [&](Vector3 delta) -> std::optional<PhysicsWorld::SweepHit> {
         float len = delta.magnitude();
@@ -63,7 +65,7 @@ int CharacterController::Move(Vector3 motion) {
 
     // Out of anything we were pushed into since the last move.
     for (int i = 0; i < kDepenetrationIterations; ++i) {
-        auto pens = world->CapsulePenetrations(*this, pos, r, hs);
+        auto pens = world->CapsulePenetrations(*this, pos, r, hs, false);
         if (pens.empty()) break;
         const auto& deepest = *std::max_element(pens.begin(), pens.end(),
                                                 [](const auto& a, const auto& b) { return a.depth < b.depth; });

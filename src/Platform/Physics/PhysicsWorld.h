@@ -35,14 +35,16 @@ public:
         Vector3 normal;
         Collider* collider = nullptr;
     };
-    std::optional<SweepHit> SweepCapsule(const CharacterController& self, Vector3 from, Vector3 to, float radius,
-                                         float halfSegment);
+    // A move makes many queries with nothing moving in between: it syncs once itself and asks with sync
+    // false. The capsule of a size is kept from query to query.
+    std::optional<SweepHit> SweepCapsule(const CharacterController& self, Vector3 from, Vector3 to,
+                                         float radius, float halfSegment, bool sync = true);
     struct Penetration {
         Vector3 normal;  // direction that frees the capsule
         float depth = 0;
     };
-    std::vector<Penetration> CapsulePenetrations(const CharacterController& self, Vector3 center, float radius,
-                                                 float halfSegment);
+    std::vector<Penetration> CapsulePenetrations(const CharacterController& self, Vector3 center,
+                                                 float radius, float halfSegment, bool sync = true);
 
     // Bookkeeping, called by the components.
     void Register(Collider& c);

@@ -21,6 +21,7 @@ public:
     void SetPosition(int index, Vector3 p);
     Vector3 WorldPosition(int index) const;
     Bounds bounds() const override;
+    Kind kind() const override { return Kind::Line; }
 
     static void Reflect(Fields<LineRenderer>& f) {
         f("positions", &LineRenderer::positions)("useWorldSpace", &LineRenderer::useWorldSpace);

@@ -18,6 +18,7 @@ public:
     }
     const Mesh& drawMesh() const { return mesh ? *mesh : *Mesh::Primitive(primitive); }
     Bounds bounds() const override;
+    Kind kind() const override { return Kind::Mesh; }
 
     static void Reflect(Fields<MeshRenderer>& f) { f("mesh", &MeshRenderer::primitive); }
 };

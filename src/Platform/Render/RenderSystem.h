@@ -1,6 +1,8 @@
 #pragma once
 // Draws the world each frame: shadow map from the sun, the opaque scene in instanced batches (one
 // draw per mesh and material), then sprites, lines, particles and transparent surfaces, all fogged.
+// Below a render scale of 1 all of it goes to an off-screen target of that share of the window,
+// stretched over the window at the end; the interface is drawn after, at the window's own size.
 // Renderers register themselves while enabled; headless runs keep the registry and never draw.
 #include <functional>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Math/DebugLine.h"
 #include "Platform/Math/Math.h"
+#include "Platform/Render/RenderScaleController.h"
 #include "Platform/Render/Sprite.h"
 
 class Renderer;
@@ -21,6 +24,9 @@ struct RenderStats {
     float frameMs = 0;
     float fps = 0;
     uint64_t textureUploads = 0;  // during the last frame
+    // The 3D pass's share of the window's size, and the size it was drawn at.
+    float renderScale = 1;
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 struct Billboard {
@@ -74,6 +80,8 @@ public:
 
     // Counters of the last frame drawn; the 2D pass adds its own draws.
     static RenderStats& stats();
+    // The automatic render scale (RenderScale), fed this world's frame times.
+    const RenderScaleController& scaleController() const { return scaleController_; }
 
 private:
     std::vector<Renderer*> renderers_;
@@ -81,5 +89,6 @@ private:
     std::unique_ptr<class GpuScene> gpu_;
     OccluderSource occluders_;
     double lastFrameClock_ = 0;
+    RenderScaleController scaleController_;
     uint64_t uploadsAtStart_ = 0;
 };

@@ -29,6 +29,9 @@ public:
     Material& drawMaterial();
 
     virtual Bounds bounds() const = 0;
+    // What the render system draws it as: meshes are batched and cast shadows, the rest are flat.
+    enum class Kind { Mesh, SkinnedMesh, Sprite, Line };
+    virtual Kind kind() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -43,6 +43,7 @@ public:
     // The material a part is drawn with.
     Material& PartMaterial(const Part& part);
     Bounds bounds() const override;
+    Kind kind() const override { return Kind::SkinnedMesh; }
 
     void OnEnable() override;
 

@@ -14,6 +14,7 @@ public:
 
     glm::mat4 QuadMatrix() const;
     Bounds bounds() const override;
+    Kind kind() const override { return Kind::Sprite; }
 
     static void Reflect(Fields<SpriteRenderer>& f) {
         f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("sortingOrder", &SpriteRenderer::sortingOrder);

@@ -11,6 +11,7 @@
 #include "Platform/Input/InputScript.h"
 #include "Platform/Render/Batch2D.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Render/RenderScale.h"
 #include "Platform/Render/RenderSystem.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Render/Texture.h"
@@ -186,9 +187,21 @@ void UISystem::BeginFrame() {
                 break;
         }
     }
-    // Hover highlight follows the mouse.
+    UpdateHover();
+}
+
+void UISystem::UpdateHover() {
+    // The highlight only tints what is drawn.
+    if (world_.skipDrawingOnlyWork) return;
+    // Hover highlight follows the mouse: tested again when it moved or pressed (or its button went).
     Vector3 m = Input::mousePosition();
-    Graphic* over = Raycast({m.x, m.y});
+    const Vector2 at{m.x, m.y};
+    Button* current = hovered_.get();
+    const bool lost = current && !current->isActiveAndEnabled();
+    if (hoverTested_ && at == hoverAt_ && Input::pointerActions().empty() && !lost) return;
+    hoverTested_ = true;
+    hoverAt_ = at;
+    Graphic* over = Raycast(at);
     Button* hovered = nullptr;
     Component* handler = nullptr;
     if (over) FindTargets(over->gameObject(), hovered, handler);
@@ -382,8 +395,10 @@ void UISystem::DrawStats(Batch2D& batch) {
     double now = world_.time().realtimeSinceStartup;
     // Twice a second, so the numbers can be read and the label is not redrawn every frame.
     if (statsText_.empty() || now - statsAt_ >= 0.5) {
-        statsText_ = fmt::format("{:.0f} fps   {:.2f} ms\ndraw calls {}\ntriangles {}\nobjects {}", s.fps, s.frameMs,
-                                 s.drawCalls, s.triangles, s.objects);
+        statsText_ = fmt::format(
+            "{:.0f} fps   {:.2f} ms\ndraw calls {}\ntriangles {}\nobjects {}\nrender scale {:.2f}{} ({}×{})",
+            s.fps, s.frameMs, s.drawCalls, s.triangles, s.objects, s.renderScale,
+            RenderScale::Current().automatic ? " auto" : "", s.sceneWidth, s.sceneHeight);
         statsAt_ = now;
     }
     const float scale = std::max(1.0f, float(Screen::height()) / 720.0f);

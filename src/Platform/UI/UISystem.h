@@ -58,6 +58,7 @@ private:
     void Occluders(std::vector<RenderSystem::ScreenOccluder>& out);
     void Press(Vector2 p);
     void Release(Vector2 p);
+    void UpdateHover();
     void DrawStats(Batch2D& batch);
     struct Pressable {
         Button* button;
@@ -74,6 +75,8 @@ private:
     mutable std::vector<Canvas*> canvasOrder_;  // kept for its capacity
     Ref<Button> pressed_;
     Ref<Button> hovered_;
+    Vector2 hoverAt_;  // where the hover was last tested
+    bool hoverTested_ = false;
     Ref<Component> captured_;  // a PointerHandler that took the press
     std::unique_ptr<Batch2D> batch_;
     // The layout the renderer asked for this frame's occluders, drawn as it is.

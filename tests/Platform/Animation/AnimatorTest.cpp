@@ -279,4 +279,23 @@ TEST_F(Animation, MissingPartsAPausedClockAndADisabledAnimatorAreHarmless) {
     EXPECT_GT(std::abs(Hanging("LegL").z), 0.0f);
 }
 
+TEST_F(Animation, WhereNothingIsDrawnThePartsStayAtRestAndTheMotionsStillRun) {
+    world.skipDrawingOnlyWork = true;
+    const Quaternion rest = parts["LegL"]->localRotation();
+    ani->SetBool("run", true);
+    ani->SetTrigger("hit");
+    Seconds(0.1);
+    EXPECT_EQ(ani->pose(), AnimatorPose::Run);
+    EXPECT_EQ(ani->motion(), AnimatorMotion::Hit);
+    EXPECT_FALSE(ani->IsTriggerSet("hit"));
+    EXPECT_EQ(parts["LegL"]->localRotation(), rest);
+    EXPECT_EQ(body->localPosition(), Vector3(0, 0.95f, 0));
+
+    // Drawn again: posed from where the clock stands, not from the start.
+    world.skipDrawingOnlyWork = false;
+    Seconds(0.1);
+    EXPECT_GT(std::abs(Hanging("LegL").z), 0.0f);
+    EXPECT_EQ(ani->motion(), AnimatorMotion::Hit);
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ public:
     NavigationSystem& nav() { return *NavigationSystem::Of(*this); }
     // What the scene manager does once a scene's objects are awake.
     void FinishLoad() { NotifySceneLoaded(); }
+    // What it does before the old scene's objects go.
+    void StartUnload() { NotifySceneUnloading(); }
     // Steps until done() or the frame budget runs out; the frames taken.
     template <class F>
     int StepUntil(F&& done, int maxFrames) {

@@ -111,6 +111,19 @@ TEST(ButtonRules, TintFollowsTheState) {
     EXPECT_EQ(btn.tint(), btn.disabledColor);
 }
 
+TEST(ButtonRules, WhereNothingIsDrawnThereIsNoHighlightButClicksAndPointerTestsStay) {
+    UITestWorld world;
+    world.skipDrawingOnlyWork = true;
+    GameObject& canvas = world.MakeCanvas();
+    CountingButton b(canvas);
+    world.Move(kInside);
+    EXPECT_EQ(b.button->state(), Button::State::Normal) << "no hover test";
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    world.Down(kInside);
+    world.Up(kInside);
+    EXPECT_EQ(b.clicks, 1);
+}
+
 TEST(ButtonRules, AListenerThatDestroysItsButtonEndsTheClickCleanly) {
     UITestWorld world;
     GameObject& canvas = world.MakeCanvas();

@@ -61,11 +61,16 @@ TEST_F(ExistTimeTest, HidesAndStartsAgainWhenShownAgain) {
 TEST_F(ExistTimeTest, DestroyingCancelsTheHideTimer) {
     Ref<GameObject> obj = Spawn(false, 2);
     world.Step(4);
+    const TimerCallback hide(obj->GetComponent<ExistTime>(), &ExistTime::OnHide);
+    Timers* timers = Timers::Existing();
+    ASSERT_NE(timers, nullptr);
+    ASSERT_TRUE(timers->Exists(hide));
     Destroy(*obj);
     world.Step();
     ASSERT_FALSE(obj);
-    Timers* timers = Timers::Existing();
-    ASSERT_NE(timers, nullptr);
+    // Asked before the timer would fire: a timer left behind only drops itself when it finds its target
+    // gone, seconds later.
+    EXPECT_FALSE(timers->Exists(hide));
     world.Step(12);
     EXPECT_EQ(timers->ActiveCount(), 0u);
     EXPECT_TRUE(Log::Captured().empty());

@@ -1,5 +1,6 @@
 #include "Scripts/Game/Battle/BattlePool.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Platform/Core/Log.h"
@@ -37,6 +38,9 @@ void BattlePool::Pool::Despawn(GameObject& obj) {
     if (member && member->inPool) return;
     obj.SetActive(false);
     if (member) member->inPool = true;
+    // Once full, room for twice every copy made: handing them all back never grows the stack again.
+    if (_inactive.size() == _inactive.capacity())
+        _inactive.reserve(std::max(2 * _inactive.capacity(), 2 * size_t(_nextId - 1)));
     _inactive.emplace_back(&obj);
 }
 

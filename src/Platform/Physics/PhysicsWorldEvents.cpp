@@ -1,0 +1,301 @@
+// After a step: the trigger pairs that overlap on the final positions and the solid contacts, keyed by
+// registration order, diffed against the last step into enters and exits, then delivered (enters,
+// contacts, exits) to the behaviours of each side, checking before every call that both sides still stand.
+#include <algorithm>
+
+#include "Platform/Core/ComponentCast.h"
+#include "Platform/Physics/Collision.h"
+#include "Platform/Physics/PhysicsWorldImpl.h"
+
+namespace {
+
+// A contact counts within a small offset, so that a body resting on another does not flicker in and out.
+// (Trigger pairs overlap once their shapes touch.)
+constexpr float kContactOffset = 0.02f;
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
+
+// Behaviours that hear about a collider's contacts: those on its object and on its rigid body's object.
+template <class F>
+void ForEachListener(Collider& c, Hook hook, F&& fn) {
+    GameObject* objects[2] = {&c.gameObject(), nullptr};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+        objects[1] = &rb->gameObject();
+    for (GameObject* g : objects) {
+        if (!g) continue;
+        // Index loop: a callback may add components.
+        for (size_t i = 0; i < g->components().size(); ++i) {
+            auto* b = ComponentCast<Behaviour>(g->components()[i].get());
+            if (b && b->type().Has(hook) && !fn(*b)) return;
+        }
+    }
+}
+
+bool HasListener(Collider& c, uint32_t hooks) {
+    bool found = false;
+    GameObject* objects[2] = {&c.gameObject(), nullptr};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+        objects[1] = &rb->gameObject();
+    for (GameObject* g : objects) {
+        if (!g) continue;
+        for (const auto& comp : g->components())
+            if ((comp->type().hooks & hooks) != 0) found = true;
+    }
+    return found;
+}
+
+// Keeps a per-step list at least twice as roomy as its last peak, so that the lists of a steady scene
+// stop growing early instead of reaching a new power of two now and then mid-play.
+template <class V>
+void KeepRoom(V& v) {
+    if (v.size() * 2 > v.capacity()) v.reserve(v.size() * 4);
+}
+
+}  // namespace
+
+// Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
+// would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    Proxy* a = ProxyOf(pair.m_pProxy0);
+    Proxy* b = ProxyOf(pair.m_pProxy1);
+    if (a && b && (a->trigger || b->trigger)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The collider's shape in the world after this step, made once per step.
+const WorldShape& PhysicsWorld::Impl::ShapeNow(ColliderEntry& e) {
+    // Colliders with a Bullet object of their own do not move in the step: their shape is the one made
+    // when they were synced. Parts of dynamic bodies moved with the body.
+    if (e.proxy) return e.worldShape;
+    if (e.shapeStep != stepCount) {
+        e.worldShape = WorldShapeOf(*e.collider);
+        e.shapeStep = stepCount;
+    }
+    return e.worldShape;
+}
+
+void PhysicsWorld::Impl::CollectTriggers() {
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        Proxy* pa = ProxyOf(pairs[i].m_pProxy0);
+        Proxy* pb = ProxyOf(pairs[i].m_pProxy1);
+        if (!pa || !pb || !(pa->trigger || pb->trigger) || !pa->inWorld || !pb->inWorld) continue;
+        ForEachColliderOf(*pa, [&](ColliderEntry& ea) {
+            ForEachColliderOf(*pb, [&](ColliderEntry& eb) {
+                if (&ea == &eb) return;
+                const WorldShape& sa = ShapeNow(ea);
+                const WorldShape& sb = ShapeNow(eb);
+                if (!sa.valid() || !sb.valid() || !Overlaps(sa, sb)) return;
+                ColliderEntry* ca = &ea;
+                ColliderEntry* cb = &eb;
+                if (ca->serial > cb->serial) std::swap(ca, cb);
+                rawTriggers.push_back({PairKey(ca->serial, cb->serial), ca->collider, ca->generation,
+                                       cb->collider, cb->generation});
+            });
+        });
+    }
+}
+
+void PhysicsWorld::Impl::CollectPairs() {
+    rawTriggers.clear();
+    rawContacts.clear();
+    ++stepCount;
+    CollectTriggers();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        Proxy* pa = ProxyOf(m->getBody0());
+        Proxy* pb = ProxyOf(m->getBody1());
+        if (!pa || !pb || pa->trigger || pb->trigger) continue;
+        if (!pa->owner && !pb->owner) continue;
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderEntry* ca = pa->owner ? pa->ChildAt(pt.m_index0) : pa->collider;
+            ColliderEntry* cb = pb->owner ? pb->ChildAt(pt.m_index1) : pb->collider;
+            if (!ca || !cb || ca == cb) continue;
+            const float d = pt.getDistance();
+            const uint64_t key = PairKey(ca->serial, cb->serial);
+            if (d > kContactOffset) continue;
+            Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b's side towards a's
+            Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+            Vector3 impulse = normal * pt.getAppliedImpulse();
+            Vector3 va = VelocityOf(*pa), vb = VelocityOf(*pb);
+            if (ca->serial > cb->serial) {
+                std::swap(ca, cb);
+                std::swap(va, vb);
+                normal = -normal;
+                impulse = -impulse;
+            }
+            rawContacts.push_back({key, uint32_t(rawContacts.size()), ca->collider, ca->generation,
+                                   cb->collider, cb->generation, ContactPoint{point, normal, d}, impulse, va,
+                                   vb});
+        }
+    }
+    auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
+    std::sort(rawTriggers.begin(), rawTriggers.end(), byKey);
+    rawTriggers.erase(std::unique(rawTriggers.begin(), rawTriggers.end(),
+                                  [](const LivePair& x, const LivePair& y) { return x.key == y.key; }),
+                      rawTriggers.end());
+    // A stable order without std::stable_sort's temporary buffer.
+    std::sort(rawContacts.begin(), rawContacts.end(), [](const RawContact& x, const RawContact& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    KeepRoom(rawTriggers);
+    KeepRoom(rawContacts);
+}
+
+void PhysicsWorld::Impl::DiffTriggers() {
+    nextLive.clear();
+    enters.clear();
+    exits.clear();
+    size_t i = 0, j = 0;
+    const uint32_t triggerHooks = HookOnTriggerEnter | HookOnTriggerExit;
+    while (i < live.size() || j < rawTriggers.size()) {
+        if (j == rawTriggers.size() || (i < live.size() && live[i].key < rawTriggers[j].key)) {
+            // Gone this step; a side waiting for its destruction keeps the pair until it is destroyed.
+            if (Pending(live[i]))
+                nextLive.push_back(live[i]);
+            else
+                exits.push_back(live[i]);
+            ++i;
+        } else if (i == live.size() || rawTriggers[j].key < live[i].key) {
+            const LivePair& p = rawTriggers[j++];
+            if (Pending(p)) continue;
+            if (!HasListener(*p.a, triggerHooks) && !HasListener(*p.b, triggerHooks)) continue;
+            nextLive.push_back(p);
+            enters.push_back(p);
+        } else {
+            nextLive.push_back(live[i]);
+            ++i, ++j;
+        }
+    }
+    live.swap(nextLive);
+    KeepRoom(live);
+    KeepRoom(nextLive);
+    KeepRoom(enters);
+    KeepRoom(exits);
+}
+
+PhysicsWorld::Impl::LivePair* PhysicsWorld::Impl::FindLive(const LivePair& p) {
+    auto it = std::lower_bound(live.begin(), live.end(), p.key,
+                               [](const LivePair& x, uint64_t k) { return x.key < k; });
+    bool same = it != live.end() && it->key == p.key && it->genA == p.genA && it->genB == p.genB;
+    return same ? &*it : nullptr;
+}
+
+void PhysicsWorld::Impl::DeliverTrigger(const LivePair& p, Hook hook, bool mustBeLive) {
+    auto valid = [&] {
+        if (!Current(p.a, p.genA) || !Current(p.b, p.genB)) return false;
+        if (mustBeLive && !FindLive(p)) return false;
+        return !PendingDestroy(*p.a) && !PendingDestroy(*p.b);
+    };
+    World& w = World::Current();
+    const bool enter = hook == HookOnTriggerEnter;
+    const char* name = enter ? "OnTriggerEnter" : "OnTriggerExit";
+    for (int side = 0; side < 2; ++side) {
+        Collider& self = side == 0 ? *p.a : *p.b;
+        Collider& other = side == 0 ? *p.b : *p.a;
+        if (!valid()) return;
+        if (enter) {
+            LivePair* l = FindLive(p);
+            (side == 0 ? l->enteredA : l->enteredB) = true;
+        } else if (!(side == 0 ? p.enteredA : p.enteredB)) {
+            continue;
+        }
+        ForEachListener(self, hook, [&](Behaviour& b) {
+            if (!valid()) return false;
+            w.Invoke(b, name, [&] {
+                if (hook == HookOnTriggerEnter)
+                    b.OnTriggerEnter(other);
+                else
+                    b.OnTriggerExit(other);
+            });
+            return true;
+        });
+    }
+}
+
+void PhysicsWorld::Impl::DeliverContacts() {
+    World& w = World::Current();
+    size_t i = 0;
+    while (i < rawContacts.size()) {
+        size_t end = i;
+        while (end < rawContacts.size() && rawContacts[end].key == rawContacts[i].key) ++end;
+        const RawContact& first = rawContacts[i];
+        Collider* a = first.a;
+        Collider* b = first.b;
+        const uint32_t genA = first.genA, genB = first.genB;
+        auto valid = [&] {
+            return Current(a, genA) && Current(b, genB) && !PendingDestroy(*a) && !PendingDestroy(*b);
+        };
+        if (valid() && (HasListener(*a, HookOnCollisionStay) || HasListener(*b, HookOnCollisionStay))) {
+            Collision forA, forB;
+            forA.collider = b;
+            forA.rigidbody = b->attachedRigidbody();
+            forB.collider = a;
+            forB.rigidbody = a->attachedRigidbody();
+            forA.relativeVelocity = first.velB - first.velA;
+            forB.relativeVelocity = first.velA - first.velB;
+            for (size_t k = i; k < end; ++k) {
+                const RawContact& rc = rawContacts[k];
+                forA.contacts.push_back(rc.point);
+                forB.contacts.push_back(ContactPoint{rc.point.point, -rc.point.normal, rc.point.separation});
+                forA.impulse += rc.impulseOnA;
+            }
+            forB.impulse = -forA.impulse;
+            for (int side = 0; side < 2 && valid(); ++side) {
+                Collider& self = side == 0 ? *a : *b;
+                Collision& col = side == 0 ? forA : forB;
+                ForEachListener(self, HookOnCollisionStay, [&](Behaviour& beh) {
+                    if (!valid()) return false;
+                    w.Invoke(beh, "OnCollisionStay", [&] { beh.OnCollisionStay(col); });
+                    return true;
+                });
+            }
+        }
+        i = end;
+    }
+}
+
+void PhysicsWorld::Impl::DeliverEvents() {
+    // Enters first: a body passing from one trigger into the next is never in neither.
+    for (const LivePair& p : enters) DeliverTrigger(p, HookOnTriggerEnter, true);
+    DeliverContacts();
+    for (const LivePair& p : exits) DeliverTrigger(p, HookOnTriggerExit, false);
+}
+
+// Pairs of a leaving collider end now; the other side hears OnTriggerExit.
+void PhysicsWorld::Impl::EndPairsOf(Collider& leaving, bool deliver) {
+    const size_t from = ended.size();
+    struct Unwind {
+        std::vector<LivePair>& list;
+        size_t size;
+        ~Unwind() { list.resize(size); }
+    } unwind{ended, from};
+    std::erase_if(live, [&](const LivePair& p) {
+        if (p.a != &leaving && p.b != &leaving) return false;
+        ended.push_back(p);
+        return true;
+    });
+    KeepRoom(ended);
+    if (!deliver) return;
+    World& w = World::Current();
+    // Index loop: exits heard here may end other colliders' pairs, which stack above these.
+    const size_t to = ended.size();
+    for (size_t k = from; k < to; ++k) {
+        const LivePair p = ended[k];
+        bool leavingIsA = p.a == &leaving;
+        Collider* survivor = leavingIsA ? p.b : p.a;
+        uint32_t gen = leavingIsA ? p.genB : p.genA;
+        if (!(leavingIsA ? p.enteredB : p.enteredA)) continue;
+        auto valid = [&] { return Current(survivor, gen) && !PendingDestroy(*survivor); };
+        if (!valid()) continue;
+        ForEachListener(*survivor, HookOnTriggerExit, [&](Behaviour& b) {
+            if (!valid()) return false;
+            w.Invoke(b, "OnTriggerExit", [&] { b.OnTriggerExit(leaving); });
+            return true;
+        });
+    }
+}

@@ -1,0 +1,69 @@
+#include "Platform/Render/RenderScaleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr size_t kMaxWindow = 512;
+constexpr float kSlack = 1e-4f;  // scales this close are the same one
+
+// Scales sit on the step's grid, so a run of steps down and up lands on the same values.
+float OnGrid(float scale, float step) { return std::round(scale / step) * step; }
+}  // namespace
+
+RenderScaleController::RenderScaleController() : RenderScaleController(Tuning{}) {}
+
+RenderScaleController::RenderScaleController(Tuning tuning) : tuning_(tuning), scale_(tuning.ceiling) {
+    window_.reserve(kMaxWindow);
+}
+
+void RenderScaleController::Reset() {
+    scale_ = tuning_.ceiling;
+    window_.clear();
+    windowSeconds_ = 0;
+    settle_ = 0;
+    judged_ = 0;
+}
+
+float RenderScaleController::Frame(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return scale_;
+    if (settle_ > 0) {
+        settle_ -= seconds;
+        return scale_;
+    }
+    window_.push_back(seconds);
+    windowSeconds_ += seconds;
+    const bool full = window_.size() >= kMaxWindow || (windowSeconds_ >= tuning_.windowSeconds &&
+                                                       int(window_.size()) >= tuning_.windowFrames);
+    if (full) Judge();
+    return scale_;
+}
+
+void RenderScaleController::Judge() {
+    std::sort(window_.begin(), window_.end());
+    const size_t n = window_.size(), from = n / 4, to = std::max(from + 1, n - n / 4);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += window_[i];
+    judged_ = sum / double(to - from);
+    window_.clear();
+    windowSeconds_ = 0;
+
+    const double target = tuning_.targetSeconds;
+    if (judged_ > target * tuning_.lowerOver && scale_ > tuning_.floor + kSlack) {
+        const float step = judged_ > target * tuning_.farOver ? tuning_.bigStep : tuning_.step;
+        Change(std::max(tuning_.floor, OnGrid(scale_ - step, tuning_.step)));
+        return;
+    }
+    if (scale_ >= tuning_.ceiling - kSlack) return;
+    // As if the whole frame were pixels: the cost grows with the area, which overstates it and so
+    // keeps a step up from overshooting.
+    const float up = std::min(tuning_.ceiling, OnGrid(scale_ + tuning_.step, tuning_.step));
+    const double grown = judged_ * double(up / scale_) * double(up / scale_);
+    if (grown < target * tuning_.raiseMargin) Change(up);
+}
+
+void RenderScaleController::Change(float to) {
+    if (std::fabs(to - scale_) < kSlack) return;
+    scale_ = to;
+    settle_ = tuning_.settleSeconds;
+}
