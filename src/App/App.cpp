@@ -248,7 +248,9 @@ int RunApp(const std::vector<std::string>& args) {
     {
         World world;
         world.headless = o.headless;
-        world.skipDrawingOnlyWork = o.headless;
+        // Bones and hover tints are left alone headless, except where a run is recorded or replayed:
+        // a recording must give the same objects with a window as without one.
+        world.skipDrawingOnlyWork = o.headless && !o.record && !o.script;
         EngineModules::InstallAll(world);
         // A gamepad's Start pauses the game, and again goes on with it.
         if (auto* ui = world.GetSubsystem<UISystem>()) ui->SetStartTargets({"btnPause", "btnResume"});

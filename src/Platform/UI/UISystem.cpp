@@ -188,6 +188,7 @@ void UISystem::BeginFrame() {
         }
     }
     UpdateHover();
+    Navigate();
 }
 
 void UISystem::UpdateHover() {
@@ -208,7 +209,6 @@ void UISystem::UpdateHover() {
     if (Button* before = hovered_.get(); before && before != hovered) before->hovered_ = false;
     if (hovered) hovered->hovered_ = true;
     hovered_ = hovered;
-    Navigate();
 }
 
 Button* UISystem::focused() const { return focused_.get(); }

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The capture drops its older half when full; the dropped lines' buffers serve later lines.
+// The capture keeps the newest lines once full, oldest dropped first.
 constexpr size_t kLimit = 20000;
 
 std::string LongLine(size_t i) {
@@ -25,15 +25,14 @@ protected:
     }
 };
 
-TEST_F(LogCapture, WhenFullItKeepsTheNewerHalfInOrder) {
+TEST_F(LogCapture, WhenFullItKeepsTheNewestLinesInOrder) {
     for (size_t i = 0; i < kLimit; ++i) Log::Info(LongLine(i));
     Log::Warning("x");
     const auto& lines = Log::Captured();
-    ASSERT_EQ(lines.size(), kLimit / 2 + 1);
-    EXPECT_EQ(lines.front().text, LongLine(kLimit / 2));
+    ASSERT_EQ(lines.size(), kLimit);
+    EXPECT_EQ(lines.front().text, LongLine(1)) << "the oldest line goes first";
     EXPECT_EQ(lines[lines.size() - 2].text, LongLine(kLimit - 1));
-    EXPECT_EQ(lines.back(), (Log::Line{Log::Level::Warning, "x"}))
-        << "a short text in a longer line's buffer";
+    EXPECT_EQ(lines.back(), (Log::Line{Log::Level::Warning, "x"}));
 }
 
 TEST_F(LogCapture, LinesAfterAClearReadExactlyWhatWasWritten) {
