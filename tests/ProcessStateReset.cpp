@@ -3,6 +3,7 @@
 // statics) are put back around each test by one listener, so tests hold in any order and in one process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "Ads/Ad.h"
@@ -111,6 +112,9 @@ private:
 // Joins before main runs, so every test, shuffled or sharded, is framed by it.
 const bool kInstalled = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
+    // Pictures are compared pixel for pixel across runs; the automatic render scale follows the
+    // machine's load, so every run of the game a test starts draws at full scale unless it says otherwise.
+    ::setenv("OUTBREAK_RENDER_SCALE", "1", /*overwrite=*/0);
     return true;
 }();
 
