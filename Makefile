@@ -20,7 +20,7 @@ define run-ctest
 	fi
 endef
 
-.PHONY: all play test shuffled bench asan format clean deps install uninstall \
+.PHONY: all play test shuffled bench asan format format-check clean deps install uninstall \
 	configure-release configure-debug configure-asan build-release build-debug build-asan
 
 all: build-release
@@ -65,6 +65,11 @@ uninstall:
 format:
 	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print0 \
 		| xargs -0 -r clang-format -i
+
+# Fails, naming the lines, where a source file differs from what `make format` would write.
+format-check: deps
+	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print0 \
+		| xargs -0 -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

@@ -27,8 +27,10 @@ void BM_CoreFrame(benchmark::State& state) {
     World world;
     for (int i = 0; i < 10000; ++i) {
         GameObject& g = GameObject::Create(std::to_string(i));
-        if (i % 10 == 0) g.AddComponent<Ticker>();
-        else g.AddComponent<Idle>();
+        if (i % 10 == 0)
+            g.AddComponent<Ticker>();
+        else
+            g.AddComponent<Idle>();
         if (i % 100 == 0) g.AddComponent<Waiter>();
     }
     world.Frame(1.0 / 60);

@@ -21,14 +21,18 @@ class BenchMover : public Behaviour {
 public:
     float speed = 1, turn = 90;
     Vector3 goal;
-    static void Reflect(Fields<BenchMover>& f) { f("speed", &BenchMover::speed)("turn", &BenchMover::turn)("goal", &BenchMover::goal); }
+    static void Reflect(Fields<BenchMover>& f) {
+        f("speed", &BenchMover::speed)("turn", &BenchMover::turn)("goal", &BenchMover::goal);
+    }
 };
 class BenchHealth : public Behaviour {
 public:
     int hp = 100, armour = 0;
     std::string label = "unit";
     void Awake() override { armour = hp / 10; }
-    static void Reflect(Fields<BenchHealth>& f) { f("hp", &BenchHealth::hp)("armour", &BenchHealth::armour)("label", &BenchHealth::label); }
+    static void Reflect(Fields<BenchHealth>& f) {
+        f("hp", &BenchHealth::hp)("armour", &BenchHealth::armour)("label", &BenchHealth::label);
+    }
 };
 class BenchLink : public Behaviour {
 public:
@@ -113,7 +117,10 @@ GameObject& MakeTemplate() {
         }
         link.target = Ref<Transform>(&l.transform());
     }
-    while (made < 20) GameObject::Create("loose" + std::to_string(made++), &root.transform()).AddComponent<BenchTable>().counts = {1, 2};
+    while (made < 20)
+        GameObject::Create("loose" + std::to_string(made++), &root.transform())
+            .AddComponent<BenchTable>()
+            .counts = {1, 2};
     root.SetActive(false);
     return root;
 }

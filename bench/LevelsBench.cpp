@@ -8,7 +8,6 @@
 // Budgets (medians): a normal day at 60 fps or more; the stress day (150 civilians and 20 police on
 // level game0, and the zombies they become) at 30 fps or more.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <functional>
@@ -16,10 +15,11 @@
 #include <string>
 
 #include "App/Autoplay.h"
+#include "BenchWindow.h"
 #include "Infection/create.h"
-#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/World.h"
@@ -28,7 +28,6 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
-#include "BenchWindow.h"
 
 namespace {
 
@@ -63,7 +62,8 @@ void RunLevel(benchmark::State& state, const std::string& scene, int warmUp,
             BenchMeasureStop();
             const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
             state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
-            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["fps"] =
+                benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
             BenchScaleCounters(state, settle);
             state.counters["characters"] = double(GameObject::FindGameObjectsWithTag("people").size() +

@@ -8,12 +8,12 @@
 // shadows at 30 fps or more; labels whose text does not change cost no texture uploads.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-
 #include <sys/resource.h>
 
 #include <memory>
 #include <string>
 
+#include "BenchWindow.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
@@ -32,7 +32,6 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UISystem.h"
 #include "Platform/Window/Window.h"
-#include "BenchWindow.h"
 
 namespace {
 
@@ -69,8 +68,8 @@ void RunFrames(benchmark::State& state, Scene& scene) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
-    state.counters["uploadsPerFrame"] =
-        double(Texture2D::uploadCount() - uploads) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["uploadsPerFrame"] = double(Texture2D::uploadCount() - uploads) /
+                                        double(std::max<benchmark::IterationCount>(1, state.iterations()));
     BenchScaleCounters(state, settle);
 }
 
@@ -99,7 +98,8 @@ void BM_RenderGallery(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const char* kCharacter = R"({"objects": [{"name": "Walker", "active": false, "children": [{"name": "Characters", "children": [
+const char* kCharacter =
+    R"({"objects": [{"name": "Walker", "active": false, "children": [{"name": "Characters", "children": [
   {"name": "Body", "position": [0, 0.95, 0],
    "children": [{"name": "Head", "position": [0, 0.6, 0]}, {"name": "ArmL", "position": [-0.37, 0.5, 0]},
                 {"name": "ArmR", "position": [0.37, 0.5, 0]}, {"name": "LegL", "position": [-0.15, 0, 0]},
@@ -129,8 +129,9 @@ void BM_RenderCrowd(benchmark::State& state) {
     const int count = int(state.range(0));
     const int side = 50;
     for (int i = 0; i < count; ++i) {
-        GameObject& c = Instantiate(walker, Vector3(float(i % side - side / 2) * 1.4f, 0, float(i / side) * 1.4f - 10),
-                                    Quaternion::Euler(0, float(i * 37 % 360), 0));
+        GameObject& c =
+            Instantiate(walker, Vector3(float(i % side - side / 2) * 1.4f, 0, float(i / side) * 1.4f - 10),
+                        Quaternion::Euler(0, float(i * 37 % 360), 0));
         c.SetActive(true);
     }
     RunFrames(state, scene);
@@ -164,8 +165,8 @@ void BM_RenderLabels(benchmark::State& state) {
         for (int i = 0; i < changing; ++i) labels[size_t(i)]->text = fmt::format("分数 {}", frame * 10 + i);
         scene.Frame();
     }
-    state.counters["uploadsPerFrame"] =
-        double(Texture2D::uploadCount() - uploads) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["uploadsPerFrame"] = double(Texture2D::uploadCount() - uploads) /
+                                        double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderLabels)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,7 +9,7 @@ packages=(
     libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
     libspdlog-dev libfmt-dev libglm-dev libicu-dev libcli11-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
     xvfb xauth libgl1-mesa-dri imagemagick python3 openbox desktop-file-utils appstream
     libimgui-dev
 )

@@ -127,7 +127,8 @@ void AdsForAdmob::HandleRewardedAdFailedToShow(const AdError&) {
 }
 
 void AdsForAdmob::HandleUserEarnedReward(const Reward& reward) {
-    Log::Info(fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", reward.Amount, reward.Type));
+    Log::Info(
+        fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", reward.Amount, reward.Type));
     _isReward = true;
 }
 

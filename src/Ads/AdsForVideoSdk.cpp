@@ -1,9 +1,9 @@
 #include "Ads/AdsForVideoSdk.h"
 
+#include <utility>
+
 #include "Platform/Ads/SdkSettings.h"
 #include "Platform/Core/Log.h"
-
-#include <utility>
 
 AdsForVideoSdk::AdsForVideoSdk() { VideoSdkGameId = SdkSettings::Current().videoAdsGameId; }
 
@@ -52,13 +52,18 @@ void AdsForVideoSdk::OnVideoAdsDidFinish(const std::string& placementId, ShowRes
     if (placementId == RewardedPlacementId) {
         bool earned = false;
         switch (result) {
-            case ShowResult::Failed: Log::Error("Rewarded The ad failed to be shown."); break;
-            case ShowResult::Skipped: Log::Info("Rewarded The ad was skipped before reaching the end."); break;
+            case ShowResult::Failed:
+                Log::Error("Rewarded The ad failed to be shown.");
+                break;
+            case ShowResult::Skipped:
+                Log::Info("Rewarded The ad was skipped before reaching the end.");
+                break;
             case ShowResult::Finished:
                 Log::Info("Rewarded The ad was successfully shown.");
                 earned = true;
                 break;
-            default: return;
+            default:
+                return;
         }
         // Taken out first: called once, and the callback may already store the next one.
         auto close = std::exchange(_closeReward, nullptr);
@@ -66,10 +71,17 @@ void AdsForVideoSdk::OnVideoAdsDidFinish(const std::string& placementId, ShowRes
         return;
     }
     switch (result) {
-        case ShowResult::Failed: Log::Error("Interstitial The in ad failed to be shown."); break;
-        case ShowResult::Skipped: Log::Info("Interstitial The in ad was skipped before reaching the end."); break;
-        case ShowResult::Finished: Log::Info("Interstitial The in ad was successfully shown."); break;
-        default: return;
+        case ShowResult::Failed:
+            Log::Error("Interstitial The in ad failed to be shown.");
+            break;
+        case ShowResult::Skipped:
+            Log::Info("Interstitial The in ad was skipped before reaching the end.");
+            break;
+        case ShowResult::Finished:
+            Log::Info("Interstitial The in ad was successfully shown.");
+            break;
+        default:
+            return;
     }
     auto close = std::exchange(_closeInterstitial, nullptr);
     if (close) close();

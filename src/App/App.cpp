@@ -157,7 +157,9 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const Options& o = parsed.options;
     if (o.screenshot && o.headless) {
-        std::fprintf(stderr, "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
+        std::fprintf(
+            stderr,
+            "outbreak: --screenshot needs a window (leave out --headless; use xvfb-run without a display)\n");
         return 2;
     }
     if (o.help) {

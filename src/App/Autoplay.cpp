@@ -35,7 +35,7 @@ Mode gMode = Mode::Infection;
 constexpr double kMenuClickGap = 1.0;
 constexpr double kStuckCheck = 0.8;
 constexpr float kStuckDistance = 0.35f;
-constexpr double kGiveUpAfter = 3.0;   // seconds without coming closer to the chased person
+constexpr double kGiveUpAfter = 3.0;  // seconds without coming closer to the chased person
 constexpr double kAvoidFor = 6.0;
 constexpr float kProgress = 0.5f;
 
@@ -140,10 +140,14 @@ void Bot::BeginFrame() {
         return;
     }
     std::string scene = SceneManager::GetActiveScene().name;
-    if (IsLevel(scene)) PlayLevel(now);
-    else if (scene == "main") PlayMenu(now);
-    else if (scene == "Defence") PlayDefence(now);
-    else if (scene == "Train") PlayTrain(now);
+    if (IsLevel(scene))
+        PlayLevel(now);
+    else if (scene == "main")
+        PlayMenu(now);
+    else if (scene == "Defence")
+        PlayDefence(now);
+    else if (scene == "Train")
+        PlayTrain(now);
 }
 
 bool Bot::AnswerStagePanel(Transform& root, double now) {
@@ -183,17 +187,19 @@ bool Bot::ManageRoster(Transform& root, double now) {
     const std::string panel = "Main/Players/Player" + std::to_string(rosterHero_);
     Hold(std::nullopt);
     switch (rosterStep_++) {
-    case 0:
-        Click(PathBelow(root, head), now);
-        break;
-    case 1:
-        if (ShownBelow(root, panel + "/Alllock")) Click(PathBelow(root, panel + "/Alllock/btnUnlock"), now);
-        else Click(PathBelow(root, panel + "/btnUpgrand"), now);
-        break;
-    default:
-        if (ShownBelow(root, panel)) Click(PathBelow(root, panel + "/btnClose"), now);
-        rosterHero_ = -1;
-        break;
+        case 0:
+            Click(PathBelow(root, head), now);
+            break;
+        case 1:
+            if (ShownBelow(root, panel + "/Alllock"))
+                Click(PathBelow(root, panel + "/Alllock/btnUnlock"), now);
+            else
+                Click(PathBelow(root, panel + "/btnUpgrand"), now);
+            break;
+        default:
+            if (ShownBelow(root, panel)) Click(PathBelow(root, panel + "/btnClose"), now);
+            rosterHero_ = -1;
+            break;
     }
     nextClick_ = now + 0.4;
     return true;
@@ -220,7 +226,8 @@ void Bot::PlayDefence(double now) {
     }
     std::vector<Vector3> zombies;
     for (Transform* z : spawner->GetZombies()->children())
-        if (z->gameObject().activeInHierarchy() && !z->gameObject().destroyPending()) zombies.push_back(z->position());
+        if (z->gameObject().activeInHierarchy() && !z->gameObject().destroyPending())
+            zombies.push_back(z->position());
     Vector3 squad = PlayerControl::Inst ? PlayerControl::Inst->transform().position() : Vector3();
     std::optional<Vector3> aim = ChooseAim(zombies, squad);
     if (!aim) {
@@ -269,8 +276,10 @@ void Bot::PlayTrain(double now) {
     TrackView view;
     view.train = train->transform().position();
     view.turning = train->IsTurning();
-    for (GameObject* b : GameObject::FindGameObjectsWithTag("Block")) view.blocks.push_back(b->transform().position());
-    for (GameObject* p : GameObject::FindGameObjectsWithTag("People")) view.people.push_back(p->transform().position());
+    for (GameObject* b : GameObject::FindGameObjectsWithTag("Block"))
+        view.blocks.push_back(b->transform().position());
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("People"))
+        view.people.push_back(p->transform().position());
     int change = ChooseLaneChange(view);
     if (change == 0) return;
     // a left swipe moves the finger towards smaller x on the screen
@@ -288,7 +297,8 @@ void Bot::PlayLevel(double now) {
         if (panel_ != p.panel) {
             panel_ = p.panel;
             panelSince_ = now;
-            if (p.panel == std::string_view(kLevelPanels[1].panel) && gStopAfterDays && ++daysWon_ >= *gStopAfterDays)
+            if (p.panel == std::string_view(kLevelPanels[1].panel) && gStopAfterDays &&
+                ++daysWon_ >= *gStopAfterDays)
                 Application::Quit();
         }
         if (!click_ && now - panelSince_ >= p.wait && now >= nextClick_) {
@@ -360,7 +370,8 @@ void Bot::PlayLevel(double now) {
     // blocked by a wall or a car: the position has not changed since the last check
     if (now >= checkAt_) {
         Vector3 moved = view.player - checkPos_;
-        bool stuck = stickDown_ && checkAt_ > 0 && std::sqrt(moved.x * moved.x + moved.z * moved.z) < kStuckDistance;
+        bool stuck =
+            stickDown_ && checkAt_ > 0 && std::sqrt(moved.x * moved.x + moved.z * moved.z) < kStuckDistance;
         if (stuck && now >= detourUntil_) {
             detourUntil_ = now + 0.9;
             detourTurn_ = coin_() % 2 == 0 ? 1.0f : -1.0f;

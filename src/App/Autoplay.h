@@ -103,7 +103,7 @@ private:
     int daysWon_ = 0;
     // campaign
     bool holding_ = false;
-    bool reloading_ = false;  // the ammunition warned: let go until the bar is nearly full
+    bool reloading_ = false;   // the ammunition warned: let go until the bar is nearly full
     bool winPressed_ = false;  // counted once the press has been released
     int rosterHero_ = -1;      // the hero whose panel the bot is working in
     int rosterStep_ = 0;

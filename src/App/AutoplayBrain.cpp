@@ -157,8 +157,8 @@ int ChooseLaneChange(const TrackView& view) {
         if (!free(lane + step)) continue;
         int people = PeopleAhead(view, lane + step);
         // among equal neighbours, the one towards the middle leaves two ways out
-        bool better = people > bestPeople ||
-                      (threatened && people == bestPeople && std::abs(lane + step - 1) < std::abs(lane + best - 1));
+        bool better = people > bestPeople || (threatened && people == bestPeople &&
+                                              std::abs(lane + step - 1) < std::abs(lane + best - 1));
         if (better) {
             best = step;
             bestPeople = people;

@@ -12,7 +12,7 @@ namespace Autoplay {
 struct Person {
     Vector3 position;
     bool police = false;
-    Vector3 facing;  // police: where the muzzle points (unit, horizontal)
+    Vector3 facing;        // police: where the muzzle points (unit, horizontal)
     bool avoided = false;  // the bot could not get at this one lately: others first
 };
 
@@ -53,7 +53,8 @@ enum class Mode { Infection, Rescue };
 // The button to press on a menu screen, in order of preference. Infection: the Infection panel's play
 // button, then whatever opens the Infection panel. Rescue: the Rescue card's start button. Then the
 // carousel's right arrow to look for it.
-std::optional<std::string> ChooseMenuButton(const std::vector<ButtonView>& buttons, Mode mode = Mode::Infection);
+std::optional<std::string> ChooseMenuButton(const std::vector<ButtonView>& buttons,
+                                            Mode mode = Mode::Infection);
 
 // ---- Defence stage ----
 

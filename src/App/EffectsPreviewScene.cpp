@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kEffects[] = {"FX/Birth_fx", "FX/FX_getCoin", "FX/Corpse_dead",
+const char* const kEffects[] = {"FX/Birth_fx",   "FX/FX_getCoin", "FX/Corpse_dead",
                                 "FX/Corpse_hit", "FX/people_hit", "FX/Police_fire"};
 
 class EffectsReplay : public Behaviour {
@@ -34,8 +34,9 @@ public:
         for (const char* path : kEffects) {
             if (GameObject* fx = Resources::Load<GameObject>(path))
                 // The muzzle flash faces the camera's right, as a police officer's shot would pass by.
-                Instantiate(*fx, Vector3(x, 0, 0), std::string(path) == "FX/Police_fire" ? Quaternion::Euler(0, 90, 0)
-                                                                                           : Quaternion::identity());
+                Instantiate(*fx, Vector3(x, 0, 0),
+                            std::string(path) == "FX/Police_fire" ? Quaternion::Euler(0, 90, 0)
+                                                                  : Quaternion::identity());
             x += 2;
         }
     }

@@ -25,7 +25,8 @@ public:
             t->fillAmount = 1.0f - std::fmod(Time::time(), timerSeconds) / timerSeconds;
     }
     static void Reflect(Fields<GalleryShow>& f) {
-        f("runners", &GalleryShow::runners)("timer", &GalleryShow::timer)("timerSeconds", &GalleryShow::timerSeconds);
+        f("runners", &GalleryShow::runners)("timer", &GalleryShow::timer)("timerSeconds",
+                                                                          &GalleryShow::timerSeconds);
     }
 };
 REGISTER_COMPONENT(GalleryShow);

@@ -11,7 +11,9 @@ public:
     std::string Key = "day";
     int Below = 2;
 
-    static void Reflect(Fields<ShowWhileBelow>& f) { f("Key", &ShowWhileBelow::Key)("Below", &ShowWhileBelow::Below); }
+    static void Reflect(Fields<ShowWhileBelow>& f) {
+        f("Key", &ShowWhileBelow::Key)("Below", &ShowWhileBelow::Below);
+    }
 
     void Awake() override;
 };

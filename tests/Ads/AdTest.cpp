@@ -1,10 +1,9 @@
-#include "Ads/Ad.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Ads/Ad.h"
 #include "Ads/AdsForAdmob.h"
 #include "Ads/AdsForVideoSdk.h"
 #include "FakeAds.h"
@@ -70,14 +69,24 @@ const std::string kDay = "2024-05-01 12:00:";
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdThrottles,
     ::testing::Values(
-        ThrottleCase{"TenAndThirtyOneSecondsApart", -1, 30,
+        ThrottleCase{"TenAndThirtyOneSecondsApart",
+                     -1,
+                     30,
                      {{1, false, true, true}, {11, false, true, false}, {32, false, true, true}},
                      {"Skip Time " + kDay + "31 " + kDay + "11"}},
-        ThrottleCase{"AnAttemptWithNothingLoadedStillBlocks", -1, 30,
+        ThrottleCase{"AnAttemptWithNothingLoadedStillBlocks",
+                     -1,
+                     30,
                      {{1, false, false, false}, {11, false, true, false}, {32, false, true, true}},
                      {"Skip Time " + kDay + "31 " + kDay + "11"}},
-        ThrottleCase{"TheCreationMomentBlocksItself", -1, 30, {{0, false, true, false}}, {"Skip Time " + kDay + "00 " + kDay + "00"}},
-        ThrottleCase{"SkipBypassesBothAndTouchesNeither", 2, 30,
+        ThrottleCase{"TheCreationMomentBlocksItself",
+                     -1,
+                     30,
+                     {{0, false, true, false}},
+                     {"Skip Time " + kDay + "00 " + kDay + "00"}},
+        ThrottleCase{"SkipBypassesBothAndTouchesNeither",
+                     2,
+                     30,
                      {{1, false, true, true},
                       {2, true, true, true},
                       {3, true, false, false},
@@ -85,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {31, false, true, false},
                       {32, false, true, true}},
                      {"Skip Count 1 2", "Skip Count 2 2"}},
-        ThrottleCase{"PauseCountTwoLetsEveryThirdCallThrough", 2, -1,
+        ThrottleCase{"PauseCountTwoLetsEveryThirdCallThrough",
+                     2,
+                     -1,
                      {{1, false, true, true},
                       {2, false, true, false},
                       {3, false, true, false},

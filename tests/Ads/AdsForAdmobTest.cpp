@@ -1,11 +1,10 @@
-#include "Ads/AdsForAdmob.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Ads/AdsForAdmob.h"
 #include "Platform/Ads/AdTestWorld.h"
 
 namespace {
@@ -22,7 +21,8 @@ Lines EventLines() {
 
 int Count(const std::string& text) {
     const auto& lines = Log::Captured();
-    return int(std::count_if(lines.begin(), lines.end(), [&](const Log::Line& l) { return l.text.starts_with(text); }));
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const Log::Line& l) { return l.text.starts_with(text); }));
 }
 
 TEST(AdsForAdmob, AClosedInterstitialCallsItsCallbackOnceAndLoadsANewOne) {
@@ -77,20 +77,26 @@ TEST_P(AdsForAdmobReward, ClosesWithWhetherTheVideoWasWatched) {
     EXPECT_EQ(closes, std::vector<bool>{c.earned});
     Lines rewarded;
     for (const std::string& l : EventLines())
-        if (l.find("Rewarded") != std::string::npos || l.find("RewardBased") != std::string::npos) rewarded.push_back(l);
+        if (l.find("Rewarded") != std::string::npos || l.find("RewardBased") != std::string::npos)
+            rewarded.push_back(l);
     EXPECT_EQ(rewarded, c.lines);
     EXPECT_TRUE(admob.IsReward()) << "the next video has loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdsForAdmobReward,
-    ::testing::Values(RewardCase{"ClosedEarly", 1.0, false,
-                                 {"HandleRewardedAdLoaded event received", "HandleRewardedAdOpening event received",
-                                  "HandleRewardBasedVideoClosed event received", "HandleRewardedAdLoaded event received"}},
-                      RewardCase{"Watched", 5.0, true,
-                                 {"HandleRewardedAdLoaded event received", "HandleRewardedAdOpening event received",
-                                  "HandleRewardBasedVideoRewarded event received for 10 coins",
-                                  "HandleRewardBasedVideoClosed event received", "HandleRewardedAdLoaded event received"}}),
+    ::testing::Values(
+        RewardCase{"ClosedEarly",
+                   1.0,
+                   false,
+                   {"HandleRewardedAdLoaded event received", "HandleRewardedAdOpening event received",
+                    "HandleRewardBasedVideoClosed event received", "HandleRewardedAdLoaded event received"}},
+        RewardCase{"Watched",
+                   5.0,
+                   true,
+                   {"HandleRewardedAdLoaded event received", "HandleRewardedAdOpening event received",
+                    "HandleRewardBasedVideoRewarded event received for 10 coins",
+                    "HandleRewardBasedVideoClosed event received", "HandleRewardedAdLoaded event received"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsForAdmob, ARewardedVideoThatCannotShowClosesNothing) {

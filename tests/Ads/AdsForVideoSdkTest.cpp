@@ -1,5 +1,3 @@
-#include "Ads/AdsForVideoSdk.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Ads/AdsForVideoSdk.h"
 #include "Platform/Ads/AdTestWorld.h"
 
 namespace {
@@ -69,14 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                    Log::Line{L::Info, "Rewarded The ad was skipped before reaching the end."}, true, false},
         FinishCase{"RewardedFinished", "rewardedVideo", ShowResult::Finished,
                    Log::Line{L::Info, "Rewarded The ad was successfully shown."}, true, true},
-        FinishCase{"RewardedUnknownResult", "rewardedVideo", static_cast<ShowResult>(7), std::nullopt, true, false},
+        FinishCase{"RewardedUnknownResult", "rewardedVideo", static_cast<ShowResult>(7), std::nullopt, true,
+                   false},
         FinishCase{"InterstitialFailed", "video", ShowResult::Failed,
                    Log::Line{L::Error, "Interstitial The in ad failed to be shown."}, false, false},
         FinishCase{"InterstitialSkipped", "video", ShowResult::Skipped,
-                   Log::Line{L::Info, "Interstitial The in ad was skipped before reaching the end."}, false, false},
+                   Log::Line{L::Info, "Interstitial The in ad was skipped before reaching the end."}, false,
+                   false},
         FinishCase{"OtherPlacementCountsAsInterstitial", "banner", ShowResult::Finished,
                    Log::Line{L::Info, "Interstitial The in ad was successfully shown."}, false, false},
-        FinishCase{"InterstitialUnknownResult", "video", static_cast<ShowResult>(7), std::nullopt, false, false}),
+        FinishCase{"InterstitialUnknownResult", "video", static_cast<ShowResult>(7), std::nullopt, false,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsForVideoSdk, ASkippedVideoClosesWithFalseOnce) {
@@ -112,7 +114,8 @@ TEST(AdsForVideoSdk, ShowsNothingWhenNothingIsReady) {
     AdsForVideoSdk video;
     video.Init();
     world.Step();
-    EXPECT_TRUE(Log::Contains(Log::Level::Info, "OnVideoSdkAdsDidError load of rewardedVideo failed: no fill"));
+    EXPECT_TRUE(
+        Log::Contains(Log::Level::Info, "OnVideoSdkAdsDidError load of rewardedVideo failed: no fill"));
     int closes = 0;
     EXPECT_FALSE(video.ShowReward([&](bool) { ++closes; }));
     EXPECT_FALSE(video.ShowInterstitial([&] { ++closes; }));
@@ -127,7 +130,8 @@ TEST(AdsForVideoSdk, AnUnsupportedDeviceIsWarnedAboutAndNeverJoins) {
     AdTestWorld world(s);
     AdsForVideoSdk video;
     EXPECT_FALSE(video.Init());
-    EXPECT_EQ(Log::Captured(), (std::vector<Log::Line>{{Log::Level::Warning, "Advertisement.isNotSupported"}}));
+    EXPECT_EQ(Log::Captured(),
+              (std::vector<Log::Line>{{Log::Level::Warning, "Advertisement.isNotSupported"}}));
     EXPECT_FALSE(VideoAds::isInitialized());
     EXPECT_EQ(AdsForVideoSdk::VideoSdkGameId, "1234567") << "the game id comes from the settings";
 }

@@ -36,13 +36,14 @@ TEST_P(LineOfFire, OnlyAheadOfTheMuzzleAndCloseToItsLine) {
     EXPECT_EQ(InLineOfFire(officer, GetParam().point), GetParam().inLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Autoplay, LineOfFire,
-    testing::Values(LaneCase{"straight_ahead", {0, 0, 8}, true}, LaneCase{"just_inside_the_lane", {1.3f, 0, 8}, true},
-                    LaneCase{"just_outside_the_lane", {1.5f, 0, 8}, false}, LaneCase{"behind", {0, 0, -5}, false},
-                    LaneCase{"beyond_range", {0, 0, kFireRange + 1}, false},
-                    LaneCase{"height_does_not_matter", {0.5f, 3, 8}, true}),
-    [](const testing::TestParamInfo<LaneCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Autoplay, LineOfFire,
+                         testing::Values(LaneCase{"straight_ahead", {0, 0, 8}, true},
+                                         LaneCase{"just_inside_the_lane", {1.3f, 0, 8}, true},
+                                         LaneCase{"just_outside_the_lane", {1.5f, 0, 8}, false},
+                                         LaneCase{"behind", {0, 0, -5}, false},
+                                         LaneCase{"beyond_range", {0, 0, kFireRange + 1}, false},
+                                         LaneCase{"height_does_not_matter", {0.5f, 3, 8}, true}),
+                         [](const testing::TestParamInfo<LaneCase>& i) { return std::string(i.param.name); });
 
 TEST(AutoplayBrain, StepsOutOfAnOfficersLineOnTheSideItStands) {
     LevelView v;
@@ -106,14 +107,17 @@ TEST_P(MenuButtons, PlayFirstThenTheInfectionCardThenTheCarousel) {
 INSTANTIATE_TEST_SUITE_P(
     Autoplay, MenuButtons,
     testing::Values(
-        MenuCase{"play_when_the_panel_is_open",
-                 {{"/Canvas/Modes/Infection/btnOpen", "btnOpen"}, {"/Canvas/InfectionPanel/btnPlay", "btnPlay"}},
-                 "/Canvas/InfectionPanel/btnPlay"},
+        MenuCase{
+            "play_when_the_panel_is_open",
+            {{"/Canvas/Modes/Infection/btnOpen", "btnOpen"}, {"/Canvas/InfectionPanel/btnPlay", "btnPlay"}},
+            "/Canvas/InfectionPanel/btnPlay"},
         MenuCase{"open_the_infection_card",
                  {{"/Canvas/Modes/btnRight", "btnRight"}, {"/Canvas/Modes/Infection/btnOpen", "btnOpen"}},
                  "/Canvas/Modes/Infection/btnOpen"},
-        MenuCase{"never_a_close_button", {{"/Canvas/InfectionPanel/noMoney/btnClose", "btnClose"}}, std::nullopt},
-        MenuCase{"turn_the_carousel", {{"/Canvas/Modes/btnLeft", "btnLeft"}, {"/Canvas/Modes/btnRight", "btnRight"}},
+        MenuCase{
+            "never_a_close_button", {{"/Canvas/InfectionPanel/noMoney/btnClose", "btnClose"}}, std::nullopt},
+        MenuCase{"turn_the_carousel",
+                 {{"/Canvas/Modes/btnLeft", "btnLeft"}, {"/Canvas/Modes/btnRight", "btnRight"}},
                  "/Canvas/Modes/btnRight"},
         MenuCase{"nothing_to_press", {}, std::nullopt}),
     [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.name); });
@@ -142,7 +146,8 @@ TEST(AutoplayBrain, RescueModeTakesTheRescueCardAndLooksRightForIt) {
     EXPECT_EQ(ChooseMenuButton(buttons, Mode::Rescue), "/Menu/Pattern/btnRight");
     buttons.push_back({"/Menu/Pattern/Cards/Rescue/btnStart", "btnStart"});
     EXPECT_EQ(ChooseMenuButton(buttons, Mode::Rescue), "/Menu/Pattern/Cards/Rescue/btnStart");
-    EXPECT_EQ(ChooseMenuButton(buttons), "/Menu/Pattern/Cards/Infection/btnStart") << "the default stays Infection";
+    EXPECT_EQ(ChooseMenuButton(buttons), "/Menu/Pattern/Cards/Infection/btnStart")
+        << "the default stays Infection";
 }
 
 TEST(AutoplayBrain, AimsAtTheDensestGroupAndAtTheNearerOfEqualGroups) {
@@ -186,14 +191,25 @@ INSTANTIATE_TEST_SUITE_P(
     Autoplay, LaneChange,
     testing::Values(
         LaneChangeCase{"OpenTrackStays", 0, {}, {}, false, 0},
-        LaneChangeCase{"ObstacleAheadInTheMiddleLeavesForTheSideWithCivilians", 0, {{0, 0, 140}}, {{9, 0, 150}}, false, 1},
+        LaneChangeCase{"ObstacleAheadInTheMiddleLeavesForTheSideWithCivilians",
+                       0,
+                       {{0, 0, 140}},
+                       {{9, 0, 150}},
+                       false,
+                       1},
         LaneChangeCase{"ObstacleAheadOnTheLeftLaneMovesToTheMiddle", -9, {{-9, 0, 130}}, {}, false, 1},
         LaneChangeCase{"ObstacleAheadOnTheRightLaneMovesToTheMiddle", 9, {{9, 0, 130}}, {}, false, -1},
         LaneChangeCase{"ObstacleBehindIsIgnored", 0, {{0, 0, 90}}, {}, false, 0},
         LaneChangeCase{"ObstacleBeyondTheLookAheadWaits", 0, {{0, 0, 250}}, {}, false, 0},
         LaneChangeCase{"NoChangeIntoABlockedLane", -9, {{-9, 0, 130}, {0, 0, 135}}, {}, false, 0},
-        LaneChangeCase{"BlockedEverywhereTakesTheFurthestObstacle", 0, {{0, 0, 120}, {-9, 0, 125}, {9, 0, 160}}, {}, false, 1},
-        LaneChangeCase{"CiviliansInAFreeNeighbourDrawTheTrain", 0, {}, {{-9, 0, 140}, {-8, 0, 160}}, false, -1},
+        LaneChangeCase{"BlockedEverywhereTakesTheFurthestObstacle",
+                       0,
+                       {{0, 0, 120}, {-9, 0, 125}, {9, 0, 160}},
+                       {},
+                       false,
+                       1},
+        LaneChangeCase{
+            "CiviliansInAFreeNeighbourDrawTheTrain", 0, {}, {{-9, 0, 140}, {-8, 0, 160}}, false, -1},
         LaneChangeCase{"CiviliansInTheOwnLaneKeepIt", 0, {}, {{0, 0, 140}, {9, 0, 150}}, false, 0},
         LaneChangeCase{"NothingIsDecidedWhileTurning", 0, {{0, 0, 140}}, {}, true, 0},
         LaneChangeCase{"TooLateToDodgeStays", 0, {{0, 0, 102}}, {}, false, 0}),

@@ -39,8 +39,8 @@ ProgramRun Outbreak(const std::string& name, const std::string& args,
         PlayerPrefs::UseMemory();
     }
     fs::path log = dir.string() + ".log";
-    std::string cmd = std::string(OUTBREAK_BINARY) + " --headless --autoplay --dump-prefs --data-dir " + dir.string() +
-                      " --log-file " + log.string() + " " + args + " 2>/dev/null";
+    std::string cmd = std::string(OUTBREAK_BINARY) + " --headless --autoplay --dump-prefs --data-dir " +
+                      dir.string() + " --log-file " + log.string() + " " + args + " 2>/dev/null";
     ProgramRun r;
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -49,8 +49,10 @@ ProgramRun Outbreak(const std::string& name, const std::string& args,
         int status = pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    if (auto brace = out.rfind("\n{"); brace != std::string::npos) r.prefs = nlohmann::json::parse(out.substr(brace + 1));
-    else if (!out.empty() && out[0] == '{') r.prefs = nlohmann::json::parse(out);
+    if (auto brace = out.rfind("\n{"); brace != std::string::npos)
+        r.prefs = nlohmann::json::parse(out.substr(brace + 1));
+    else if (!out.empty() && out[0] == '{')
+        r.prefs = nlohmann::json::parse(out);
     std::ifstream in(log);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 class InspectorOverALevel : public testing::Test {
 protected:
     void SetUp() override {

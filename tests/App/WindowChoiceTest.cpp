@@ -28,7 +28,6 @@ struct Server {
 
 void PrintTo(const Server& s, std::ostream* os) { *os << s.name; }
 
-
 std::pair<int, int> SizeOf(const fs::path& png) {
     SDL_Surface* s = IMG_Load(png.c_str());
     if (!s) return {0, 0};

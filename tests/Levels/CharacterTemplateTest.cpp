@@ -40,34 +40,36 @@ TEST_P(CharacterTemplate, HasTheTagTheRigAndAMover) {
         ASSERT_LT(part["material"].get<size_t>(), (*skin)["materials"].size());
     }
     EXPECT_EQ(bones, (std::set<std::string>{"./Head", "./ArmL", "./ArmR", "./LegL", "./LegR"}));
-    for (const char* bone : {"Head", "ArmL", "ArmR", "LegL", "LegR"}) EXPECT_NE(Find((*body)["children"], bone), nullptr);
+    for (const char* bone : {"Head", "ArmL", "ArmR", "LegL", "LegR"})
+        EXPECT_NE(Find((*body)["children"], bone), nullptr);
     // one collider, found first: a bite disables it
     const json& comps = t["components"];
     ASSERT_FALSE(comps.empty());
     EXPECT_NE(comps[0]["type"].get<std::string>().find("Collider"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, CharacterTemplate,
-    testing::Values(Figure{"Resources/police.json", "people", "police"}, Figure{"Resources/zombie.json", "zombie", "zombie"},
-                    Figure{"Prefabs/Infection/people_office.json", "people", "people"},
-                    Figure{"Prefabs/Infection/people_dress.json", "people", "people"},
-                    Figure{"Prefabs/Infection/people_hoodie.json", "people", "people"},
-                    Figure{"Prefabs/Infection/people_elder.json", "people", "people"},
-                    Figure{"Prefabs/Infection/people_jogger.json", "people", "people"},
-                    Figure{"Prefabs/Infection/people_tourist.json", "people", "people"}),
-    [](const testing::TestParamInfo<Figure>& i) {
-        std::string n = i.param.file;
-        n = n.substr(n.rfind('/') + 1);
-        return n.substr(0, n.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Templates, CharacterTemplate,
+                         testing::Values(Figure{"Resources/police.json", "people", "police"},
+                                         Figure{"Resources/zombie.json", "zombie", "zombie"},
+                                         Figure{"Prefabs/Infection/people_office.json", "people", "people"},
+                                         Figure{"Prefabs/Infection/people_dress.json", "people", "people"},
+                                         Figure{"Prefabs/Infection/people_hoodie.json", "people", "people"},
+                                         Figure{"Prefabs/Infection/people_elder.json", "people", "people"},
+                                         Figure{"Prefabs/Infection/people_jogger.json", "people", "people"},
+                                         Figure{"Prefabs/Infection/people_tourist.json", "people", "people"}),
+                         [](const testing::TestParamInfo<Figure>& i) {
+                             std::string n = i.param.file;
+                             n = n.substr(n.rfind('/') + 1);
+                             return n.substr(0, n.find('.'));
+                         });
 
 TEST(CharacterTemplates, CiviliansLookDifferentFromEachOther) {
     std::set<std::string> looks;
     const char* names[] = {"office", "dress", "hoodie", "elder", "jogger", "tourist"};
     for (const char* n : names) {
         json t = Read(std::string("Prefabs/Infection/people_") + n + ".json");
-        looks.insert((*Comp(*Find(t["children"], "Characters/Body"), "SkinnedMeshRenderer"))["materials"].dump());
+        looks.insert(
+            (*Comp(*Find(t["children"], "Characters/Body"), "SkinnedMeshRenderer"))["materials"].dump());
     }
     EXPECT_EQ(looks.size(), std::size(names));
 }
@@ -81,7 +83,8 @@ TEST(CharacterTemplates, ThePoliceMuzzleSitsInFrontAtChestHeight) {
     EXPECT_GT((*muzzle)["position"][2].get<double>(), 0.5) << "ahead of the officer's own collider";
     EXPECT_GT((*muzzle)["position"][1].get<double>(), 1.0);
     EXPECT_LT((*muzzle)["position"][1].get<double>(), 1.8) << "low enough to meet a zombie";
-    EXPECT_FALSE(t.contains("rotation") || muzzle->contains("rotation")) << "shots go along the officer's facing";
+    EXPECT_FALSE(t.contains("rotation") || muzzle->contains("rotation"))
+        << "shots go along the officer's facing";
     EXPECT_GT(police["atkCD"].get<double>(), 0);
     EXPECT_GT(police["atkDist"].get<double>(), 0);
 }
@@ -95,7 +98,8 @@ TEST(CharacterTemplates, ABulletThatHitsNothingStillGoes) {
     EXPECT_LT((*life)["eTime"].get<double>(), 10);
     EXPECT_TRUE((*Comp(t, "SphereCollider"))["isTrigger"].get<bool>());
     EXPECT_TRUE((*Comp(t, "Rigidbody"))["isKinematic"].get<bool>()) << "a moving body reports its contacts";
-    EXPECT_NE(t.value("tag", "Untagged"), "people") << "bullets must not pass through each other as persons do";
+    EXPECT_NE(t.value("tag", "Untagged"), "people")
+        << "bullets must not pass through each other as persons do";
 }
 
 TEST(CharacterTemplates, TheFleeMarkerGoesAfterAWhile) {

@@ -2,12 +2,11 @@
 // Reading the level files as plain JSON: what the day manager, the spawner and the bot look up in
 // them is checked against the files themselves, without building a world.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace LevelData {
 
@@ -50,7 +49,8 @@ struct Placed {
     double yaw;
 };
 
-inline void Walk(const nlohmann::json& list, double x, double y, double z, double yaw, std::vector<Placed>& out) {
+inline void Walk(const nlohmann::json& list, double x, double y, double z, double yaw,
+                 std::vector<Placed>& out) {
     for (const auto& o : list) {
         double px = x, py = y, pz = z, pyaw = yaw;
         if (o.contains("position")) {

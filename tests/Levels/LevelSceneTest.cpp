@@ -41,11 +41,13 @@ Geometry Collect(const json& roots) {
             double cx = (*box)["center"][0], cy = (*box)["center"][1], cz = (*box)["center"][2];
             double a = p.yaw * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
             double wx = p.x + cx * c + cz * s, wz = p.z - cx * s + cz * c;
-            double hx = std::abs(c) * sx / 2 + std::abs(s) * sz / 2, hz = std::abs(s) * sx / 2 + std::abs(c) * sz / 2;
+            double hx = std::abs(c) * sx / 2 + std::abs(s) * sz / 2,
+                   hz = std::abs(s) * sx / 2 + std::abs(c) * sz / 2;
             Box b{wx - hx, wx + hx, p.y + cy - sy / 2, p.y + cy + sy / 2, wz - hz, wz + hz};
             if (!box->value("isTrigger", false)) g.solid.push_back(b);
             if (!nav) continue;
-            if (nav->value("area", "Walkable") == "Walkable") g.walkable.push_back(b);
+            if (nav->value("area", "Walkable") == "Walkable")
+                g.walkable.push_back(b);
             else {
                 g.obstacles.push_back(b);
                 g.obstacleNames.push_back(p.obj->value("name", ""));
@@ -56,7 +58,8 @@ Geometry Collect(const json& roots) {
 }
 
 bool Overlap(const Box& a, const Box& b, double slack = 0.01) {
-    return a.minX < b.maxX - slack && b.minX < a.maxX - slack && a.minZ < b.maxZ - slack && b.minZ < a.maxZ - slack;
+    return a.minX < b.maxX - slack && b.minX < a.maxX - slack && a.minZ < b.maxZ - slack &&
+           b.minZ < a.maxZ - slack;
 }
 
 double DistanceToBox(const Box& b, double x, double z) {
@@ -86,8 +89,8 @@ TEST_P(LevelScene, TheDayManagerIsTaggedAndEveryReferenceLandsOnAnObject) {
     EXPECT_EQ(host->value("tag", ""), "GameManage");
     ASSERT_NE(Comp(*host, "soundResources"), nullptr) << "the day manager plays its sound through it";
     const json& gm = Manager();
-    for (const char* field : {"gameOverUI", "hpSlider", "hpText", "coinText", "gameWinUI", "dayText", "dayText_over",
-                              "gethitUI", "createS"}) {
+    for (const char* field : {"gameOverUI", "hpSlider", "hpText", "coinText", "gameWinUI", "dayText",
+                              "dayText_over", "gethitUI", "createS"}) {
         SCOPED_TRACE(field);
         ASSERT_TRUE(gm.contains(field));
         EXPECT_NE(Find(roots, Ref(gm[field])), nullptr) << Ref(gm[field]);
@@ -151,10 +154,22 @@ TEST_P(LevelScene, WalkableGroundCoversTheSpawnSquareAndWallsCloseIt) {
             if (sideTest(b) && b.maxY >= 2.0) return true;
         return false;
     };
-    EXPECT_TRUE(closes([](const Box& b) { return b.minX < kSpawnMin && b.maxX <= kSpawnMin && b.maxX > kSpawnMin - 2 && b.minZ <= kSpawnMin - 1 && b.maxZ >= kSpawnMax + 1; }));
-    EXPECT_TRUE(closes([](const Box& b) { return b.minX >= kSpawnMax && b.minX < kSpawnMax + 2 && b.minZ <= kSpawnMin - 1 && b.maxZ >= kSpawnMax + 1; }));
-    EXPECT_TRUE(closes([](const Box& b) { return b.maxZ <= kSpawnMin && b.maxZ > kSpawnMin - 2 && b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1; }));
-    EXPECT_TRUE(closes([](const Box& b) { return b.minZ >= kSpawnMax && b.minZ < kSpawnMax + 2 && b.minX <= kSpawnMin - 1 && b.maxX >= kSpawnMax + 1; }));
+    EXPECT_TRUE(closes([](const Box& b) {
+        return b.minX < kSpawnMin && b.maxX <= kSpawnMin && b.maxX > kSpawnMin - 2 &&
+               b.minZ <= kSpawnMin - 1 && b.maxZ >= kSpawnMax + 1;
+    }));
+    EXPECT_TRUE(closes([](const Box& b) {
+        return b.minX >= kSpawnMax && b.minX < kSpawnMax + 2 && b.minZ <= kSpawnMin - 1 &&
+               b.maxZ >= kSpawnMax + 1;
+    }));
+    EXPECT_TRUE(closes([](const Box& b) {
+        return b.maxZ <= kSpawnMin && b.maxZ > kSpawnMin - 2 && b.minX <= kSpawnMin - 1 &&
+               b.maxX >= kSpawnMax + 1;
+    }));
+    EXPECT_TRUE(closes([](const Box& b) {
+        return b.minZ >= kSpawnMax && b.minZ < kSpawnMax + 2 && b.minX <= kSpawnMin - 1 &&
+               b.maxX >= kSpawnMax + 1;
+    }));
 }
 
 TEST_P(LevelScene, BuildingsLeaveMostOfTheSquareOpen) {
@@ -228,8 +243,10 @@ TEST_P(LevelScene, TheJoystickDrivesTheDayManagersHandlers) {
     ASSERT_NE(stick, nullptr);
     const json* vj = Comp(*stick, "VirtualJoystick");
     ASSERT_NE(vj, nullptr);
-    const std::pair<const char*, const char*> wiring[] = {
-        {"onMoveStart", "run"}, {"onMoveEnd", "stand"}, {"onTouchStart", "jiantouShow"}, {"onTouchRelease", "jiantouUnShow"}};
+    const std::pair<const char*, const char*> wiring[] = {{"onMoveStart", "run"},
+                                                          {"onMoveEnd", "stand"},
+                                                          {"onTouchStart", "jiantouShow"},
+                                                          {"onTouchRelease", "jiantouUnShow"}};
     for (auto [event, method] : wiring) {
         SCOPED_TRACE(event);
         ASSERT_EQ((*vj)[event].size(), 1u);

@@ -46,9 +46,9 @@ Sound Convert() {
 
 struct Bed {
     uint32_t seed;
-    float rumble;       // low-pass of the steady noise bed
-    float hum;          // Hz of a faint tone under it (0: none)
-    float chirp;        // Hz of the small calls over it (birds, gulls, a far bell)
+    float rumble;  // low-pass of the steady noise bed
+    float hum;     // Hz of a faint tone under it (0: none)
+    float chirp;   // Hz of the small calls over it (birds, gulls, a far bell)
     float chirpGain;
 };
 
@@ -77,7 +77,7 @@ Sound CampusAmbience() { return Ambience({451, 600, 70, 3000, 0.12f}); }
 Sound MenuMusic() {
     const float length = 8.0f;
     Sound s(length, 461);
-    const float tune[] = {523.25f, 659.25f, 783.99f, 659.25f, 587.33f, 698.46f, 880.0f, 698.46f,
+    const float tune[] = {523.25f, 659.25f, 783.99f, 659.25f, 587.33f, 698.46f, 880.0f,  698.46f,
                           523.25f, 659.25f, 783.99f, 1046.5f, 987.77f, 783.99f, 587.33f, 659.25f};
     for (int i = 0; i < 16; ++i) {
         Voice v = Tone(Wave::Sine, 0.5f * i, tune[i], 0, {0.004f, 0.45f, 0, 0, 0.05f}, 0.55f);

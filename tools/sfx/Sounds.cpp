@@ -55,8 +55,8 @@ Sound Swipe() {
 
 Sound Confirm() {
     Sound s(0.45f, 31);
-    s.Add(Bell(0.0f, 783.99f, 0.2f, 0.8f));   // G5
-    s.Add(Bell(0.08f, 1174.66f, 0.32f));      // D6
+    s.Add(Bell(0.0f, 783.99f, 0.2f, 0.8f));  // G5
+    s.Add(Bell(0.08f, 1174.66f, 0.32f));     // D6
     return s.Finish(0.6f);
 }
 
@@ -211,11 +211,16 @@ const std::vector<Effect>& Catalogue() {
     // The menu asks under "Sounds/", the Infection mode under "sounds/"; both folders are generated.
     static const std::vector<Effect> list = [] {
         std::vector<Effect> all = {
-            {"Sounds/click", Click},          {"Sounds/swipe", Swipe},
-            {"Sounds/confirm", Confirm},      {"Sounds/error", Error},
-            {"sounds/Corpse_atk", CorpseAttack}, {"sounds/bite", Bite},
-            {"sounds/shot", Shot},            {"sounds/coin", Coin},
-            {"sounds/hit", Hit},              {"sounds/day_won", DayWon},
+            {"Sounds/click", Click},
+            {"Sounds/swipe", Swipe},
+            {"Sounds/confirm", Confirm},
+            {"Sounds/error", Error},
+            {"sounds/Corpse_atk", CorpseAttack},
+            {"sounds/bite", Bite},
+            {"sounds/shot", Shot},
+            {"sounds/coin", Coin},
+            {"sounds/hit", Hit},
+            {"sounds/day_won", DayWon},
             {"sounds/game_over", GameOver},
         };
         // Each stage's own list joins with one line.

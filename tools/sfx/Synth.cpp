@@ -9,7 +9,6 @@ namespace Sfx {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-
 // Pitch glides are exponential, the way ears hear them.
 float Glide(float from, float to, float t) {
     if (to <= 0 || from <= 0) return from;
@@ -24,7 +23,8 @@ float Oscillate(Wave w, float phase, float softness, float noise) {
             return 4 * std::abs(phase - 0.5f) - 1;
         case Wave::Saw: {
             float s = 2 * phase - 1;
-            return softness > 0 ? std::tanh(s * (1 + 4 * (1 - softness))) / std::tanh(1 + 4 * (1 - softness)) : s;
+            return softness > 0 ? std::tanh(s * (1 + 4 * (1 - softness))) / std::tanh(1 + 4 * (1 - softness))
+                                : s;
         }
         case Wave::Square: {
             float s = std::sin(kTwoPi * phase);
@@ -57,7 +57,8 @@ float Envelope::At(float t) const {
     return 0;
 }
 
-Sound::Sound(float seconds, uint32_t seed) : samples_(static_cast<size_t>(seconds * kRate), 0.0f), noise_(seed) {}
+Sound::Sound(float seconds, uint32_t seed)
+    : samples_(static_cast<size_t>(seconds * kRate), 0.0f), noise_(seed) {}
 
 Sound& Sound::Add(const Voice& v) {
     const float length = v.env.length();
@@ -109,7 +110,9 @@ Sound& Sound::Finish(float peak) {
 std::vector<char> WavBytes(const std::vector<int16_t>& samples, int rate) {
     std::vector<char> out;
     out.reserve(44 + samples.size() * 2);
-    auto put = [&](const void* p, size_t n) { out.insert(out.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
+    auto put = [&](const void* p, size_t n) {
+        out.insert(out.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+    };
     auto u32 = [&](uint32_t v) { put(&v, 4); };
     auto u16 = [&](uint16_t v) { put(&v, 2); };
     const uint32_t data = static_cast<uint32_t>(samples.size() * 2);

@@ -26,16 +26,16 @@ struct Envelope {
 
 struct Voice {
     Wave wave = Wave::Sine;
-    float start = 0;            // seconds into the sound
-    float freq = 440;           // Hz at the start
-    float freqEnd = 0;          // Hz at the end of the envelope (0: no glide)
+    float start = 0;    // seconds into the sound
+    float freq = 440;   // Hz at the start
+    float freqEnd = 0;  // Hz at the end of the envelope (0: no glide)
     float gain = 1;
     Envelope env;
     float vibratoHz = 0, vibratoDepth = 0;  // depth as a fraction of the frequency
-    float lowpass = 0;          // cutoff Hz at the start (0: none)
-    float lowpassEnd = 0;       // cutoff Hz at the end (0: as at the start)
-    float softness = 0;         // 0..1: rounds the edges of square and saw waves
-    std::vector<float> harmonics;  // extra partials for sines (gain of 2×, 3×, …)
+    float lowpass = 0;                      // cutoff Hz at the start (0: none)
+    float lowpassEnd = 0;                   // cutoff Hz at the end (0: as at the start)
+    float softness = 0;                     // 0..1: rounds the edges of square and saw waves
+    std::vector<float> harmonics;           // extra partials for sines (gain of 2×, 3×, …)
 };
 
 class Sound {

@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(file.parent_path(), ec);
         const std::vector<float> samples = e.make().samples();
         std::ifstream existing(file, std::ios::binary);
-        if (existing && std::vector<char>(std::istreambuf_iterator<char>(existing), {}) == Sfx::WavBytes(samples)) continue;
+        if (existing &&
+            std::vector<char>(std::istreambuf_iterator<char>(existing), {}) == Sfx::WavBytes(samples))
+            continue;
         existing.close();
         if (!Sfx::WriteWav(file, samples)) {
             std::fprintf(stderr, "outbreak_sfx: cannot write %s\n", file.string().c_str());

@@ -36,11 +36,14 @@ void AdNetwork::Forget(OwnerId owner) {
 void AdNetwork::StartLoad(OwnerId owner, std::function<void(LoadOutcome)> done) {
     const SdkSettings& s = SdkSettings::Current();
     LoadOutcome outcome = LoadOutcome::Filled;
-    if (s.adFailLoads) outcome = LoadOutcome::NetworkError;
-    else if (s.adFillRate <= 0) outcome = LoadOutcome::NoFill;
+    if (s.adFailLoads)
+        outcome = LoadOutcome::NetworkError;
+    else if (s.adFillRate <= 0)
+        outcome = LoadOutcome::NoFill;
     else if (s.adFillRate < 1 && std::uniform_real_distribution<double>(0, 1)(draws_) >= s.adFillRate)
         outcome = LoadOutcome::NoFill;
-    Post(owner, [done = std::move(done), outcome] { done(outcome); }, s.adLoadDelay);
+    Post(
+        owner, [done = std::move(done), outcome] { done(outcome); }, s.adLoadDelay);
 }
 
 bool AdNetwork::Show(OwnerId owner, AdOverlay::Kind kind, bool test, ShowReports reports) {
@@ -51,15 +54,18 @@ bool AdNetwork::Show(OwnerId owner, AdOverlay::Kind kind, bool test, ShowReports
 }
 
 void AdNetwork::Post(OwnerId owner, std::function<void()> event, double delaySeconds) {
-    queue_.push_back(std::make_shared<Pending>(Pending{owner, clock_ + std::max(0.0, delaySeconds), ++seq_,
-                                                       std::move(event)}));
+    queue_.push_back(std::make_shared<Pending>(
+        Pending{owner, clock_ + std::max(0.0, delaySeconds), ++seq_, std::move(event)}));
 }
 
 bool AdNetwork::CanClose() const {
     switch (showing_.kind) {
-        case AdOverlay::Kind::Interstitial: return showing_.seconds + kEpsilon >= AdOverlay::kInterstitialClosable;
-        case AdOverlay::Kind::Rewarded: return true;
-        case AdOverlay::Kind::None: return false;
+        case AdOverlay::Kind::Interstitial:
+            return showing_.seconds + kEpsilon >= AdOverlay::kInterstitialClosable;
+        case AdOverlay::Kind::Rewarded:
+            return true;
+        case AdOverlay::Kind::None:
+            return false;
     }
     return false;
 }
@@ -114,8 +120,9 @@ void AdNetwork::Deliver() {
         if (p->due <= clock_ + kEpsilon && p->seq <= lastSeq) delivering_.push_back(p);
     if (delivering_.empty()) return;
     std::erase_if(queue_, [&](const auto& p) { return p->due <= clock_ + kEpsilon && p->seq <= lastSeq; });
-    std::stable_sort(delivering_.begin(), delivering_.end(),
-                     [](const auto& a, const auto& b) { return a->due < b->due || (a->due == b->due && a->seq < b->seq); });
+    std::stable_sort(delivering_.begin(), delivering_.end(), [](const auto& a, const auto& b) {
+        return a->due < b->due || (a->due == b->due && a->seq < b->seq);
+    });
     auto batch = std::move(delivering_);
     delivering_ = batch;  // Forget marks cancelled ones through this list while they run
     for (auto& p : batch) {

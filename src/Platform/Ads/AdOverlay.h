@@ -6,9 +6,9 @@ namespace AdOverlay {
 
 enum class Kind { None, Interstitial, Rewarded };
 
-constexpr double kLength = 5.0;              // seconds an advert plays
+constexpr double kLength = 5.0;                // seconds an advert plays
 constexpr double kInterstitialClosable = 2.0;  // an interstitial can be closed from then on
-constexpr double kRewardAfter = 5.0;         // a rewarded video earns once viewed this long
+constexpr double kRewardAfter = 5.0;           // a rewarded video earns once viewed this long
 
 struct State {
     Kind kind = Kind::None;

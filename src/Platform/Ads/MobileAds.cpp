@@ -28,7 +28,9 @@ const bool kResetHooked = [] {
 // AdMob's public test ads come from this publisher.
 constexpr std::string_view kTestPublisher = "ca-app-pub-3940256099942544";
 
-std::string ResponseId(AdNetwork::OwnerId owner, unsigned load) { return fmt::format("sim-{}-{}", owner, load); }
+std::string ResponseId(AdNetwork::OwnerId owner, unsigned load) {
+    return fmt::format("sim-{}-{}", owner, load);
+}
 
 }  // namespace
 
@@ -44,16 +46,19 @@ bool initialized() { return layer().initialized; }
 size_t LiveAdObjects() { return liveObjects(); }
 
 std::string ResponseInfo::ToString() const {
-    return fmt::format(R"({{ "Response ID": "{}", "Mediation Adapter Class Name": "outbreak.SimulatedAdapter" }})",
-                       responseId_);
+    return fmt::format(
+        R"({{ "Response ID": "{}", "Mediation Adapter Class Name": "outbreak.SimulatedAdapter" }})",
+        responseId_);
 }
 
 std::string AdError::ToString() const {
-    return fmt::format(R"({{ "Code": {}, "Message": "{}", "Domain": "{}", "Cause": "null", "Response Info": {} }})",
-                       code_, message_, Domain, responseInfo_.ToString());
+    return fmt::format(
+        R"({{ "Code": {}, "Message": "{}", "Domain": "{}", "Cause": "null", "Response Info": {} }})", code_,
+        message_, Domain, responseInfo_.ToString());
 }
 
-AdObject::AdObject(std::string adUnitId) : adUnitId_(std::move(adUnitId)), owner_(AdNetwork::Get().NewOwner()) {
+AdObject::AdObject(std::string adUnitId)
+    : adUnitId_(std::move(adUnitId)), owner_(AdNetwork::Get().NewOwner()) {
     ++liveObjects();
 }
 
@@ -86,14 +91,17 @@ void AdObject::StartLoading() {
             return;
         }
         state_ = State::Idle;
-        if (outcome == AdNetwork::LoadOutcome::NoFill) FailedToLoad(AdError(AdError::NoFill, "No fill.", info));
-        else FailedToLoad(AdError(AdError::NetworkError, "Network error (ad_force_fail).", info));
+        if (outcome == AdNetwork::LoadOutcome::NoFill)
+            FailedToLoad(AdError(AdError::NoFill, "No fill.", info));
+        else
+            FailedToLoad(AdError(AdError::NetworkError, "Network error (ad_force_fail).", info));
     });
 }
 
 AdError AdObject::ShowError() const {
     ResponseInfo info(ResponseId(owner_, loads_));
-    if (state_ != State::Loaded) return AdError(AdError::InternalError, "The ad is not ready to be shown.", info);
+    if (state_ != State::Loaded)
+        return AdError(AdError::InternalError, "The ad is not ready to be shown.", info);
     if (AdNetwork::Get().covering()) return AdError(AdError::InternalError, "Another ad is showing.", info);
     return AdError(AdError::InternalError, "The ad failed to show (ad_force_fail).", info);
 }
@@ -122,7 +130,9 @@ void RewardedAd::Show() {
     bool opened = state_ == State::Loaded &&
                   network.Show(owner_, AdOverlay::Kind::Rewarded, testUnit(),
                                {[this] { OnAdOpening.Raise(); },
-                                [this] { OnUserEarnedReward.Raise(Reward{kRewardAmount, kRewardType}); },
+                                [this] {
+                                    OnUserEarnedReward.Raise(Reward{kRewardAmount, kRewardType});
+                                },
                                 [this](bool, bool) { OnAdClosed.Raise(); }});
     if (state_ == State::Loaded) state_ = State::Spent;
     if (!opened) network.Post(owner_, [this, error] { OnAdFailedToShow.Raise(error); });

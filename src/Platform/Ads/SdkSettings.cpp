@@ -112,7 +112,8 @@ const Form kForms[] = {
     {"admob_rewarded_id", &SdkSettings::admobRewardedId, R"(ca-app-pub-(\d{16})/\d{10})",
      "ca-app-pub-, 16 digits, a slash and 10 digits"},
     {"video_ads_game_id", &SdkSettings::videoAdsGameId, R"(\d{7})", "seven digits"},
-    {"analytics_app_key", &SdkSettings::analyticsAppKey, R"([0-9a-f]{24})", "24 lowercase hexadecimal digits"},
+    {"analytics_app_key", &SdkSettings::analyticsAppKey, R"([0-9a-f]{24})",
+     "24 lowercase hexadecimal digits"},
 };
 
 // The values are the publisher's own: the warnings name the key, never the value.
@@ -127,9 +128,11 @@ void CheckForms(const SdkSettings& s) {
             continue;
         }
         if (m.size() < 2) continue;
-        if (f.value == &SdkSettings::admobAppId) appPublisher = m[1];
+        if (f.value == &SdkSettings::admobAppId)
+            appPublisher = m[1];
         else if (!appPublisher.empty() && m[1] != appPublisher)
-            Log::Warning(std::string("settings: ") + f.key + " belongs to another publisher than admob_app_id");
+            Log::Warning(std::string("settings: ") + f.key +
+                         " belongs to another publisher than admob_app_id");
     }
 }
 

@@ -22,11 +22,11 @@ struct SdkSettings {
     bool videoAdsSupported = true;  // video_ads_supported: the second network's is-supported
 
     // Publisher values.
-    std::string admobAppId = "ca-app-pub-3940256099942544~3347511713";             // AdMob's public test app
-    std::string admobInterstitialId = "ca-app-pub-3940256099942544/1033173712";    // AdMob's test interstitial
-    std::string admobRewardedId = "ca-app-pub-3940256099942544/5224354917";        // AdMob's test rewarded unit
-    std::string videoAdsGameId = "1234567";                                         // placeholder
-    std::string analyticsAppKey = "0123456789abcdef01234567";                       // placeholder
+    std::string admobAppId = "ca-app-pub-3940256099942544~3347511713";           // AdMob's public test app
+    std::string admobInterstitialId = "ca-app-pub-3940256099942544/1033173712";  // AdMob's test interstitial
+    std::string admobRewardedId = "ca-app-pub-3940256099942544/5224354917";      // AdMob's test rewarded unit
+    std::string videoAdsGameId = "1234567";                                      // placeholder
+    std::string analyticsAppKey = "0123456789abcdef01234567";                    // placeholder
 
     // Resolved ad_auto_close; negative means never.
     double autoCloseSeconds() const;

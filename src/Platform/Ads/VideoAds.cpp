@@ -56,9 +56,13 @@ void Load(const std::string& placementId) {
             return;
         }
         *p = Placement::Idle;
-        std::string why = outcome == AdNetwork::LoadOutcome::NoFill ? "no fill" : "network error (ad_force_fail)";
-        Tell([&](IVideoAdsListener& l) { l.OnVideoAdsDidError("load of " + placementId + " failed: " + why); });
-        AdNetwork::Get().Post(sdk().owner, [placementId] { Load(placementId); }, kRetryAfterFailure);
+        std::string why =
+            outcome == AdNetwork::LoadOutcome::NoFill ? "no fill" : "network error (ad_force_fail)";
+        Tell([&](IVideoAdsListener& l) {
+            l.OnVideoAdsDidError("load of " + placementId + " failed: " + why);
+        });
+        AdNetwork::Get().Post(
+            sdk().owner, [placementId] { Load(placementId); }, kRetryAfterFailure);
     });
 }
 

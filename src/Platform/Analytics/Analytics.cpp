@@ -1,10 +1,9 @@
 #include "Platform/Analytics/Analytics.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"

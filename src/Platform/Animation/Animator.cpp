@@ -70,10 +70,14 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 
 float Animator::MotionLength(AnimatorMotion m) {
     switch (m) {
-        case AnimatorMotion::Attack: return 0.5f;
-        case AnimatorMotion::Hit: return 0.4f;
-        case AnimatorMotion::Fire: return 0.3f;
-        case AnimatorMotion::None: break;
+        case AnimatorMotion::Attack:
+            return 0.5f;
+        case AnimatorMotion::Hit:
+            return 0.4f;
+        case AnimatorMotion::Fire:
+            return 0.3f;
+        case AnimatorMotion::None:
+            break;
     }
     return 0;
 }
@@ -128,8 +132,10 @@ void Animator::ChoosePose() {
     bool running = runLatched_;
     if (auto it = bools_.find(runParameter); it != bools_.end()) running = it->second;
     int afraid = afraidParameter.empty() ? 0 : GetInteger(afraidParameter);
-    if (afraid >= 1) pose_ = static_cast<AnimatorPose>(static_cast<int>(AnimatorPose::Afraid1) + std::min(afraid, 3) - 1);
-    else pose_ = running ? AnimatorPose::Run : AnimatorPose::Idle;
+    if (afraid >= 1)
+        pose_ = static_cast<AnimatorPose>(static_cast<int>(AnimatorPose::Afraid1) + std::min(afraid, 3) - 1);
+    else
+        pose_ = running ? AnimatorPose::Run : AnimatorPose::Idle;
 }
 
 void Animator::StartMotion() {

@@ -54,7 +54,8 @@ std::unique_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
         Log::Error("audio: cannot decode " + file.string() + " (" + Mix_GetError() + ")");
         return nullptr;
     }
-    auto clip = std::unique_ptr<AudioClip>(new AudioClip(file.stem().string(), std::shared_ptr<Mix_Chunk>(raw, Mix_FreeChunk)));
+    auto clip = std::unique_ptr<AudioClip>(
+        new AudioClip(file.stem().string(), std::shared_ptr<Mix_Chunk>(raw, Mix_FreeChunk)));
     clip->resourcePath_ = ResourcePathOf(file);
     return clip;
 }

@@ -47,5 +47,7 @@ private:
 template <>
 struct ResourceLoader<AudioClip> {
     static std::vector<std::string> extensions() { return {".wav", ".ogg"}; }
-    static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file) { return AudioClip::FromFile(file); }
+    static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file) {
+        return AudioClip::FromFile(file);
+    }
 };

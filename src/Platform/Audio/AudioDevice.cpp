@@ -24,7 +24,9 @@ State& state() {
     return s;
 }
 
-int ToMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixerVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 bool TryOpen(const char* forcedDriver) {
     if (forcedDriver) SDL_SetHint(SDL_HINT_AUDIODRIVER, forcedDriver);
@@ -33,7 +35,8 @@ bool TryOpen(const char* forcedDriver) {
         return false;
     }
     // No format changes allowed: SDL converts for the device, our chunks keep one format.
-    if (Mix_OpenAudioDevice(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024, nullptr,
+                            0) != 0) {
         Log::Warning(std::string("audio: cannot open the output (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -66,9 +69,12 @@ bool Open() {
     if (s.open) return true;
     const char* env = std::getenv("SDL_AUDIODRIVER");
     bool ok = false;
-    if (env && *env) ok = TryOpen(nullptr);
-    else if (Application::isHeadless()) ok = TryOpen("dummy");
-    else ok = TryOpen(nullptr) || TryOpen("dummy");
+    if (env && *env)
+        ok = TryOpen(nullptr);
+    else if (Application::isHeadless())
+        ok = TryOpen("dummy");
+    else
+        ok = TryOpen(nullptr) || TryOpen("dummy");
     if (!ok) {
         Log::Error("audio: no sound output; the game runs silent");
         return false;

@@ -38,7 +38,8 @@ AudioClip* AudioSource::clip() {
         resolved_ = true;
         resolvedPath_ = clipPath_;
         AudioClip* c = clipPath_.empty() ? nullptr : Resources::Load<AudioClip>(clipPath_);
-        if (!c && !clipPath_.empty()) Log::Error("AudioSource on " + gameObject().name + ": no clip \"" + clipPath_ + "\"");
+        if (!c && !clipPath_.empty())
+            Log::Error("AudioSource on " + gameObject().name + ": no clip \"" + clipPath_ + "\"");
         clipId_ = c ? c->id() : 0;
     }
     return clipId_ ? AudioClip::Find(clipId_) : nullptr;

@@ -68,8 +68,8 @@ private:
     float volume_ = 1;
     bool loop_ = false;
 
-    uint64_t clipId_ = 0;        // the clip set or loaded for clipPath_
-    std::string resolvedPath_;   // clipPath_ as it was when clipId_ was taken
+    uint64_t clipId_ = 0;       // the clip set or loaded for clipPath_
+    std::string resolvedPath_;  // clipPath_ as it was when clipId_ was taken
     bool resolved_ = false;
     std::shared_ptr<Mix_Chunk> playing_;  // keeps the samples alive while they play
     int channel_ = -1;

@@ -27,7 +27,9 @@ void Application::SetDataPath(std::filesystem::path p) { state().dataPath = std:
 const std::filesystem::path& Application::assetsPath() { return state().assetsPath; }
 void Application::SetAssetsPath(std::filesystem::path p) { state().assetsPath = std::move(p); }
 const std::filesystem::path& Application::generatedAssetsPath() { return state().generatedAssetsPath; }
-void Application::SetGeneratedAssetsPath(std::filesystem::path p) { state().generatedAssetsPath = std::move(p); }
+void Application::SetGeneratedAssetsPath(std::filesystem::path p) {
+    state().generatedAssetsPath = std::move(p);
+}
 bool Application::isHeadless() { return state().headless; }
 void Application::SetHeadless(bool headless) { state().headless = headless; }
 bool Application::devMode() { return state().dev; }

@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "Platform/Core/Object.h"
 #include "Platform/Core/TypeInfo.h"
-
-#include <string>
 
 class GameObject;
 class Transform;

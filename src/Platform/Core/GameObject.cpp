@@ -51,7 +51,8 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive, std::vector<GameObj
         activeInHierarchy_ = now;
         changed.push_back(this);
     }
-    for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy(now, changed);
+    for (Transform* child : transform_->children())
+        child->gameObject().RefreshActiveInHierarchy(now, changed);
 }
 
 void GameObject::ApplyActiveChanges(size_t from) {

@@ -57,9 +57,12 @@ Level FromSpd(spdlog::level::level_enum level) {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Info: return spdlog::level::info;
-        case Level::Warning: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warning:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -124,8 +127,10 @@ void SetConsole(bool on) {
     if (on == s.consoleOn) return;
     s.consoleOn = on;
     auto& sinks = s.logger->sinks();
-    if (on) sinks.insert(sinks.begin(), s.console);
-    else std::erase(sinks, s.console);
+    if (on)
+        sinks.insert(sinks.begin(), s.console);
+    else
+        std::erase(sinks, s.console);
 }
 
 const std::vector<Line>& Captured() {

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "Platform/Core/TypeInfo.h"
-
 #include <vector>
+
+#include "Platform/Core/TypeInfo.h"
 
 namespace {
 
@@ -64,5 +64,6 @@ size_t LiveCount() { return table().live; }
 }  // namespace ObjectSlots
 
 void ThrowMissingReference(const std::type_info& type) {
-    throw MissingReference(fmt::format("the {} behind this reference has been destroyed", DemangledName(type)));
+    throw MissingReference(
+        fmt::format("the {} behind this reference has been destroyed", DemangledName(type)));
 }

@@ -55,8 +55,7 @@ public:
     Ref(T* p) : handle_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
     Ref(T& p) : handle_(static_cast<const Object&>(p).handle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(ObjectSlots::Resolve(handle_)); }
     explicit operator bool() const { return get() != nullptr; }

@@ -32,9 +32,13 @@ std::optional<SceneManager::Builder> Resolve(const std::string& name, bool quiet
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { registry().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    registry().builders[name] = std::move(builder);
+}
 void SceneManager::Unregister(const std::string& name) { registry().builders.erase(name); }
-void SceneManager::AddResolver(Resolver resolver) { registry().resolvers.push_back({nullptr, std::move(resolver)}); }
+void SceneManager::AddResolver(Resolver resolver) {
+    registry().resolvers.push_back({nullptr, std::move(resolver)});
+}
 void SceneManager::AddResolver(Finder knows, Resolver resolver) {
     registry().resolvers.push_back({std::move(knows), std::move(resolver)});
 }

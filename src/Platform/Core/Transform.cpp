@@ -17,8 +17,8 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_.glm()) * glm::mat4_cast(localRotation_.glm()) *
-                      glm::scale(glm::mat4(1.0f), localScale_.glm());
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_.glm()) *
+                      glm::mat4_cast(localRotation_.glm()) * glm::scale(glm::mat4(1.0f), localScale_.glm());
     if (parent_) {
         parent_->UpdateWorld();
         world_ = parent_->world_ * local;
@@ -65,9 +65,7 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(Vector3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -99,8 +97,10 @@ void Transform::Translate(Vector3 delta, Space space) {
 
 void Transform::Rotate(Vector3 eulerDeg, Space space) {
     Quaternion r = Quaternion::Euler(eulerDeg);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
@@ -158,7 +158,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     // something into it) meanwhile, as a callback run by that destruction may try, would leave a parent
     // holding a freed child.
     if (gameObject().destroyPending() || (newParent && newParent->gameObject().destroyPending())) {
-        Log::Error("SetParent of " + Path() + ": it or its new parent is being destroyed; it stays where it is");
+        Log::Error("SetParent of " + Path() +
+                   ": it or its new parent is being destroyed; it stays where it is");
         return;
     }
     Vector3 pos = position();

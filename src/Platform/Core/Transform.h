@@ -40,7 +40,9 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
     void Rotate(Vector3 eulerDeg, Space space = Space::Self);
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;

@@ -70,8 +70,10 @@ uint32_t HookMaskOf() {
     if constexpr (!std::is_base_of_v<Behaviour, T>) {
         return 0;
     } else {
-        return OUTBREAK_HOOK_BIT(T, Awake, HookAwake, void()) | OUTBREAK_HOOK_BIT(T, OnEnable, HookOnEnable, void()) |
-               OUTBREAK_HOOK_BIT(T, Start, HookStart, void()) | OUTBREAK_HOOK_BIT(T, Update, HookUpdate, void()) |
+        return OUTBREAK_HOOK_BIT(T, Awake, HookAwake, void()) |
+               OUTBREAK_HOOK_BIT(T, OnEnable, HookOnEnable, void()) |
+               OUTBREAK_HOOK_BIT(T, Start, HookStart, void()) |
+               OUTBREAK_HOOK_BIT(T, Update, HookUpdate, void()) |
                OUTBREAK_HOOK_BIT(T, FixedUpdate, HookFixedUpdate, void()) |
                OUTBREAK_HOOK_BIT(T, LateUpdate, HookLateUpdate, void()) |
                OUTBREAK_HOOK_BIT(T, OnDisable, HookOnDisable, void()) |

@@ -161,13 +161,17 @@ void Behaviour::SetEnabled(bool on) {
     enabled_ = on;
     if (!awoken_ || !gameObject().activeInHierarchy()) return;
     World& w = World::Current();
-    if (on) w.EnableBehaviour(*this);
-    else w.DisableBehaviour(*this);
+    if (on)
+        w.EnableBehaviour(*this);
+    else
+        w.DisableBehaviour(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
-RoutineId Behaviour::StartRoutine(Routine routine) { return World::Current().StartRoutine(*this, std::move(routine)); }
+RoutineId Behaviour::StartRoutine(Routine routine) {
+    return World::Current().StartRoutine(*this, std::move(routine));
+}
 void Behaviour::StopRoutine(RoutineId id) { World::Current().StopRoutine(*this, id); }
 void Behaviour::StopAllRoutines() { World::Current().StopRoutines(*this); }
 
@@ -230,9 +234,15 @@ void World::RunHookList(std::vector<Behaviour*>& list, Hook hook) {
         Behaviour* b = list[i];
         if (!b->started_ || !b->enableNotified_ || b->dead_) continue;
         switch (hook) {
-            case HookUpdate: Invoke(*b, name, [&] { b->Update(); }); break;
-            case HookFixedUpdate: Invoke(*b, name, [&] { b->FixedUpdate(); }); break;
-            default: Invoke(*b, name, [&] { b->LateUpdate(); }); break;
+            case HookUpdate:
+                Invoke(*b, name, [&] { b->Update(); });
+                break;
+            case HookFixedUpdate:
+                Invoke(*b, name, [&] { b->FixedUpdate(); });
+                break;
+            default:
+                Invoke(*b, name, [&] { b->LateUpdate(); });
+                break;
         }
     }
 }
@@ -400,9 +410,11 @@ void World::ResumeTask(RoutineTask& t) {
             try {
                 std::rethrow_exception(t.top.promise().error);
             } catch (const std::exception& e) {
-                if (auto* o = static_cast<Behaviour*>(ObjectSlots::Resolve(t.ownerHandle))) ReportException(*o, "routine", e.what());
+                if (auto* o = static_cast<Behaviour*>(ObjectSlots::Resolve(t.ownerHandle)))
+                    ReportException(*o, "routine", e.what());
             } catch (...) {
-                if (auto* o = static_cast<Behaviour*>(ObjectSlots::Resolve(t.ownerHandle))) ReportException(*o, "routine", "unknown exception");
+                if (auto* o = static_cast<Behaviour*>(ObjectSlots::Resolve(t.ownerHandle)))
+                    ReportException(*o, "routine", "unknown exception");
             }
         }
         t.done = true;
@@ -418,7 +430,8 @@ void World::ResumeRoutines() {
             anyDone |= t.done;
             continue;
         }
-        bool ready = t.nextFrame ? time_.frameCount >= t.readyFrame : time_.time + kClockEpsilon >= t.deadline;
+        bool ready =
+            t.nextFrame ? time_.frameCount >= t.readyFrame : time_.time + kClockEpsilon >= t.deadline;
         if (!ready) continue;
         ResumeTask(t);
         anyDone |= t.done;

@@ -18,11 +18,11 @@
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}             // 1. platform events and input
-    virtual void FixedStep(float /*dt*/) {}  // 4. after FixedUpdate: physics and its callbacks
+    virtual void BeginFrame() {}                 // 1. platform events and input
+    virtual void FixedStep(float /*dt*/) {}      // 4. after FixedUpdate: physics and its callbacks
     virtual void AfterRoutines(float /*dt*/) {}  // 7. agents and animation
-    virtual void Render() {}                 // 9. skipped when headless
-    virtual void GUI() {}                    // 10. pointer events to OnGUI
+    virtual void Render() {}                     // 9. skipped when headless
+    virtual void GUI() {}                        // 10. pointer events to OnGUI
     virtual void EndFrame() {}
     virtual void SceneUnloading() {}  // before the objects of the old scene are destroyed
     virtual void SceneLoaded() {}     // after the new scene's objects are awake
@@ -43,9 +43,9 @@ struct RoutineTask {
 };
 
 struct TimeState {
-    double time = 0;            // game clock
-    double unscaledTime = 0;    // real seconds since start, clamped per frame
-    double fixedTime = 0;       // fixed clock
+    double time = 0;          // game clock
+    double unscaledTime = 0;  // real seconds since start, clamped per frame
+    double fixedTime = 0;     // fixed clock
     double realtimeSinceStartup = 0;
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
@@ -191,8 +191,8 @@ private:
 
     GameObject& NewObject(std::string name, Transform* parent);
     void ComponentAdded(Component& c);
-    void Activated(GameObject& obj);   // became active in hierarchy
-    void Deactivated(GameObject& obj); // became inactive in hierarchy
+    void Activated(GameObject& obj);    // became active in hierarchy
+    void Deactivated(GameObject& obj);  // became inactive in hierarchy
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void AwakeBehaviour(Behaviour& b);

@@ -9,14 +9,18 @@ void EventBinding::Invoke() const {
     const TypeInfo* type = Reflection::FindType(component);
     Component* c = type ? Reflection::FindComponent(*obj, *type) : nullptr;
     if (!c) {
-        Log::Error("Binding to " + component + "." + method + ": " + obj->transform().Path() + " has no " + component);
+        Log::Error("Binding to " + component + "." + method + ": " + obj->transform().Path() + " has no " +
+                   component);
         return;
     }
     const DataMethod* m = Reflection::FindMethod(c->type(), method);
     if (!m) {
-        Log::Error("Binding to " + component + "." + method + ": " + component + " has no bindable method " + method);
+        Log::Error("Binding to " + component + "." + method + ": " + component + " has no bindable method " +
+                   method);
         return;
     }
-    if (World* w = World::CurrentOrNull()) w->Invoke(*c, method.c_str(), [&] { m->Call(*c, argument); });
-    else m->Call(*c, argument);
+    if (World* w = World::CurrentOrNull())
+        w->Invoke(*c, method.c_str(), [&] { m->Call(*c, argument); });
+    else
+        m->Call(*c, argument);
 }

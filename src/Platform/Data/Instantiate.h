@@ -14,8 +14,8 @@ GameObject& Instantiate(const GameObject& original, Transform* parent);
 
 // The copy of a component's object; returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& original, Vector3 position, Quaternion rotation) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Vector3 position,
+                                                        Quaternion rotation) {
     const GameObject& g = original.gameObject();
     GameObject& copy = Instantiate(g, position, rotation);
     const auto& list = g.components();
@@ -24,8 +24,7 @@ T& Instantiate(const T& original, Vector3 position, Quaternion rotation) {
     return *copy.GetComponent<T>();
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& original) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original) {
     return Instantiate(original, original.transform().position(), original.transform().rotation());
 }
 

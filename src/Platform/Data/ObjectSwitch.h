@@ -12,6 +12,8 @@ public:
     void Toggle();
 
     static void Reflect(Fields<ObjectSwitch>& f) {
-        f.Method("Show", &ObjectSwitch::Show).Method("Hide", &ObjectSwitch::Hide).Method("Toggle", &ObjectSwitch::Toggle);
+        f.Method("Show", &ObjectSwitch::Show)
+            .Method("Hide", &ObjectSwitch::Hide)
+            .Method("Toggle", &ObjectSwitch::Toggle);
     }
 };

@@ -72,7 +72,8 @@ EnumTable MakeEnumTable(const char* names, std::vector<long long> values) {
 
 namespace Data {
 
-void AddField(std::vector<std::unique_ptr<FieldInfo>>& list, const std::string& owner, std::unique_ptr<DataField> field) {
+void AddField(std::vector<std::unique_ptr<FieldInfo>>& list, const std::string& owner,
+              std::unique_ptr<DataField> field) {
     for (const auto& f : list)
         if (f->name == field->name) {
             Log::Error(owner + " registers the field \"" + field->name + "\" twice; the second is ignored");
@@ -81,7 +82,8 @@ void AddField(std::vector<std::unique_ptr<FieldInfo>>& list, const std::string& 
     list.push_back(std::move(field));
 }
 
-void AddField(std::vector<std::unique_ptr<DataField>>& list, const std::string& owner, std::unique_ptr<DataField> field) {
+void AddField(std::vector<std::unique_ptr<DataField>>& list, const std::string& owner,
+              std::unique_ptr<DataField> field) {
     for (const auto& f : list)
         if (f->name == field->name) {
             Log::Error(owner + " registers the field \"" + field->name + "\" twice; the second is ignored");

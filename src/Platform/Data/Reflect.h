@@ -73,19 +73,21 @@ EnumTable MakeEnumTable(const char* names, std::vector<long long> values);
 
 // Lists an enum's names for data files (by name or by number): REFLECT_ENUM(EffectType, None, Flash, Trace);
 // Write it at namespace scope after the enum (for a class member enum: REFLECT_ENUM(people::State, ...)).
-#define REFLECT_ENUM(E, ...)                                                       \
-    [[maybe_unused]] inline const EnumTable& OutbreakEnumTable(E*) {               \
-        static const EnumTable table = MakeEnumTable(#__VA_ARGS__, [] {            \
-            using enum E;                                                          \
-            std::vector<long long> v;                                              \
-            for (E e : {__VA_ARGS__}) v.push_back(static_cast<long long>(e));      \
-            return v;                                                              \
-        }());                                                                      \
-        return table;                                                              \
+#define REFLECT_ENUM(E, ...)                                                  \
+    [[maybe_unused]] inline const EnumTable& OutbreakEnumTable(E*) {          \
+        static const EnumTable table = MakeEnumTable(#__VA_ARGS__, [] {       \
+            using enum E;                                                     \
+            std::vector<long long> v;                                         \
+            for (E e : {__VA_ARGS__}) v.push_back(static_cast<long long>(e)); \
+            return v;                                                         \
+        }());                                                                 \
+        return table;                                                         \
     }
 
 template <class E>
-concept ReflectedEnum = std::is_enum_v<E> && requires { OutbreakEnumTable(static_cast<E*>(nullptr)); };
+concept ReflectedEnum = std::is_enum_v<E> && requires {
+    OutbreakEnumTable(static_cast<E*>(nullptr));
+};
 
 // ---- value kinds ----
 
@@ -120,7 +122,8 @@ const ValueType& TransformRefType();
 const ValueType& BoolListType();
 std::unique_ptr<ValueType> MakeComponentRefType(const TypeInfo& (*type)(),
                                                 void (*copy)(const void*, void*, const CloneMap&),
-                                                void (*store)(Component*, void*), Component* (*get)(const void*));
+                                                void (*store)(Component*, void*),
+                                                Component* (*get)(const void*));
 std::unique_ptr<ValueType> MakeEnumType(const EnumTable& table, int size, std::string name);
 struct ListOps {
     void (*resize)(void* list, size_t n);
@@ -142,7 +145,9 @@ template <class T>
 class Fields;
 
 template <class T>
-concept Record = !std::is_base_of_v<Component, T> && requires(Fields<T>& f) { T::Reflect(f); };
+concept Record = !std::is_base_of_v<Component, T> && requires(Fields<T> & f) {
+    T::Reflect(f);
+};
 
 namespace Data {
 
@@ -187,8 +192,10 @@ struct MemberMethod final : DataMethod {
             (self->*fn)();
         } else {
             using Arg = typename FirstArg<A...>::type;
-            if (auto* v = std::get_if<Arg>(&argument)) (self->*fn)(*v);
-            else (self->*fn)(Arg{});
+            if (auto* v = std::get_if<Arg>(&argument))
+                (self->*fn)(*v);
+            else
+                (self->*fn)(Arg{});
         }
     }
 };
@@ -208,14 +215,14 @@ void AddMethod(std::vector<std::unique_ptr<MethodInfo>>& list, const std::string
 template <class T>
 class Fields {
 public:
-    using FieldList = std::conditional_t<std::is_base_of_v<Component, T>, std::vector<std::unique_ptr<FieldInfo>>,
-                                         std::vector<std::unique_ptr<DataField>>>;
+    using FieldList =
+        std::conditional_t<std::is_base_of_v<Component, T>, std::vector<std::unique_ptr<FieldInfo>>,
+                           std::vector<std::unique_ptr<DataField>>>;
     Fields(std::string owner, FieldList& fields, std::vector<std::unique_ptr<MethodInfo>>* methods)
         : owner_(std::move(owner)), fields_(fields), methods_(methods) {}
 
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    Fields& operator()(const char* name, M C::*member) {
+    requires std::is_base_of_v<C, T> Fields& operator()(const char* name, M C::*member) {
         auto field = std::make_unique<Data::MemberField<T, M>>(static_cast<M T::*>(member));
         field->name = name;
         field->type = &Data::ValueTypeOf<M>();
@@ -224,13 +231,13 @@ public:
     }
 
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
-    Fields& Method(const char* name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> &&
+        (sizeof...(A) <= 1) Fields& Method(const char* name, R (C::*fn)(A...)) {
         return AddMethod<R (C::*)(A...), A...>(name, fn);
     }
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
-    Fields& Method(const char* name, R (C::*fn)(A...) const) {
+    requires std::is_base_of_v<C, T> &&
+        (sizeof...(A) <= 1) Fields& Method(const char* name, R (C::*fn)(A...) const) {
         return AddMethod<R (C::*)(A...) const, A...>(name, fn);
     }
 
@@ -265,7 +272,7 @@ bool Register() {
     TypeInfo& t = TypeOf<T>();
     // A class without a Reflect of its own sees its base's, which takes Fields<Base>: that one is
     // registered with the base, so T adds nothing.
-    if constexpr (requires(Fields<T>& f) { T::Reflect(f); }) {
+    if constexpr (requires(Fields<T> & f) { T::Reflect(f); }) {
         Fields<T> f(t.name, t.fields, &t.methods);
         T::Reflect(f);
     }
@@ -297,8 +304,9 @@ Component* FindComponent(const GameObject& obj, const TypeInfo& type);
 
 #define OUTBREAK_CONCAT_(a, b) a##b
 #define OUTBREAK_CONCAT(a, b) OUTBREAK_CONCAT_(a, b)
-#define REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const bool OUTBREAK_CONCAT(outbreakRegistered_, __LINE__) = ::Reflection::Register<T>()
+#define REGISTER_COMPONENT(T)                                                           \
+    [[maybe_unused]] static const bool OUTBREAK_CONCAT(outbreakRegistered_, __LINE__) = \
+        ::Reflection::Register<T>()
 
 // ---- picking the kind from the member type ----
 
@@ -347,14 +355,18 @@ const Data::ValueType& Data::ValueTypeOf() {
         } else if constexpr (std::is_same_v<Target, Transform>) {
             return TransformRefType();
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "a reference field names a GameObject or a component");
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "a reference field names a GameObject or a component");
             static const auto type = MakeComponentRefType(
                 []() -> const TypeInfo& { return TypeOf<Target>(); },
                 [](const void* src, void* dst, const CloneMap& map) {
                     Component* c = static_cast<const Ref<Target>*>(src)->get();
-                    *static_cast<Ref<Target>*>(dst) = Ref<Target>(dynamic_cast<Target*>(RemapComponent(map, c)));
+                    *static_cast<Ref<Target>*>(dst) =
+                        Ref<Target>(dynamic_cast<Target*>(RemapComponent(map, c)));
                 },
-                [](Component* c, void* dst) { *static_cast<Ref<Target>*>(dst) = Ref<Target>(dynamic_cast<Target*>(c)); },
+                [](Component* c, void* dst) {
+                    *static_cast<Ref<Target>*>(dst) = Ref<Target>(dynamic_cast<Target*>(c));
+                },
                 [](const void* src) -> Component* { return static_cast<const Ref<Target>*>(src)->get(); });
             return *type;
         }
@@ -376,9 +388,10 @@ const Data::ValueType& Data::ValueTypeOf() {
         }();
         return *type;
     } else {
-        static_assert(sizeof(T) == 0,
-                      "this member type cannot be a data field: use bool, int, float, std::string, Vector2/3, "
-                      "Quaternion, Color, an enum with REFLECT_ENUM, Ref<...>, EventBinding, a record with a "
-                      "static Reflect, or std::vector of one of these");
+        static_assert(
+            sizeof(T) == 0,
+            "this member type cannot be a data field: use bool, int, float, std::string, Vector2/3, "
+            "Quaternion, Color, an enum with REFLECT_ENUM, Ref<...>, EventBinding, a record with a "
+            "static Reflect, or std::vector of one of these");
     }
 }

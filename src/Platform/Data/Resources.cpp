@@ -27,7 +27,8 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Resour
     return c;
 }
 
-std::optional<fs::path> Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) {
+std::optional<fs::path> Resources::Locate(const std::string& path,
+                                          const std::vector<std::string>& extensions) {
     if (!Allowed(path)) return std::nullopt;
     // The assets folder first, so a file put there replaces a generated one of the same path.
     for (const fs::path* assets : {&Application::assetsPath(), &Application::generatedAssetsPath()}) {

@@ -5,7 +5,6 @@
 // refused with an error line and gives none. Files the build generates (the sounds) sit in a second
 // folder, Application::generatedAssetsPath(), searched after the assets folder.
 #include <filesystem>
-#include <vector>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Data/Reflect.h"
@@ -44,7 +44,8 @@ public:
             std::unique_ptr<T> loaded = ResourceLoader<T>::Load(*file);
             if (!loaded) return nullptr;
             T* raw = loaded.get();
-            cache()[key] = std::shared_ptr<void>(loaded.release(), [](void* p) { delete static_cast<T*>(p); });
+            cache()[key] =
+                std::shared_ptr<void>(loaded.release(), [](void* p) { delete static_cast<T*>(p); });
             return raw;
         }
     }

@@ -5,14 +5,13 @@
 // world; Build then makes the objects. A plan with errors is never built.
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Platform/Data/Reflect.h"
 
@@ -38,8 +37,8 @@ struct RefTarget {
 
 // A parsed value: lists, records and bindings hold their parts in order.
 struct Value {
-    std::variant<std::monostate, bool, long long, double, std::string, std::array<float, 4>, std::unique_ptr<RefTarget>,
-                 std::vector<Value>>
+    std::variant<std::monostate, bool, long long, double, std::string, std::array<float, 4>,
+                 std::unique_ptr<RefTarget>, std::vector<Value>>
         v;
 };
 
@@ -130,7 +129,8 @@ TemplateResult LoadTemplatePlan(const std::string& key);
 void ForgetTemplatePlans();
 
 // Reading files.
-std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file,
+                                 std::vector<std::string>& errors);
 std::shared_ptr<Plan> ParseTemplate(std::string_view text, const std::string& file, const std::string& key,
                                     std::vector<std::string>& errors);
 // The file name as error lines show it, as it was named (links are not followed): "assets/Scenes/x.json".

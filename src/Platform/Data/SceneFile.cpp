@@ -20,9 +20,12 @@ constexpr size_t kMaxErrors = 200;
 std::string EscapePointer(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -63,7 +66,8 @@ bool SafeRelativePath(std::string_view path, std::string* why) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") return fail("\"..\" is refused: paths stay inside the assets folder");
         if (part.empty() || part == ".") return fail("the path has an empty or \".\" part");
         if (slash == std::string_view::npos) break;
@@ -108,8 +112,10 @@ std::optional<Json> ParseJson(std::string_view text, ParseContext& ctx) {
     } catch (const Json::parse_error& e) {
         size_t line = 1, column = 1;
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') ++line, column = 1;
-            else ++column;
+            if (text[i] == '\n')
+                ++line, column = 1;
+            else
+                ++column;
         }
         std::string what = e.what();
         if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
@@ -202,7 +208,8 @@ private:
     }
 
 public:
-    static void ReportTemplateErrors(ParseContext& ctx, const std::string& key, const std::vector<std::string>* errors) {
+    static void ReportTemplateErrors(ParseContext& ctx, const std::string& key,
+                                     const std::vector<std::string>* errors) {
         if (!errors) return;
         for (const auto& k : ctx.reportedTemplates)
             if (k == key) return;
@@ -226,21 +233,24 @@ private:
     }
 
     void ReadInto(const Json& j, ShapeNode& node, int depth) {
-        static const char* const keys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "template", "devOnly"};
+        static const char* const keys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                           "scale", "components", "children", "template", "devOnly"};
         for (const auto& [key, value] : j.items()) {
             bool known = false;
             for (const char* k : keys) known = known || key == k;
             if (!known) {
                 auto scope = ctx_.Push(key);
-                ctx_.Error("unknown key \"" + key + "\" (objects have name, tag, active, position, rotation, scale, "
+                ctx_.Error("unknown key \"" + key +
+                           "\" (objects have name, tag, active, position, rotation, scale, "
                            "components, children, template, devOnly)");
             }
         }
         if (auto it = j.find("name"); it != j.end()) {
             auto scope = ctx_.Push("name");
-            if (it->is_string()) node.name = it->get<std::string>();
-            else ctx_.Error("expected a string, got " + Got(*it));
+            if (it->is_string())
+                node.name = it->get<std::string>();
+            else
+                ctx_.Error("expected a string, got " + Got(*it));
         }
         ReadOptional(j, "tag", StringType(), node.tag);
         ReadOptional(j, "active", BoolType(), node.active);
@@ -280,11 +290,13 @@ private:
             if (auto name = j.find("name"); name != j.end() && name->is_string()) {
                 std::vector<ShapeNode*> matches;
                 for (ShapeNode* c : parent.children)
-                    if (c->kind == ShapeNode::Kind::Cloned && c->name == name->get<std::string>()) matches.push_back(c);
+                    if (c->kind == ShapeNode::Kind::Cloned && c->name == name->get<std::string>())
+                        matches.push_back(c);
                 if (matches.size() > 1) {
                     auto s = ctx_.Push("name");
-                    ctx_.Error(fmt::format("\"{}\" names {} children of the template; the entry needs it to be unique",
-                                           name->get<std::string>(), matches.size()));
+                    ctx_.Error(fmt::format(
+                        "\"{}\" names {} children of the template; the entry needs it to be unique",
+                        name->get<std::string>(), matches.size()));
                     return;
                 }
                 if (matches.size() == 1) {
@@ -308,7 +320,8 @@ private:
         auto typeIt = j.find("type");
         if (typeIt == j.end() || !typeIt->is_string()) {
             auto s = ctx_.Push("type");
-            ctx_.Error(typeIt == j.end() ? "a component needs its \"type\"" : "expected a type name, got " + Got(*typeIt));
+            ctx_.Error(typeIt == j.end() ? "a component needs its \"type\""
+                                         : "expected a type name, got " + Got(*typeIt));
             return;
         }
         std::string typeName = typeIt->get<std::string>();
@@ -353,8 +366,10 @@ private:
             if (key == "type") continue;
             auto s = ctx_.Push(key);
             if (key == "enabled") {
-                if (value.is_boolean()) op.enabled = value.get<bool>();
-                else ctx_.Error("expected true or false, got " + Got(value));
+                if (value.is_boolean())
+                    op.enabled = value.get<bool>();
+                else
+                    ctx_.Error("expected true or false, got " + Got(value));
                 continue;
             }
             const DataField* field = Reflection::FindField(*type, key);
@@ -410,7 +425,8 @@ public:
     }
 
 private:
-    std::unordered_map<const void*, std::unordered_map<std::string_view, std::pair<const ShapeNode*, int>>> lists_;
+    std::unordered_map<const void*, std::unordered_map<std::string_view, std::pair<const ShapeNode*, int>>>
+        lists_;
 };
 
 void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx, NameIndex& names) {
@@ -454,7 +470,9 @@ void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx, NameIndex& names
     } else if (rest == "." || rest == ".." || rest.starts_with("./") || rest.starts_with("../")) {
         cur = r.holder;
     } else {
-        return fail("\"" + text + "\" is not a reference: write \"/A/B\", \"./Child\", \"../Sibling\" or \"@path/to/template\"");
+        return fail(
+            "\"" + text +
+            "\" is not a reference: write \"/A/B\", \"./Child\", \"../Sibling\" or \"@path/to/template\"");
     }
     while (true) {
         size_t slash = rest.find('/');
@@ -467,9 +485,11 @@ void Resolve(RefTarget& r, const Plan& plan, ParseContext& ctx, NameIndex& names
             auto [found, count] = names.Find(cur ? cur->children : plan.roots, part);
             std::string where = cur ? "\"" + PathOf(cur) + "\"" : "the top of the file";
             if (count == 0)
-                return fail("\"" + text + "\" resolves to nothing: " + where + " has no child \"" + std::string(part) + "\"");
+                return fail("\"" + text + "\" resolves to nothing: " + where + " has no child \"" +
+                            std::string(part) + "\"");
             if (count > 1)
-                return fail(fmt::format("\"{}\" is ambiguous: {} children of {} are named \"{}\"", text, count, where, part));
+                return fail(fmt::format("\"{}\" is ambiguous: {} children of {} are named \"{}\"", text,
+                                        count, where, part));
             cur = found;
         }
         if (slash == std::string_view::npos) break;
@@ -490,7 +510,8 @@ void ResolveAll(Plan& plan, ParseContext& ctx) {
 
 }  // namespace
 
-std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
+std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file,
+                                 std::vector<std::string>& errors) {
     size_t before = errors.size();
     auto plan = std::make_shared<Plan>();
     plan->file = file;

@@ -26,7 +26,7 @@ struct CachedPlan {
 
 struct Library {
     std::map<std::string, CachedPlan> byFile;  // canonical file path
-    std::vector<std::string> loading;           // keys being read, to catch templates that include themselves
+    std::vector<std::string> loading;          // keys being read, to catch templates that include themselves
 };
 Library& library() {
     static Library l;
@@ -161,7 +161,8 @@ GameObject& CloneTree(const GameObject& original, Transform* parent, CloneMap& m
             Component* a = from[i].get();
             Component* b = to[i].get();
             if (&a->type() != &b->type()) continue;  // a type that could not be created
-            Reflection::ForEachField(a->type(), [&](const DataField& f) { f.type->Copy(f.At(a), f.At(b), map); });
+            Reflection::ForEachField(a->type(),
+                                     [&](const DataField& f) { f.type->Copy(f.At(a), f.At(b), map); });
             if (auto* ab = dynamic_cast<Behaviour*>(a))
                 if (!ab->enabled()) static_cast<Behaviour*>(b)->SetEnabled(false);
         }

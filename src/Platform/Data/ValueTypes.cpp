@@ -16,16 +16,21 @@ const Json& AsJson(const void* json) { return *static_cast<const Json*>(json); }
 
 std::string Got(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = j.get<std::string>();
             if (s.size() > 40) s = s.substr(0, 37) + "...";
             return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
         }
-        default: return j.dump();
+        default:
+            return j.dump();
     }
 }
 
@@ -63,7 +68,9 @@ public:
         out.v = j.get<bool>();
         return true;
     }
-    void Store(const Value& v, void* dst, StoreContext&) const override { As<bool>(dst) = std::get<bool>(v.v); }
+    void Store(const Value& v, void* dst, StoreContext&) const override {
+        As<bool>(dst) = std::get<bool>(v.v);
+    }
     void Copy(const void* src, void* dst, const CloneMap&) const override { As<bool>(dst) = As<bool>(src); }
 };
 
@@ -137,10 +144,14 @@ public:
     explicit VectorKind(Of of) : of_(of) {}
     std::string Describe() const override {
         switch (of_) {
-            case Of::Vector2: return "an array of 2 numbers";
-            case Of::Vector3: return "an array of 3 numbers";
-            case Of::Quaternion: return "an array of 3 numbers (Euler angles in degrees)";
-            default: return "an array of 3 or 4 numbers from 0 to 1, or \"#rrggbb\" or \"#rrggbbaa\"";
+            case Of::Vector2:
+                return "an array of 2 numbers";
+            case Of::Vector3:
+                return "an array of 3 numbers";
+            case Of::Quaternion:
+                return "an array of 3 numbers (Euler angles in degrees)";
+            default:
+                return "an array of 3 or 4 numbers from 0 to 1, or \"#rrggbb\" or \"#rrggbbaa\"";
         }
     }
     bool Parse(const void* json, Value& out, ParseContext& ctx) const override {
@@ -169,18 +180,34 @@ public:
     void Store(const Value& v, void* dst, StoreContext&) const override {
         const auto& f = std::get<std::array<float, 4>>(v.v);
         switch (of_) {
-            case Of::Vector2: As<Vector2>(dst) = Vector2(f[0], f[1]); break;
-            case Of::Vector3: As<Vector3>(dst) = Vector3(f[0], f[1], f[2]); break;
-            case Of::Quaternion: As<Quaternion>(dst) = Quaternion(f[0], f[1], f[2], f[3]); break;
-            case Of::Color: As<Color>(dst) = Color(f[0], f[1], f[2], f[3]); break;
+            case Of::Vector2:
+                As<Vector2>(dst) = Vector2(f[0], f[1]);
+                break;
+            case Of::Vector3:
+                As<Vector3>(dst) = Vector3(f[0], f[1], f[2]);
+                break;
+            case Of::Quaternion:
+                As<Quaternion>(dst) = Quaternion(f[0], f[1], f[2], f[3]);
+                break;
+            case Of::Color:
+                As<Color>(dst) = Color(f[0], f[1], f[2], f[3]);
+                break;
         }
     }
     void Copy(const void* src, void* dst, const CloneMap&) const override {
         switch (of_) {
-            case Of::Vector2: As<Vector2>(dst) = As<Vector2>(src); break;
-            case Of::Vector3: As<Vector3>(dst) = As<Vector3>(src); break;
-            case Of::Quaternion: As<Quaternion>(dst) = As<Quaternion>(src); break;
-            case Of::Color: As<Color>(dst) = As<Color>(src); break;
+            case Of::Vector2:
+                As<Vector2>(dst) = As<Vector2>(src);
+                break;
+            case Of::Vector3:
+                As<Vector3>(dst) = As<Vector3>(src);
+                break;
+            case Of::Quaternion:
+                As<Quaternion>(dst) = As<Quaternion>(src);
+                break;
+            case Of::Color:
+                As<Color>(dst) = As<Color>(src);
+                break;
         }
     }
 
@@ -191,7 +218,10 @@ private:
             unsigned byte = 0;
             for (size_t k = i; k < i + 2; ++k) {
                 char c = s[k];
-                int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                int d = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
                 if (d < 0) return false;
                 byte = byte * 16 + unsigned(d);
             }
@@ -204,7 +234,8 @@ private:
 
 class EnumKind final : public ValueType {
 public:
-    EnumKind(const EnumTable& table, int size, std::string name) : table_(table), size_(size), name_(std::move(name)) {}
+    EnumKind(const EnumTable& table, int size, std::string name)
+        : table_(table), size_(size), name_(std::move(name)) {}
     std::string Describe() const override {
         std::string names;
         for (const auto& [v, n] : table_.entries) names += (names.empty() ? "" : ", ") + n;
@@ -231,16 +262,28 @@ public:
         ctx.Error(fmt::format("expected {} {}, got {}", name_, Describe(), Got(j)));
         return false;
     }
-    void Store(const Value& v, void* dst, StoreContext&) const override { Write(dst, std::get<long long>(v.v)); }
-    void Copy(const void* src, void* dst, const CloneMap&) const override { std::memcpy(dst, src, size_t(size_)); }
+    void Store(const Value& v, void* dst, StoreContext&) const override {
+        Write(dst, std::get<long long>(v.v));
+    }
+    void Copy(const void* src, void* dst, const CloneMap&) const override {
+        std::memcpy(dst, src, size_t(size_));
+    }
 
 private:
     void Write(void* dst, long long v) const {
         switch (size_) {
-            case 1: As<int8_t>(dst) = static_cast<int8_t>(v); break;
-            case 2: As<int16_t>(dst) = static_cast<int16_t>(v); break;
-            case 4: As<int32_t>(dst) = static_cast<int32_t>(v); break;
-            default: As<int64_t>(dst) = static_cast<int64_t>(v); break;
+            case 1:
+                As<int8_t>(dst) = static_cast<int8_t>(v);
+                break;
+            case 2:
+                As<int16_t>(dst) = static_cast<int16_t>(v);
+                break;
+            case 4:
+                As<int32_t>(dst) = static_cast<int32_t>(v);
+                break;
+            default:
+                As<int64_t>(dst) = static_cast<int64_t>(v);
+                break;
         }
     }
     const EnumTable& table_;
@@ -258,8 +301,10 @@ public:
             return true;
         }
         if (!j.is_string()) {
-            ctx.Error(fmt::format("expected a reference (\"/A/B\", \"./Child\", \"../Sibling\", \"@path/to/template\" or null), got {}",
-                                  Got(j)));
+            ctx.Error(
+                fmt::format("expected a reference (\"/A/B\", \"./Child\", \"../Sibling\", "
+                            "\"@path/to/template\" or null), got {}",
+                            Got(j)));
             return false;
         }
         auto r = std::make_unique<RefTarget>();
@@ -289,7 +334,9 @@ class GameObjectRefKind final : public RefKind {
 public:
     std::string Describe() const override { return "a reference to an object or template"; }
     const TypeInfo* Component() const override { return nullptr; }
-    void StoreObject(GameObject* obj, void* dst) const override { As<Ref<GameObject>>(dst) = Ref<GameObject>(obj); }
+    void StoreObject(GameObject* obj, void* dst) const override {
+        As<Ref<GameObject>>(dst) = Ref<GameObject>(obj);
+    }
     void Copy(const void* src, void* dst, const CloneMap& map) const override {
         GameObject* g = As<Ref<GameObject>>(src).get();
         GameObject* copy = map.Find(g);
@@ -355,7 +402,8 @@ public:
     void Copy(const void* src, void* dst, const CloneMap& map) const override {
         size_t n = ops_.size(src);
         ops_.resize(dst, n);
-        for (size_t i = 0; i < n; ++i) element_.Copy(ops_.at(const_cast<void*>(src), i), ops_.at(dst, i), map);
+        for (size_t i = 0; i < n; ++i)
+            element_.Copy(ops_.at(const_cast<void*>(src), i), ops_.at(dst, i), map);
     }
 
 private:
@@ -432,7 +480,8 @@ private:
 class EventBindingKind final : public ValueType {
 public:
     std::string Describe() const override {
-        return "a binding {\"target\": \"/A/B\", \"component\": \"Type\", \"method\": \"Name\", \"argument\": ...}";
+        return "a binding {\"target\": \"/A/B\", \"component\": \"Type\", \"method\": \"Name\", "
+               "\"argument\": ...}";
     }
     bool Parse(const void* json, Value& out, ParseContext& ctx) const override {
         const Json& j = AsJson(json);
@@ -510,10 +559,14 @@ public:
         b.component = std::get<std::string>(parts[1].v);
         b.method = std::get<std::string>(parts[2].v);
         const auto& a = parts[3].v;
-        if (auto* i = std::get_if<long long>(&a)) b.argument = static_cast<int>(*i);
-        else if (auto* f = std::get_if<double>(&a)) b.argument = static_cast<float>(*f);
-        else if (auto* s = std::get_if<std::string>(&a)) b.argument = *s;
-        else b.argument = std::monostate{};
+        if (auto* i = std::get_if<long long>(&a))
+            b.argument = static_cast<int>(*i);
+        else if (auto* f = std::get_if<double>(&a))
+            b.argument = static_cast<float>(*f);
+        else if (auto* s = std::get_if<std::string>(&a))
+            b.argument = *s;
+        else
+            b.argument = std::monostate{};
     }
     void Copy(const void* src, void* dst, const CloneMap& map) const override {
         const auto& s = As<EventBinding>(src);
@@ -524,8 +577,8 @@ public:
     }
 
 private:
-    static bool ParseArgument(const Json& j, const DataMethod& method, const std::string& typeName, Value& out,
-                              ParseContext& ctx) {
+    static bool ParseArgument(const Json& j, const DataMethod& method, const std::string& typeName,
+                              Value& out, ParseContext& ctx) {
         auto it = j.find("argument");
         auto scope = ctx.Push("argument");
         const std::string full = typeName + "." + method.name;
@@ -534,16 +587,21 @@ private:
             ctx.Error(full + " takes no argument");
             return false;
         }
-        const char* kind = method.arg == ArgKind::Int ? "an integer" : method.arg == ArgKind::Float ? "a number" : "a string";
+        const char* kind = method.arg == ArgKind::Int     ? "an integer"
+                           : method.arg == ArgKind::Float ? "a number"
+                                                          : "a string";
         if (it == j.end()) {
             ctx.Error(full + " takes " + kind + " argument");
             return false;
         }
         ParseContext& c = ctx;
         switch (method.arg) {
-            case ArgKind::Int: return IntType().Parse(&*it, out, c);
-            case ArgKind::Float: return FloatType().Parse(&*it, out, c);
-            default: return StringType().Parse(&*it, out, c);
+            case ArgKind::Int:
+                return IntType().Parse(&*it, out, c);
+            case ArgKind::Float:
+                return FloatType().Parse(&*it, out, c);
+            default:
+                return StringType().Parse(&*it, out, c);
         }
     }
 };
@@ -600,7 +658,8 @@ const ValueType& BoolListType() {
 }
 std::unique_ptr<ValueType> MakeComponentRefType(const TypeInfo& (*type)(),
                                                 void (*copy)(const void*, void*, const CloneMap&),
-                                                void (*store)(Component*, void*), Component* (*)(const void*)) {
+                                                void (*store)(Component*, void*),
+                                                Component* (*)(const void*)) {
     return std::make_unique<ComponentRefKind>(type, copy, store);
 }
 std::unique_ptr<ValueType> MakeEnumType(const EnumTable& table, int size, std::string name) {
@@ -619,7 +678,8 @@ Component* RemapComponent(const CloneMap& map, Component* c) {
     if (!copy) return c;
     const auto& originals = c->gameObject().components();
     for (size_t i = 0; i < originals.size(); ++i)
-        if (originals[i].get() == c) return i < copy->components().size() ? copy->components()[i].get() : nullptr;
+        if (originals[i].get() == c)
+            return i < copy->components().size() ? copy->components()[i].get() : nullptr;
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "Platform/Input/Input.h"
 
-#include <SDL_scancode.h>
 #include <SDL_keyboard.h>
+#include <SDL_scancode.h>
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,6 @@ struct State {
     bool deferred = false;
     std::vector<std::function<void()>> pending;
 };
-
 
 State& S() {
     static State s;
@@ -65,8 +64,8 @@ std::string Lower(std::string_view s) {
 int Input::KeyCode(std::string_view name) {
     std::string n = Lower(name);
     static const std::pair<const char*, SDL_Scancode> aliases[] = {
-        {"leftarrow", SDL_SCANCODE_LEFT},   {"rightarrow", SDL_SCANCODE_RIGHT}, {"uparrow", SDL_SCANCODE_UP},
-        {"downarrow", SDL_SCANCODE_DOWN},   {"enter", SDL_SCANCODE_RETURN},     {"esc", SDL_SCANCODE_ESCAPE},
+        {"leftarrow", SDL_SCANCODE_LEFT},   {"rightarrow", SDL_SCANCODE_RIGHT},  {"uparrow", SDL_SCANCODE_UP},
+        {"downarrow", SDL_SCANCODE_DOWN},   {"enter", SDL_SCANCODE_RETURN},      {"esc", SDL_SCANCODE_ESCAPE},
         {"leftshift", SDL_SCANCODE_LSHIFT}, {"rightshift", SDL_SCANCODE_RSHIFT}, {"ctrl", SDL_SCANCODE_LCTRL},
         {"alt", SDL_SCANCODE_LALT},
     };
@@ -149,7 +148,9 @@ void Input::NewFrame() {
     s.padDown.fill(false);
     s.actions.clear();
     // Ended touches leave; the rest stand still until they move.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -212,7 +213,8 @@ void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
     e.phase = phase;
     Tell(e);
     State& s = S();
-    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    auto it =
+        std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (it == s.touches.end()) {
         if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) return;
         s.touches.push_back({id, p, {}, TouchPhase::Began});
@@ -221,7 +223,8 @@ void Input::SetTouch(long long id, Vector2 p, TouchPhase phase) {
     it->deltaPosition = it->deltaPosition + (p - it->position);
     it->position = p;
     // A touch that began this frame keeps saying so until the next frame.
-    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled) it->phase = phase;
+    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        it->phase = phase;
 }
 
 void Input::SetGamepadLeftStick(Vector2 v) {

@@ -27,7 +27,9 @@ std::optional<InputScript>& TheProgramScript() {
 }
 
 // Script positions are written for 1280×720.
-Vector2 ToScreen(Vector2 p) { return {p.x * float(Screen::width()) / 1280.0f, p.y * float(Screen::height()) / 720.0f}; }
+Vector2 ToScreen(Vector2 p) {
+    return {p.x * float(Screen::width()) / 1280.0f, p.y * float(Screen::height()) / 720.0f};
+}
 
 bool ParsePos(const nlohmann::json& j, Vector2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -38,7 +40,9 @@ bool ParsePos(const nlohmann::json& j, Vector2& out) {
 
 void InputScript::SetLocator(Locator locator) { TheLocator() = std::move(locator); }
 void InputScript::SetWindowHandler(WindowHandler handler) { TheWindowHandler() = std::move(handler); }
-void InputScript::SetProgramScript(std::optional<InputScript> script) { TheProgramScript() = std::move(script); }
+void InputScript::SetProgramScript(std::optional<InputScript> script) {
+    TheProgramScript() = std::move(script);
+}
 InputScript* InputScript::programScript() { return TheProgramScript() ? &*TheProgramScript() : nullptr; }
 
 bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
@@ -88,7 +92,8 @@ bool InputScript::Parse(const nlohmann::json& j, std::string* error) {
             s.kind = Step::Kind::Key;
             s.target = *k;
             if (e.contains("hold")) {
-                if (!e["hold"].is_number() || !(e["hold"].get<double>() >= 0)) return fail(i, "\"hold\" must be seconds");
+                if (!e["hold"].is_number() || !(e["hold"].get<double>() >= 0))
+                    return fail(i, "\"hold\" must be seconds");
                 s.hold = e["hold"].get<double>();
             }
             if (auto state = text("state")) {
@@ -236,7 +241,8 @@ void InputScript::Apply(const Step& s, double now) {
             }
             Input::SetKey(s.target, true);
             std::string key = s.target;
-            releases_.push_back({s.hold > 0 ? now + s.hold : nextFrame, [key] { Input::SetKey(key, false); }});
+            releases_.push_back(
+                {s.hold > 0 ? now + s.hold : nextFrame, [key] { Input::SetKey(key, false); }});
             break;
         }
         case Step::Kind::Pointer: {
@@ -267,7 +273,9 @@ void InputScript::Apply(const Step& s, double now) {
             if (!s.pos)
                 for (int i = 0; i < Input::touchCount(); ++i)
                     if (Input::GetTouch(i).fingerId == s.id) p = Input::GetTouch(i).position;
-            TouchPhase phase = s.action == "down" ? TouchPhase::Began : s.action == "move" ? TouchPhase::Moved : TouchPhase::Ended;
+            TouchPhase phase = s.action == "down"   ? TouchPhase::Began
+                               : s.action == "move" ? TouchPhase::Moved
+                                                    : TouchPhase::Ended;
             Input::SetTouch(s.id, p, phase);
             break;
         }

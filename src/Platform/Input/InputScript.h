@@ -19,11 +19,10 @@
 // are the screen's own pixels, not scaled; `window` sets the screen's size, or is "fullscreen" or
 // "windowed" (as F11 would).
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "Platform/Math/Math.h"
 
@@ -37,8 +36,8 @@ public:
         std::string target;  // click: object path; key: key name; pad: gamepad button name
         std::string action;  // pointer/touch: down, move, up
         std::optional<Vector2> pos;
-        double hold = 0;     // key: seconds held
-        long long id = 0;    // touch finger
+        double hold = 0;   // key: seconds held
+        long long id = 0;  // touch finger
         std::optional<long long> frame;
         std::optional<bool> down;        // key: pressed or released, and kept so
         int button = 0;                  // pointer

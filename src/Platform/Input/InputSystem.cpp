@@ -84,7 +84,9 @@ void InputSystem::PollPlatformEvents() {
             case SDL_KEYUP:
                 if (!e.key.repeat) Input::SetKeyByCode(int(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
                 break;
-            case SDL_MOUSEMOTION: Input::SetMousePosition(FromWindow(w, float(e.motion.x), float(e.motion.y))); break;
+            case SDL_MOUSEMOTION:
+                Input::SetMousePosition(FromWindow(w, float(e.motion.x), float(e.motion.y)));
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
@@ -95,7 +97,8 @@ void InputSystem::PollPlatformEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Vector2 p{e.tfinger.x * float(Screen::width()), (1.0f - e.tfinger.y) * float(Screen::height())};
+                Vector2 p{e.tfinger.x * float(Screen::width()),
+                          (1.0f - e.tfinger.y) * float(Screen::height())};
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
@@ -129,7 +132,8 @@ void InputSystem::PollPlatformEvents() {
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -Axis(e.caxis.value);
                 Input::SetGamepadLeftStick(stick_);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Platform/Math/Math.h"
 
 #include <fmt/format.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 

@@ -1,10 +1,9 @@
 #pragma once
 // The game's vector types. Conventions: y up, z forward, x right; a positive yaw turns +z towards +x;
 // Euler angles are degrees, applied z first, then x, then y.
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
 #include <string>
 
 namespace Mathf {
@@ -85,8 +84,12 @@ struct Vector3 {
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);
     // Unsigned angle in degrees between two directions.
     static float Angle(Vector3 a, Vector3 b);
-    static Vector3 Min(Vector3 a, Vector3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-    static Vector3 Max(Vector3 a, Vector3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+    static Vector3 Min(Vector3 a, Vector3 b) {
+        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+    }
+    static Vector3 Max(Vector3 a, Vector3 b) {
+        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+    }
 };
 inline Vector3 operator*(float s, Vector3 v) { return v * s; }
 std::string ToString(Vector3 v);

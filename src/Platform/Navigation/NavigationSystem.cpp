@@ -185,7 +185,8 @@ bool NavigationSystem::Rebuild() {
         // A scene that asks for no mesh (a menu: nothing marked, no settings, no links) simply has none;
         // agents placed in it report that themselves.
         if (haveSettings || !links.empty())
-            Log::Error(fmt::format("Navigation mesh of scene {}: nothing is marked navigation-static", scene));
+            Log::Error(
+                fmt::format("Navigation mesh of scene {}: nothing is marked navigation-static", scene));
         return false;
     }
 

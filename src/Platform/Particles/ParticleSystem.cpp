@@ -168,7 +168,8 @@ void ParticleSystem::Spawn(int count) {
                 break;
             }
             case ParticleShape::Box:
-                local = {(Unit() - 0.5f) * boxSize.x, (Unit() - 0.5f) * boxSize.y, (Unit() - 0.5f) * boxSize.z};
+                local = {(Unit() - 0.5f) * boxSize.x, (Unit() - 0.5f) * boxSize.y,
+                         (Unit() - 0.5f) * boxSize.z};
                 dir = Vector3::forward();
                 break;
         }
@@ -188,7 +189,8 @@ void ParticleSystem::Simulate(float dt) {
     // Age and move what lives; the dead leave by swapping with the last alive.
     // Gravity pulls down in the world, also for particles kept in the object's space.
     Vector3 down = Vector3::down();
-    if (simulationSpace == ParticleSpace::Local && gravity != 0) down = transform().InverseTransformDirection(down);
+    if (simulationSpace == ParticleSpace::Local && gravity != 0)
+        down = transform().InverseTransformDirection(down);
     const Vector3 fall = down * (kGravity * gravity * dt);
     const float keep = drag > 0 ? std::max(0.0f, 1 - drag * dt) : 1;
     for (int i = 0; i < count_;) {
@@ -251,8 +253,10 @@ void ParticleSystem::CollectBillboards(std::vector<Billboard>& out) const {
             glm::vec4 w = m * glm::vec4(p.position.x, p.position.y, p.position.z, 1);
             b.position = {w.x, w.y, w.z};
         }
-        b.size = p.size * Sample(sizeOverLife, t, 1.0f, [](float a, float c, float x) { return a + (c - a) * x; });
-        Color c = Sample(colorOverLife, t, Color::white(), [](Color a, Color z, float x) { return Color::Lerp(a, z, x); });
+        b.size =
+            p.size * Sample(sizeOverLife, t, 1.0f, [](float a, float c, float x) { return a + (c - a) * x; });
+        Color c = Sample(colorOverLife, t, Color::white(),
+                         [](Color a, Color z, float x) { return Color::Lerp(a, z, x); });
         b.color = Color(startColor.r * c.r, startColor.g * c.g, startColor.b * c.b, startColor.a * c.a);
         b.rotation = p.rotation;
         out.push_back(b);

@@ -12,7 +12,8 @@
 //   startColor, gravity (multiplier of 9.81 m/s² downwards), drag (1/s),
 //   shape (Point, Sphere, Hemisphere, Cone, Box), radius, angle (cone half-angle, degrees),
 //   boxSize, simulationSpace (World, Local), sizeOverLife [keys], colorOverLife [keys],
-//   sprite (softDot, circle, star, … as the renderer names its shapes), additive, endAction (None, Disable, Destroy), seed.
+//   sprite (softDot, circle, star, … as the renderer names its shapes), additive, endAction (None, Disable,
+//   Destroy), seed.
 // Cones and boxes emit along the object's forward (+z); hemispheres open towards its up (+y).
 // Bindable methods: Play, Stop, Clear, Emit(int).
 #include <cstdint>
@@ -34,7 +35,9 @@ REFLECT_ENUM(ParticleEndAction, None, Disable, Destroy);
 struct ParticleBurst {
     float time = 0;  // seconds into each cycle
     int count = 10;
-    static void Reflect(Fields<ParticleBurst>& f) { f("time", &ParticleBurst::time)("count", &ParticleBurst::count); }
+    static void Reflect(Fields<ParticleBurst>& f) {
+        f("time", &ParticleBurst::time)("count", &ParticleBurst::count);
+    }
 };
 
 class ParticleSystem : public Behaviour, public BillboardSource {
@@ -65,8 +68,8 @@ public:
 
     std::vector<float> sizeOverLife;   // evenly spaced keys from birth to death (none: 1)
     std::vector<Color> colorOverLife;  // evenly spaced keys, multiplying startColor (none: white)
-    std::string sprite = "softDot";  // a procedural sprite shape by name
-    bool blendAdditive = false;  // "additive" in data: glows add up (fire, sparks)
+    std::string sprite = "softDot";    // a procedural sprite shape by name
+    bool blendAdditive = false;        // "additive" in data: glows add up (fire, sparks)
     ParticleEndAction endAction = ParticleEndAction::None;
     int seed = 0;  // 0: a different sequence per system
 

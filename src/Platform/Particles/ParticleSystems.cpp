@@ -29,8 +29,10 @@ void ParticleSystems::AfterRoutines(float dt) {
     for (const Ref<ParticleSystem>& r : finished_) {
         ParticleSystem* p = r.get();
         if (!p) continue;
-        if (p->endAction == ParticleEndAction::Destroy) Destroy(p->gameObject());
-        else p->gameObject().SetActive(false);
+        if (p->endAction == ParticleEndAction::Destroy)
+            Destroy(p->gameObject());
+        else
+            p->gameObject().SetActive(false);
     }
 }
 

@@ -32,8 +32,8 @@ int CharacterController::Move(Vector3 motion) {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!isActiveAndEnabled() || !world || !world->IsRegistered(*this)) return CollisionFlags::None;
     if (!motion.isFinite()) {
-        Log::Error(fmt::format("CharacterController on {}: motion {} is not finite; ignored", transform().Path(),
-                               ToString(motion)));
+        Log::Error(fmt::format("CharacterController on {}: motion {} is not finite; ignored",
+                               transform().Path(), ToString(motion)));
         return CollisionFlags::None;
     }
     WorldShape ws = WorldShapeOf(*this);
@@ -67,8 +67,8 @@ int CharacterController::Move(Vector3 motion) {
     for (int i = 0; i < kDepenetrationIterations; ++i) {
         auto pens = world->CapsulePenetrations(*this, pos, r, hs, false);
         if (pens.empty()) break;
-        const auto& deepest = *std::max_element(pens.begin(), pens.end(),
-                                                [](const auto& a, const auto& b) { return a.depth < b.depth; });
+        const auto& deepest = *std::max_element(
+            pens.begin(), pens.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
         pos += deepest.normal * (deepest.depth + skin * 0.5f);
     }
 
@@ -129,8 +129,10 @@ int CharacterController::Move(Vector3 motion) {
     if (!canStep || !attempt(true)) attempt(false);
 
     Vector3 delta = pos - start;
-    if (delta.magnitude() >= minMoveDistance) transform().SetPosition(transform().position() + delta);
-    else delta = Vector3::zero();
+    if (delta.magnitude() >= minMoveDistance)
+        transform().SetPosition(transform().position() + delta);
+    else
+        delta = Vector3::zero();
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vector3::zero();
     grounded_ = grounded;

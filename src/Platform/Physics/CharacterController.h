@@ -31,7 +31,8 @@ public:
     static void Reflect(Fields<CharacterController>& f) {
         f("radius", &CharacterController::radius)("height", &CharacterController::height);
         f("slopeLimit", &CharacterController::slopeLimit)("stepOffset", &CharacterController::stepOffset);
-        f("skinWidth", &CharacterController::skinWidth)("minMoveDistance", &CharacterController::minMoveDistance);
+        f("skinWidth", &CharacterController::skinWidth)("minMoveDistance",
+                                                        &CharacterController::minMoveDistance);
     }
 
 private:

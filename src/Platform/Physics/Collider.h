@@ -47,7 +47,9 @@ public:
     // Closest point of the shape to p (p itself when inside); used for explosion falloff.
     Vector3 ClosestPoint(Vector3 p) const;
 
-    static void Reflect(Fields<Collider>& f) { f("isTrigger", &Collider::isTrigger)("center", &Collider::center); }
+    static void Reflect(Fields<Collider>& f) {
+        f("isTrigger", &Collider::isTrigger)("center", &Collider::center);
+    }
 
 private:
     friend class PhysicsWorld;
@@ -78,6 +80,7 @@ public:
     ColliderShape shape() const override;
 
     static void Reflect(Fields<CapsuleCollider>& f) {
-        f("radius", &CapsuleCollider::radius)("height", &CapsuleCollider::height)("direction", &CapsuleCollider::direction);
+        f("radius", &CapsuleCollider::radius)("height", &CapsuleCollider::height)(
+            "direction", &CapsuleCollider::direction);
     }
 };

@@ -10,11 +10,15 @@
 
 namespace {
 
-bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-Vector3 AxisVector(int axis) { return axis == 0 ? Vector3::right() : axis == 2 ? Vector3::forward() : Vector3::up(); }
+Vector3 AxisVector(int axis) {
+    return axis == 0 ? Vector3::right() : axis == 2 ? Vector3::forward() : Vector3::up();
+}
 
 // Closest point to p on the segment a-b.
 Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
@@ -115,7 +119,8 @@ bool BoxesOverlap(const WorldShape& A, const WorldShape& B) {
     const Vector3 d = B.position - A.position;
     const float t[3] = {Vector3::Dot(d, ua[0]), Vector3::Dot(d, ua[1]), Vector3::Dot(d, ua[2])};
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
+        if (std::fabs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2])
+            return false;
     for (int j = 0; j < 3; ++j) {
         float ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
         if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j]) return false;
@@ -188,7 +193,8 @@ WorldShape WorldShapeOf(const ColliderShape& s, const Transform& t) {
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
             w.halfExtents = Vector3::Scale(s.size, scale) * 0.5f;
-            if (!(w.halfExtents.x > 0 && w.halfExtents.y > 0 && w.halfExtents.z > 0) || !w.halfExtents.isFinite())
+            if (!(w.halfExtents.x > 0 && w.halfExtents.y > 0 && w.halfExtents.z > 0) ||
+                !w.halfExtents.isFinite())
                 w.problem = fmt::format("its size {} (scaled {}) is degenerate", ToString(s.size),
                                         ToString(w.halfExtents * 2.0f));
             break;
@@ -208,7 +214,8 @@ WorldShape WorldShapeOf(const ColliderShape& s, const Transform& t) {
             float across = std::max(scale[(s.axis + 1) % 3], scale[(s.axis + 2) % 3]);
             w.radius = s.radius * across;
             float halfHeight = s.height * along * 0.5f;
-            if (!(w.radius > 0) || !std::isfinite(w.radius) || !(halfHeight >= 0) || !std::isfinite(halfHeight)) {
+            if (!(w.radius > 0) || !std::isfinite(w.radius) || !(halfHeight >= 0) ||
+                !std::isfinite(halfHeight)) {
                 w.problem = fmt::format("its radius {} and height {} are degenerate", s.radius, s.height);
                 break;
             }
@@ -231,7 +238,8 @@ Bounds WorldShape::bounds() const {
             Vector3 e = Abs(ax) + Abs(ay) + Abs(az);
             return Bounds(position, e * 2.0f);
         }
-        case ColliderShape::Kind::Sphere: return Bounds(position, Vector3::one() * (radius * 2.0f));
+        case ColliderShape::Kind::Sphere:
+            return Bounds(position, Vector3::one() * (radius * 2.0f));
         case ColliderShape::Kind::Capsule: {
             Vector3 e = Abs(axisDirection() * halfSegment) + Vector3::one() * radius;
             return Bounds(position, e * 2.0f);
@@ -253,7 +261,8 @@ Vector3 WorldShape::ClosestPoint(Vector3 p) const {
             return len <= radius ? p : position + d * (radius / len);
         }
         case ColliderShape::Kind::Capsule: {
-            Vector3 a = position - axisDirection() * halfSegment, b = position + axisDirection() * halfSegment;
+            Vector3 a = position - axisDirection() * halfSegment,
+                    b = position + axisDirection() * halfSegment;
             Vector3 c = ClosestOnSegment(a, b, p);
             Vector3 d = p - c;
             float len = d.magnitude();
@@ -307,22 +316,29 @@ bool WorldShape::VerticalSpan(float x, float z, float& bottom, float& top, Vecto
         case ColliderShape::Kind::Capsule: {
             // The distance to the axis segment is convex along the line: find its minimum, then the two
             // crossings of the radius by bisection.
-            Vector3 a = position - axisDirection() * halfSegment, b = position + axisDirection() * halfSegment;
-            auto dist = [&](float y) { return (Vector3(x, y, z) - ClosestOnSegment(a, b, Vector3(x, y, z))).magnitude(); };
+            Vector3 a = position - axisDirection() * halfSegment,
+                    b = position + axisDirection() * halfSegment;
+            auto dist = [&](float y) {
+                return (Vector3(x, y, z) - ClosestOnSegment(a, b, Vector3(x, y, z))).magnitude();
+            };
             float lo = std::min(a.y, b.y) - radius, hi = std::max(a.y, b.y) + radius;
             float l = lo, h = hi;
             for (int i = 0; i < 60; ++i) {
                 float m1 = l + (h - l) / 3, m2 = h - (h - l) / 3;
-                if (dist(m1) < dist(m2)) h = m2;
-                else l = m1;
+                if (dist(m1) < dist(m2))
+                    h = m2;
+                else
+                    l = m1;
             }
             float best = (l + h) * 0.5f;
             if (dist(best) > radius) return false;
             auto cross = [&](float inside, float outside) {
                 for (int i = 0; i < 40; ++i) {
                     float m = (inside + outside) * 0.5f;
-                    if (dist(m) <= radius) inside = m;
-                    else outside = m;
+                    if (dist(m) <= radius)
+                        inside = m;
+                    else
+                        outside = m;
                 }
                 return inside;
             };

@@ -8,10 +8,10 @@
 
 struct WorldShape {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    Vector3 position;     // centre of the shape
-    Quaternion rotation;  // identity for upright shapes
-    Vector3 halfExtents;  // box
-    float radius = 0;     // sphere, capsule
+    Vector3 position;       // centre of the shape
+    Quaternion rotation;    // identity for upright shapes
+    Vector3 halfExtents;    // box
+    float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between the cap centres
     int axis = 1;
     std::string problem;  // empty when the shape can be built

@@ -10,7 +10,7 @@ class Transform;
 
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;  // points from the other collider towards the one receiving the callback
+    Vector3 normal;        // points from the other collider towards the one receiving the callback
     float separation = 0;  // negative while the shapes overlap
 };
 

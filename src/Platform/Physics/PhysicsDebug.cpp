@@ -32,7 +32,8 @@ void Outline(std::vector<DebugLine>& out, const WorldShape& s, Color col) {
         case ColliderShape::Kind::Box: {
             Vector3 h = s.halfExtents;
             auto corner = [&](int i) {
-                return s.position + x * ((i & 1) ? h.x : -h.x) + y * ((i & 2) ? h.y : -h.y) + z * ((i & 4) ? h.z : -h.z);
+                return s.position + x * ((i & 1) ? h.x : -h.x) + y * ((i & 2) ? h.y : -h.y) +
+                       z * ((i & 4) ? h.z : -h.z);
             };
             for (int i = 0; i < 8; ++i)
                 for (int bit = 1; bit < 8; bit <<= 1)
@@ -50,7 +51,8 @@ void Outline(std::vector<DebugLine>& out, const WorldShape& s, Color col) {
             Vector3 top = s.position + a * s.halfSegment, bottom = s.position - a * s.halfSegment;
             Circle(out, top, u, v, s.radius, col);
             Circle(out, bottom, u, v, s.radius, col);
-            for (Vector3 side : {u, -u, v, -v}) out.push_back({top + side * s.radius, bottom + side * s.radius, col});
+            for (Vector3 side : {u, -u, v, -v})
+                out.push_back({top + side * s.radius, bottom + side * s.radius, col});
             Circle(out, top, u, a, s.radius, col, 0, Mathf::PI);
             Circle(out, top, v, a, s.radius, col, 0, Mathf::PI);
             Circle(out, bottom, u, a, s.radius, col, Mathf::PI, 2 * Mathf::PI);
@@ -91,12 +93,15 @@ nlohmann::json Dump(const World& world) {
     PhysicsWorld* pw = PhysicsWorld::Of(world);
     for (Collider* c : pw ? pw->colliders() : std::vector<Collider*>{}) {
         WorldShape s = WorldShapeOf(*c);
-        nlohmann::json entry = {{"path", c->transform().Path()}, {"type", c->type().name}, {"trigger", c->isTrigger}};
+        nlohmann::json entry = {
+            {"path", c->transform().Path()}, {"type", c->type().name}, {"trigger", c->isTrigger}};
         if (s.valid()) {
             Bounds b = s.bounds();
             entry["bounds"] = Json(b);
-            if (any) all.Encapsulate(b);
-            else all = b;
+            if (any)
+                all.Encapsulate(b);
+            else
+                all = b;
             any = true;
         } else {
             entry["problem"] = s.problem;

@@ -10,10 +10,13 @@
 REGISTER_COMPONENT(Rigidbody);
 
 namespace {
-bool FiniteQ(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool FiniteQ(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 bool Refuse(const Rigidbody& rb, const char* what, const std::string& value) {
-    Log::Error(fmt::format("Rigidbody on {}: {} {} is not finite; ignored", rb.transform().Path(), what, value));
+    Log::Error(
+        fmt::format("Rigidbody on {}: {} {} is not finite; ignored", rb.transform().Path(), what, value));
     return true;
 }
 }  // namespace
@@ -83,12 +86,18 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!f.isFinite() && Refuse(*this, "force", ToString(f))) return;
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += f; break;
-        case ForceMode::Acceleration: pendingForce_ += f * mass; break;
+        case ForceMode::Force:
+            pendingForce_ += f;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += f * mass;
+            break;
         case ForceMode::Impulse:
             if (mass > 0) pendingDeltaV_ += f / mass;
             break;
-        case ForceMode::VelocityChange: pendingDeltaV_ += f; break;
+        case ForceMode::VelocityChange:
+            pendingDeltaV_ += f;
+            break;
     }
 }
 

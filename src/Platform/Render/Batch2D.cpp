@@ -92,7 +92,8 @@ void Batch2D::Fan(Texture2D& texture, const std::vector<Vertex>& fan) {
     if (fan.size() < 3) return;
     Switch(texture);
     const size_t first = vertices_.size();
-    for (size_t i = 1; i + 1 < fan.size(); ++i) vertices_.insert(vertices_.end(), {fan[0], fan[i], fan[i + 1]});
+    for (size_t i = 1; i + 1 < fan.size(); ++i)
+        vertices_.insert(vertices_.end(), {fan[0], fan[i], fan[i + 1]});
     for (size_t i = first; i < vertices_.size(); ++i) vertices_[i].z = depth_;
 }
 
@@ -104,7 +105,8 @@ void Batch2D::Flush() {
     glBindTexture(GL_TEXTURE_2D, texture_->glName());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     {
         DriverAllocations driver;  // a draw may compile the driver's shader variants
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));

@@ -24,8 +24,8 @@ public:
     void Begin(int width, int height);
     // Window depth (0..1) of what is added from now on.
     void SetDepth(float depth) { depth_ = depth; }
-    void Quad(Texture2D& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-              Color color);
+    void Quad(Texture2D& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+              float v1, Color color);
     // A convex fan around the first vertex (radial fills).
     void Fan(Texture2D& texture, const std::vector<Vertex>& fan);
     void End();

@@ -51,7 +51,8 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     Vector3 local(nx * tanHalf * aspect(), ny * tanHalf, 1.0f);
     Vector3 dir = transform().TransformDirection(local).normalized();
-    Vector3 origin = transform().position() + dir * (nearClipPlane / Vector3::Dot(dir, transform().forward()));
+    Vector3 origin =
+        transform().position() + dir * (nearClipPlane / Vector3::Dot(dir, transform().forward()));
     return {origin, dir};
 }
 

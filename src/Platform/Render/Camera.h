@@ -8,7 +8,6 @@
 #include "Platform/Math/Math.h"
 #include "Platform/Math/Ray.h"
 
-
 class Camera : public Behaviour {
 public:
     static constexpr const char* TypeName = "Camera";
@@ -29,7 +28,9 @@ public:
 
     // Screen points are pixels with the origin at the bottom left, as Input reports them.
     Ray ScreenPointToRay(Vector3 screenPoint) const;
-    Ray ScreenPointToRay(Vector2 screenPoint) const { return ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0)); }
+    Ray ScreenPointToRay(Vector2 screenPoint) const {
+        return ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
+    }
     // x, y in pixels from the bottom left; z the distance in front of the camera (negative behind).
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
@@ -38,6 +39,7 @@ public:
 
     static void Reflect(Fields<Camera>& f) {
         f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane);
-        f("farClipPlane", &Camera::farClipPlane)("backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);
+        f("farClipPlane", &Camera::farClipPlane)("backgroundColor", &Camera::backgroundColor)("depth",
+                                                                                              &Camera::depth);
     }
 };

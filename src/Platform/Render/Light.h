@@ -53,7 +53,8 @@ public:
     void OnEnable() override;
 
     static void Reflect(Fields<SceneLighting>& f) {
-        f("ambientSkyColor", &SceneLighting::ambientSkyColor)("ambientGroundColor", &SceneLighting::ambientGroundColor);
+        f("ambientSkyColor", &SceneLighting::ambientSkyColor)("ambientGroundColor",
+                                                              &SceneLighting::ambientGroundColor);
         f("ambientIntensity", &SceneLighting::ambientIntensity)("fog", &SceneLighting::fog);
         f("fogColor", &SceneLighting::fogColor)("fogStartDistance", &SceneLighting::fogStartDistance);
         f("fogEndDistance", &SceneLighting::fogEndDistance);

@@ -28,7 +28,7 @@ struct MaterialDesc {
     bool unlit = false;
     ProceduralTexture texture = ProceduralTexture::None;
     Color textureColor = Color(0.2f, 0.2f, 0.25f, 1);  // the pattern's second colour
-    float textureScale = 4;  // repetitions across the mesh's texture coordinates
+    float textureScale = 4;                            // repetitions across the mesh's texture coordinates
     float smoothness = 0.25f;
 
     bool operator==(const MaterialDesc&) const = default;
@@ -45,7 +45,9 @@ public:
     Material();
     explicit Material(Color c) : Material() { color = c; }
     explicit Material(const MaterialDesc& d) : MaterialDesc(d), id_(NewId()) {}
-    static std::shared_ptr<Material> Create(Color c = Color::white()) { return std::make_shared<Material>(c); }
+    static std::shared_ptr<Material> Create(Color c = Color::white()) {
+        return std::make_shared<Material>(c);
+    }
     // The one material of a description (made on first use, kept while anything holds it).
     static std::shared_ptr<Material> Shared(const MaterialDesc& desc);
     std::shared_ptr<Material> Clone() const;

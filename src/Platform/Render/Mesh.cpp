@@ -11,7 +11,8 @@ std::atomic<uint64_t> g_nextId{1};
 std::mutex g_releasedMutex;
 std::vector<uint64_t> g_released;
 
-constexpr std::array<const char*, 7> kNames = {"box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"};
+constexpr std::array<const char*, 7> kNames = {"box",  "sphere", "capsule", "cylinder",
+                                               "cone", "plane",  "quad"};
 
 struct Builder {
     Mesh& m;
@@ -58,8 +59,8 @@ struct Builder {
             for (int s = 0; s < count; ++s) {
                 float a = 2 * Mathf::PI * float(s) / float(segments);
                 Vector3 dir(std::sin(a), 0, std::cos(a));
-                Vertex(Vector3(dir.x * radius, y, dir.z * radius), Vector3(dir.x * nr, ny, dir.z * nr).normalized(),
-                       {float(s) / float(segments), v});
+                Vertex(Vector3(dir.x * radius, y, dir.z * radius),
+                       Vector3(dir.x * nr, ny, dir.z * nr).normalized(), {float(s) / float(segments), v});
             }
         }
         auto at = [&](size_t r, int s) {
@@ -112,7 +113,8 @@ void BuildTinyBox(Builder& b) {
         Vector3 p((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
         c[i] = b.Vertex(p, p.normalized(), {(i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
     }
-    const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                             {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
     for (const auto& f : faces) b.Quad(c[f[0]], c[f[1]], c[f[2]], c[f[3]]);
 }
 
@@ -126,14 +128,14 @@ void BuildBox(Builder& b) {
     b.Face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, Vector3::back());
 }
 
-std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float from, float to, int rings, float v0,
-                                             float v1) {
+std::vector<std::array<float, 5>> SphereRows(float radius, float yOffset, float from, float to, int rings,
+                                             float v0, float v1) {
     std::vector<std::array<float, 5>> rows;
     for (int i = 0; i <= rings; ++i) {
         float t = float(i) / float(rings);
         float phi = from + (to - from) * t;  // −π/2 (bottom) .. π/2 (top)
-        rows.push_back({yOffset + radius * std::sin(phi), radius * std::cos(phi), std::sin(phi), std::cos(phi),
-                        v0 + (v1 - v0) * t});
+        rows.push_back({yOffset + radius * std::sin(phi), radius * std::cos(phi), std::sin(phi),
+                        std::cos(phi), v0 + (v1 - v0) * t});
     }
     return rows;
 }
@@ -221,13 +223,27 @@ std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int lod) {
     mesh->name = PrimitiveTypeName(type);
     Builder b{*mesh};
     switch (type) {
-        case PrimitiveType::Box: lod == 3 ? BuildTinyBox(b) : BuildBox(b); break;
-        case PrimitiveType::Sphere: BuildSphere(b, lod); break;
-        case PrimitiveType::Capsule: BuildCapsule(b, lod); break;
-        case PrimitiveType::Cylinder: BuildCylinder(b, lod); break;
-        case PrimitiveType::Cone: BuildCone(b, lod); break;
-        case PrimitiveType::Plane: b.Face({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::up(), {10, 10}); break;
-        case PrimitiveType::Quad: b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back()); break;
+        case PrimitiveType::Box:
+            lod == 3 ? BuildTinyBox(b) : BuildBox(b);
+            break;
+        case PrimitiveType::Sphere:
+            BuildSphere(b, lod);
+            break;
+        case PrimitiveType::Capsule:
+            BuildCapsule(b, lod);
+            break;
+        case PrimitiveType::Cylinder:
+            BuildCylinder(b, lod);
+            break;
+        case PrimitiveType::Cone:
+            BuildCone(b, lod);
+            break;
+        case PrimitiveType::Plane:
+            b.Face({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::up(), {10, 10});
+            break;
+        case PrimitiveType::Quad:
+            b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back());
+            break;
     }
     mesh->RecalculateBounds();
     return mesh;

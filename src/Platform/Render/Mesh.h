@@ -39,7 +39,10 @@ public:
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
     // Call after editing the arrays so the renderer uploads them again.
-    void MarkChanged() { ++version_; RecalculateBounds(); }
+    void MarkChanged() {
+        ++version_;
+        RecalculateBounds();
+    }
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
     size_t triangleCount() const { return indices.size() / 3; }

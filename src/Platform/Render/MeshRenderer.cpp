@@ -4,4 +4,6 @@
 
 REGISTER_COMPONENT(MeshRenderer);
 
-Bounds MeshRenderer::bounds() const { return TransformBounds(drawMesh().bounds(), transform().localToWorldMatrix()); }
+Bounds MeshRenderer::bounds() const {
+    return TransformBounds(drawMesh().bounds(), transform().localToWorldMatrix());
+}

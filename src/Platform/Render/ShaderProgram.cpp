@@ -7,7 +7,8 @@
 namespace {
 unsigned Compile(GLenum stage, const char* body, std::string* error) {
     std::string source = std::string(ShaderProgram::versionLine()) +
-                         "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" + body;
+                         "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" +
+                         body;
     unsigned s = glCreateShader(stage);
     const char* src = source.c_str();
     glShaderSource(s, 1, &src, nullptr);
@@ -19,7 +20,9 @@ unsigned Compile(GLenum stage, const char* body, std::string* error) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(size_t(std::max(len, 1)));
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        if (error) *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        if (error)
+            *error =
+                std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
         glDeleteShader(s);
         return 0;
     }

@@ -51,8 +51,10 @@ Bounds SkinnedMeshRenderer::bounds() const {
     Bounds out(transform().position(), Vector3::zero());
     for (const Part& p : parts) {
         Bounds b = TransformBounds(p.drawMesh().bounds(), PartMatrix(p));
-        if (!any) out = b;
-        else out.Encapsulate(b);
+        if (!any)
+            out = b;
+        else
+            out.Encapsulate(b);
         any = true;
     }
     return out;

@@ -9,8 +9,9 @@
 namespace {
 
 constexpr std::array<const char*, 20> kNames = {
-    "square", "roundedRect", "circle", "ring", "softShadow", "softDot", "coin", "heart", "person", "zombieHead",
-    "lock", "pause", "play", "soundOn", "soundOff", "arrowLeft", "arrowRight", "arrowUp", "arrowDown", "star"};
+    "square",   "roundedRect", "circle",     "ring",    "softShadow", "softDot", "coin",
+    "heart",    "person",      "zombieHead", "lock",    "pause",      "play",    "soundOn",
+    "soundOff", "arrowLeft",   "arrowRight", "arrowUp", "arrowDown",  "star"};
 
 using Sdf = std::function<float(Vector2)>;
 
@@ -42,7 +43,7 @@ Sdf Polygon(std::vector<Vector2> v, float round = 0) {
             Vector2 e = v[j] - v[i], w = p - v[i];
             Vector2 b = w - e * Mathf::Clamp01(Dot(w, e) / Dot(e, e));
             d = std::min(d, Dot(b, b));
-            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d) - round;
@@ -85,7 +86,8 @@ struct Painter {
     }
     std::unique_ptr<Texture2D> Make(bool mipmaps) const {
         std::vector<uint8_t> bytes(rgba.size());
-        for (size_t i = 0; i < rgba.size(); ++i) bytes[i] = uint8_t(std::lround(Mathf::Clamp01(rgba[i]) * 255.0f));
+        for (size_t i = 0; i < rgba.size(); ++i)
+            bytes[i] = uint8_t(std::lround(Mathf::Clamp01(rgba[i]) * 255.0f));
         return std::make_unique<Texture2D>(n, n, std::move(bytes), mipmaps);
     }
 };
@@ -162,7 +164,8 @@ std::unique_ptr<Texture2D> Paint(SpriteShape shape) {
             p.Fill(Circle({0.5f, 0.5f}, 0.2f), white, 0.55f);
             return p.Make(true);
         }
-        default: break;
+        default:
+            break;
     }
     Painter p(128);
     switch (shape) {
@@ -179,7 +182,8 @@ std::unique_ptr<Texture2D> Paint(SpriteShape shape) {
             break;
         case SpriteShape::Person:
             p.Fill(Circle({0.5f, 0.3f}, 0.17f), white);
-            p.Fill(Intersect(Box({0.5f, 0.82f}, {0.32f, 0.3f}, 0.2f), Box({0.5f, 0.71f}, {0.4f, 0.2f}, 0.0f)), white);
+            p.Fill(Intersect(Box({0.5f, 0.82f}, {0.32f, 0.3f}, 0.2f), Box({0.5f, 0.71f}, {0.4f, 0.2f}, 0.0f)),
+                   white);
             break;
         case SpriteShape::ZombieHead:
             p.Fill(Box({0.5f, 0.5f}, {0.38f, 0.42f}, 0.22f), Color(0.44f, 0.72f, 0.33f, 1));
@@ -203,7 +207,9 @@ std::unique_ptr<Texture2D> Paint(SpriteShape shape) {
             p.Fill(Box({0.34f, 0.5f}, {0.1f, 0.3f}, 0.05f), white);
             p.Fill(Box({0.66f, 0.5f}, {0.1f, 0.3f}, 0.05f), white);
             break;
-        case SpriteShape::Play: p.Fill(Polygon({{0.3f, 0.18f}, {0.82f, 0.5f}, {0.3f, 0.82f}}, 0.04f), white); break;
+        case SpriteShape::Play:
+            p.Fill(Polygon({{0.3f, 0.18f}, {0.82f, 0.5f}, {0.3f, 0.82f}}, 0.04f), white);
+            break;
         case SpriteShape::SoundOn:
             p.Fill(Speaker(), white);
             for (float r : {0.16f, 0.3f})
@@ -216,15 +222,24 @@ std::unique_ptr<Texture2D> Paint(SpriteShape shape) {
             p.Fill(Segment({0.6f, 0.36f}, {0.84f, 0.64f}, 0.04f), white);
             p.Fill(Segment({0.84f, 0.36f}, {0.6f, 0.64f}, 0.04f), white);
             break;
-        case SpriteShape::ArrowLeft: p.Fill(Arrow(180), white); break;
-        case SpriteShape::ArrowRight: p.Fill(Arrow(0), white); break;
-        case SpriteShape::ArrowUp: p.Fill(Arrow(-90), white); break;
-        case SpriteShape::ArrowDown: p.Fill(Arrow(90), white); break;
+        case SpriteShape::ArrowLeft:
+            p.Fill(Arrow(180), white);
+            break;
+        case SpriteShape::ArrowRight:
+            p.Fill(Arrow(0), white);
+            break;
+        case SpriteShape::ArrowUp:
+            p.Fill(Arrow(-90), white);
+            break;
+        case SpriteShape::ArrowDown:
+            p.Fill(Arrow(90), white);
+            break;
         case SpriteShape::Star:
             p.Fill(Polygon(StarPoints({0.5f, 0.55f}, 0.46f, 0.2f), 0.02f), Color(0.85f, 0.55f, 0.05f, 1));
             p.Fill(Polygon(StarPoints({0.5f, 0.52f}, 0.44f, 0.19f), 0.02f), Color(1.0f, 0.84f, 0.2f, 1));
             break;
-        default: break;
+        default:
+            break;
     }
     return p.Make(true);
 }

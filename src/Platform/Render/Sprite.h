@@ -14,8 +14,8 @@ enum class SpriteShape {
     RoundedRect,  // nine-sliced; the corner radius scales with the widget's cornerRadius
     Circle,
     Ring,
-    SoftShadow,   // a blurred rounded rectangle for drop shadows, nine-sliced
-    SoftDot,      // particles
+    SoftShadow,  // a blurred rounded rectangle for drop shadows, nine-sliced
+    SoftDot,     // particles
     Coin,
     Heart,
     Person,

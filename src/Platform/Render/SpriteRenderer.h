@@ -17,6 +17,7 @@ public:
     Kind kind() const override { return Kind::Sprite; }
 
     static void Reflect(Fields<SpriteRenderer>& f) {
-        f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("sortingOrder", &SpriteRenderer::sortingOrder);
+        f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("sortingOrder",
+                                                                              &SpriteRenderer::sortingOrder);
     }
 };

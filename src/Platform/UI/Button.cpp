@@ -19,10 +19,14 @@ Button::State Button::state() const {
 
 Color Button::tint() const {
     switch (state()) {
-        case State::Disabled: return disabledColor;
-        case State::Pressed: return pressedColor;
-        case State::Highlighted: return highlightedColor;
-        default: return normalColor;
+        case State::Disabled:
+            return disabledColor;
+        case State::Pressed:
+            return pressedColor;
+        case State::Highlighted:
+            return highlightedColor;
+        default:
+            return normalColor;
     }
 }
 

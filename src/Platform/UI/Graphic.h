@@ -28,7 +28,9 @@ public:
         (void)pixels, (void)scale, (void)tint, (void)out;
     }
 
-    static void Reflect(Fields<Graphic>& f) { f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget); }
+    static void Reflect(Fields<Graphic>& f) {
+        f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget);
+    }
 };
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

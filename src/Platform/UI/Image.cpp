@@ -93,8 +93,9 @@ void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
     for (Piece p : Pieces(Sprite{sprite}, r, cornerRadius * scale, tex.width())) {
         if (type == Type::Filled && fill < 1) {
             // Horizontal fills grow from the left, vertical ones from the bottom (y runs down here).
-            bool ok = fillMethod == FillMethod::Horizontal ? Clip(p, true, r.x, r.x + r.width * fill)
-                                                           : Clip(p, false, r.y + r.height * (1 - fill), r.y + r.height);
+            bool ok = fillMethod == FillMethod::Horizontal
+                          ? Clip(p, true, r.x, r.x + r.width * fill)
+                          : Clip(p, false, r.y + r.height * (1 - fill), r.y + r.height);
             if (!ok) continue;
         }
         batch.Quad(tex, p.x0, p.y0, p.x1, p.y1, p.u0, p.v0, p.u1, p.v1, c);
@@ -109,7 +110,9 @@ void Image::OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector
     };
     // Each a pixel and the picture's blur in from every soft edge.
     switch (sprite) {
-        case SpriteShape::Square: add(r.x, r.y, r.x + r.width, r.y + r.height); break;
+        case SpriteShape::Square:
+            add(r.x, r.y, r.x + r.width, r.y + r.height);
+            break;
         case SpriteShape::RoundedRect: {
             // The cross the corners leave whole.
             const float c = SliceCorner(r, cornerRadius * scale);
@@ -125,7 +128,8 @@ void Image::OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector
                 r.y + r.height * (1 - in) - 1);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

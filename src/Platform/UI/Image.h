@@ -23,7 +23,8 @@ public:
 
     static void Reflect(Fields<Image>& f) {
         f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod);
-        f("fillAmount", &Image::fillAmount)("cornerRadius", &Image::cornerRadius)("preserveAspect", &Image::preserveAspect);
+        f("fillAmount", &Image::fillAmount)("cornerRadius", &Image::cornerRadius)("preserveAspect",
+                                                                                  &Image::preserveAspect);
     }
 };
 REFLECT_ENUM(Image::Type, Simple, Filled);

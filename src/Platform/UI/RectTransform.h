@@ -51,7 +51,8 @@ public:
     float scaleFactor() const;
 
     static void Reflect(Fields<RectTransform>& f) {
-        f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)("pivot", &RectTransform::pivot);
+        f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)(
+            "pivot", &RectTransform::pivot);
         f("anchoredPosition", &RectTransform::anchoredPosition)("sizeDelta", &RectTransform::sizeDelta);
     }
 };

@@ -28,10 +28,15 @@ void Text::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
     if (!picture_) return;
     const float w = float(picture_->width()), h = float(picture_->height());
     const int col = int(alignment) % 3, row = int(alignment) / 3;
-    float x = col == 0 ? pixels.x : col == 1 ? pixels.x + (pixels.width - w) * 0.5f : pixels.x + pixels.width - w;
-    float y = row == 0 ? pixels.y : row == 1 ? pixels.y + (pixels.height - h) * 0.5f : pixels.y + pixels.height - h;
+    float x = col == 0   ? pixels.x
+              : col == 1 ? pixels.x + (pixels.width - w) * 0.5f
+                         : pixels.x + pixels.width - w;
+    float y = row == 0   ? pixels.y
+              : row == 1 ? pixels.y + (pixels.height - h) * 0.5f
+                         : pixels.y + pixels.height - h;
     // Whole pixels keep the glyphs sharp.
     x = std::round(x);
     y = std::round(y);
-    batch.Quad(*picture_, x, y, x + w, y + h, 0, 0, 1, 1, Color(1, 1, 1, tint.a) * Color(tint.r, tint.g, tint.b, 1));
+    batch.Quad(*picture_, x, y, x + w, y + h, 0, 0, 1, 1,
+               Color(1, 1, 1, tint.a) * Color(tint.r, tint.g, tint.b, 1));
 }

@@ -8,7 +8,17 @@
 #include "Platform/UI/Graphic.h"
 #include "Platform/UI/TextRasterizer.h"
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 REFLECT_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
              LowerCenter, LowerRight);
 
@@ -34,7 +44,8 @@ public:
     TextStyle StyleAt(float scale, const Rect& pixels) const;
 
     static void Reflect(Fields<Text>& f) {
-        f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("wrap", &Text::wrap);
+        f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("wrap",
+                                                                                           &Text::wrap);
         f("lineSpacing", &Text::lineSpacing)("outline", &Text::outline)("outlineColor", &Text::outlineColor);
         f("outlineWidth", &Text::outlineWidth);
     }

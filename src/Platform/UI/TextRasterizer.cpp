@@ -158,8 +158,10 @@ bool TextRasterizer::available() {
         }
         FcPatternDestroy(pattern);
         FcConfigDestroy(config);
-        if (fontPath_.empty()) Log::Error("text: fontconfig found no font for Chinese (install fonts-wqy-microhei)");
-        else Log::Info("text: font " + fontPath_);
+        if (fontPath_.empty())
+            Log::Error("text: fontconfig found no font for Chinese (install fonts-wqy-microhei)");
+        else
+            Log::Info("text: font " + fontPath_);
     }
     return ttfStarted_ && !fontPath_.empty();
 }
@@ -199,7 +201,8 @@ std::shared_ptr<Texture2D> TextRasterizer::Render(const TextStyle& style) {
     }
     if (!available()) return nullptr;
     auto* fill = static_cast<TTF_Font*>(Font(std::max(1, style.pixelSize), 0));
-    auto* edge = style.outline > 0 ? static_cast<TTF_Font*>(Font(std::max(1, style.pixelSize), style.outline)) : nullptr;
+    auto* edge = style.outline > 0 ? static_cast<TTF_Font*>(Font(std::max(1, style.pixelSize), style.outline))
+                                   : nullptr;
     if (!fill) return nullptr;
     ++rasterizations_;
     const int o = edge ? style.outline : 0;

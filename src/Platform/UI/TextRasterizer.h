@@ -17,11 +17,11 @@ class Texture2D;
 struct TextStyle {
     std::string text;
     int pixelSize = 24;
-    int wrapWidth = 0;   // pixels; 0 = no wrapping
-    int align = 0;       // 0 left, 1 centre, 2 right
+    int wrapWidth = 0;                   // pixels; 0 = no wrapping
+    int align = 0;                       // 0 left, 1 centre, 2 right
     uint32_t color = 0xffffffff;         // RGBA
     uint32_t outlineColor = 0x000000ff;  // RGBA
-    int outline = 0;     // pixels
+    int outline = 0;                     // pixels
     float lineSpacing = 1;
     bool operator==(const TextStyle&) const = default;
 };

@@ -75,7 +75,8 @@ void UISystem::Occluders(std::vector<RenderSystem::ScreenOccluder>& out) {
     for (size_t i = 0; i < frameLayout_.size(); ++i) {
         const Drawn& d = frameLayout_[i];
         rects.clear();
-        d.graphic->OpaqueRects(TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), TintOf(*d.graphic), rects);
+        d.graphic->OpaqueRects(TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(),
+                               TintOf(*d.graphic), rects);
         for (const Rect& r : rects)
             out.push_back({r.x, r.y, r.x + r.width, r.y + r.height, DepthOf(i, frameLayout_.size())});
     }
@@ -179,8 +180,12 @@ void UISystem::BeginFrame() {
     for (const PointerAction& a : Input::pointerActions()) {
         if (a.button != 0) continue;
         switch (a.kind) {
-            case PointerAction::Kind::Down: Press(a.position); break;
-            case PointerAction::Kind::Up: Release(a.position); break;
+            case PointerAction::Kind::Down:
+                Press(a.position);
+                break;
+            case PointerAction::Kind::Up:
+                Release(a.position);
+                break;
             case PointerAction::Kind::Move:
                 if (Component* c = captured_.get(); c && Input::GetMouseButton(0))
                     dynamic_cast<PointerHandler*>(c)->OnDrag(a.position);
@@ -377,12 +382,14 @@ void UISystem::Render() {
     if (!batch_) batch_ = std::make_unique<Batch2D>();
     batch_->Begin(Screen::width(), Screen::height());
     // The layout the occluders were made from, when the renderer asked for them this frame.
-    const std::vector<Drawn> layout = frameLayoutAt_ == world_.time().frameCount ? std::move(frameLayout_) : Layout();
+    const std::vector<Drawn> layout =
+        frameLayoutAt_ == world_.time().frameCount ? std::move(frameLayout_) : Layout();
     frameLayoutAt_ = -1;
     for (size_t i = 0; i < layout.size(); ++i) {
         const Drawn& d = layout[i];
         batch_->SetDepth(DepthOf(i, layout.size()));
-        d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(), TintOf(*d.graphic));
+        d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(),
+                        TintOf(*d.graphic));
     }
     batch_->SetDepth(0);
     DrawFocus(*batch_);
@@ -416,8 +423,8 @@ void UISystem::DrawStats(Batch2D& batch) {
     DrawSprite(batch, Sprite{SpriteShape::RoundedRect},
                {x, y, float(pic->width()) + 2 * pad, float(pic->height()) + 2 * pad}, scale * 10,
                Color(0.05f, 0.07f, 0.1f, 0.72f));
-    batch.Quad(*pic, x + pad, y + pad, x + pad + float(pic->width()), y + pad + float(pic->height()), 0, 0, 1, 1,
-               Color::white());
+    batch.Quad(*pic, x + pad, y + pad, x + pad + float(pic->width()), y + pad + float(pic->height()), 0, 0, 1,
+               1, Color::white());
 }
 
 void UISystem::ReleaseGpu() { batch_.reset(); }

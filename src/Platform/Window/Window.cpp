@@ -120,7 +120,8 @@ bool Window::HandleEvent(const SDL_Event& e) {
             }
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

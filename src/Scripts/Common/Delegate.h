@@ -20,18 +20,19 @@ public:
     // The method is stored as a member of the target's class, so naming an inherited or overridden
     // method through either class gives the same key.
     template <class T, class C>
-        requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T>
-    Delegate(T* target, void (C::*method)(Args...)) {
+    requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T> Delegate(T* target,
+                                                                              void (C::*method)(Args...)) {
         Bind<T, void (T::*)(Args...)>(Of(target), method);
     }
     template <class T, class C>
-        requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T>
-    Delegate(T* target, void (C::*method)(Args...) const) {
+    requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T> Delegate(T* target,
+                                                                              void (C::*method)(Args...)
+                                                                                  const) {
         Bind<T, void (T::*)(Args...) const>(Of(target), method);
     }
     template <class T, class C>
-        requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T>
-    Delegate(const Ref<T>& target, void (C::*method)(Args...)) {
+    requires std::is_base_of_v<Object, T> && std::is_base_of_v<C, T> Delegate(const Ref<T>& target,
+                                                                              void (C::*method)(Args...)) {
         Bind<T, void (T::*)(Args...)>(target.handle(), method);
     }
     Delegate(void (*function)(Args...)) {

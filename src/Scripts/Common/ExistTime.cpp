@@ -17,6 +17,8 @@ void ExistTime::OnHide(const std::any&) { gameObject().SetActive(false); }
 
 void ExistTime::BeginLifetime() {
     // Start and the first OnEnable both land here: two destroy requests, or one merged timer.
-    if (IsDestroy) Destroy(gameObject(), Time);
-    else Timers::Inst().Add(Time, 1, TimerCallback(this, &ExistTime::OnHide), {});
+    if (IsDestroy)
+        Destroy(gameObject(), Time);
+    else
+        Timers::Inst().Add(Time, 1, TimerCallback(this, &ExistTime::OnHide), {});
 }

@@ -101,7 +101,8 @@ const std::vector<FoldedEntry>& FoldedTable() {
         std::vector<FoldedEntry> out;
         for (const auto& e : Language::LanguageDictionary()) {
             FoldedEntry f{StringExtensions::CodePoints(e.English, true), {}};
-            for (const auto& t : e.Translations) f.translations.push_back(StringExtensions::CodePoints(t, true));
+            for (const auto& t : e.Translations)
+                f.translations.push_back(StringExtensions::CodePoints(t, true));
             out.push_back(std::move(f));
         }
         return out;
@@ -161,11 +162,13 @@ void Language::StaticChangeLanguage(int language) {
 }
 
 bool Language::Compare(std::string_view key, std::string_view str, int& begin, int& end) {
-    return Occurs(StringExtensions::CodePoints(key, true), StringExtensions::CodePoints(str, true), begin, end);
+    return Occurs(StringExtensions::CodePoints(key, true), StringExtensions::CodePoints(str, true), begin,
+                  end);
 }
 
-bool Language::FindLanguage(std::string_view key, bool allMatch, const std::vector<std::string>*& languageList,
-                            const std::string*& english, int& begin, int& end) {
+bool Language::FindLanguage(std::string_view key, bool allMatch,
+                            const std::vector<std::string>*& languageList, const std::string*& english,
+                            int& begin, int& end) {
     const std::u32string folded = StringExtensions::CodePoints(key, true);
     const auto& table = LanguageDictionary();
     const auto& foldedTable = FoldedTable();
@@ -176,7 +179,8 @@ bool Language::FindLanguage(std::string_view key, bool allMatch, const std::vect
         if (allMatch) {
             begin = end = -1;
             // The translations count too, so that a label shown in Chinese can switch back to English.
-            if (folded == f.english || std::ranges::find(f.translations, folded) != f.translations.end()) return true;
+            if (folded == f.english || std::ranges::find(f.translations, folded) != f.translations.end())
+                return true;
             continue;
         }
         if (Occurs(folded, f.english, begin, end)) return true;

@@ -8,11 +8,13 @@
 namespace {
 
 bool Defined(StringComparison comp) {
-    return int(comp) >= int(StringComparison::CurrentCulture) && int(comp) <= int(StringComparison::OrdinalIgnoreCase);
+    return int(comp) >= int(StringComparison::CurrentCulture) &&
+           int(comp) <= int(StringComparison::OrdinalIgnoreCase);
 }
 
 bool IgnoresCase(StringComparison comp) {
-    return comp == StringComparison::CurrentCultureIgnoreCase || comp == StringComparison::InvariantCultureIgnoreCase ||
+    return comp == StringComparison::CurrentCultureIgnoreCase ||
+           comp == StringComparison::InvariantCultureIgnoreCase ||
            comp == StringComparison::OrdinalIgnoreCase;
 }
 
@@ -39,8 +41,10 @@ std::u32string StringExtensions::CodePoints(std::string_view str, bool ignoreCas
     for (int32_t i = 0; i < n;) {
         UChar32 c;
         U8_NEXT(s, i, n, c);
-        if (c < 0) c = 0xFFFD;
-        else if (ignoreCase) c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        if (c < 0)
+            c = 0xFFFD;
+        else if (ignoreCase)
+            c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
         out.push_back(char32_t(c));
     }
     return out;

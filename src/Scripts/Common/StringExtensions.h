@@ -19,7 +19,8 @@ enum class StringComparison {
 class StringExtensions {
 public:
     // False when substring is none or comp is not a defined kind; an empty substring is found.
-    static bool Contains(std::string_view str, std::optional<std::string_view> substring, StringComparison comp);
+    static bool Contains(std::string_view str, std::optional<std::string_view> substring,
+                         StringComparison comp);
     // Code-point index of the first occurrence, or -1 (also for an undefined comp).
     static int IndexOf(std::string_view str, std::string_view substring, StringComparison comp);
     static bool Equals(std::string_view a, std::string_view b, StringComparison comp);

@@ -48,7 +48,9 @@ public:
     static inline float Time = 0;
 
     void Add(float interval, int repeat, const TimerCallback& callback, std::any callbackParam);
-    void Add(float interval, int repeat, const TimerCallback& callback) { Add(interval, repeat, callback, {}); }
+    void Add(float interval, int repeat, const TimerCallback& callback) {
+        Add(interval, repeat, callback, {});
+    }
     // One firing at the next update that finds at least 0.001 s elapsed.
     void CallLater(const TimerCallback& callback, std::any callbackParam = {}) {
         Add(0.001f, 1, callback, std::move(callbackParam));

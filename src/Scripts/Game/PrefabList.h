@@ -48,10 +48,12 @@ public:
     GameObject* BulletBoom(int index) const;
 
     static void Reflect(Fields<PrefabList>& f) {
-        f("Roads", &PrefabList::Roads)("LeftRail", &PrefabList::LeftRail)("RightRail", &PrefabList::RightRail);
+        f("Roads", &PrefabList::Roads)("LeftRail", &PrefabList::LeftRail)("RightRail",
+                                                                          &PrefabList::RightRail);
         f("Soldiers", &PrefabList::Soldiers)("Zombies", &PrefabList::Zombies)("Boss1", &PrefabList::Boss1);
         f("Boss2", &PrefabList::Boss2)("Boss3", &PrefabList::Boss3)("Obstacles", &PrefabList::Obstacles);
-        f("Peoples", &PrefabList::Peoples)("FireFx", &PrefabList::FireFx)("ZombieDeadFx", &PrefabList::ZombieDeadFx);
+        f("Peoples", &PrefabList::Peoples)("FireFx", &PrefabList::FireFx)("ZombieDeadFx",
+                                                                          &PrefabList::ZombieDeadFx);
         f("ObstacleBombFx", &PrefabList::ObstacleBombFx)("PeopleDeadFx", &PrefabList::PeopleDeadFx);
         f("PeopleTakeFx", &PrefabList::PeopleTakeFx)("CoinFx", &PrefabList::CoinFx);
     }

@@ -10,8 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Campaign/CampaignState.h"
 #include "Ads/Ad.h"
+#include "Campaign/CampaignState.h"
+#include "Campaign/UiTree.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/TestWorld.h"
@@ -23,7 +24,6 @@
 #include "Scripts/DefendGame/SoldierHeadUI.h"
 #include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/UI/GameUI.h"
-#include "Campaign/UiTree.h"
 
 // Weak handles: after the stage is left they read as none, and a test that reaches for them fails.
 struct DefenceHud {

@@ -3,13 +3,13 @@
 // switch, tips, pause button and counters, and the "GameWin", "Gameover" and "Pause" panels, hidden.
 #include <string>
 
+#include "Campaign/UiTree.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/TrainGame/TrainGameUI.h"
-#include "Campaign/UiTree.h"
 
 struct TrainStageUI {
     GameObject* root = nullptr;

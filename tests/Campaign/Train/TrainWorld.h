@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Campaign/CampaignState.h"
 #include "Ads/Ad.h"
+#include "Campaign/CampaignState.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"

@@ -1,5 +1,3 @@
-#include "Platform/Ads/MobileAds.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "AdTestWorld.h"
+#include "Platform/Ads/MobileAds.h"
 #include "Platform/Core/Time.h"
 
 using namespace MobileAds;
@@ -18,13 +17,15 @@ struct Recorder {
     std::vector<std::string> events;
     void Watch(InterstitialAd& ad) {
         ad.OnAdLoaded.Subscribe([this] { events.push_back("loaded"); });
-        ad.OnAdFailedToLoad.Subscribe([this](const AdError& e) { events.push_back("failed " + std::to_string(e.GetCode())); });
+        ad.OnAdFailedToLoad.Subscribe(
+            [this](const AdError& e) { events.push_back("failed " + std::to_string(e.GetCode())); });
         ad.OnAdOpening.Subscribe([this] { events.push_back("opening"); });
         ad.OnAdClosed.Subscribe([this] { events.push_back("closed"); });
     }
     void Watch(RewardedAd& ad) {
         ad.OnAdLoaded.Subscribe([this] { events.push_back("loaded"); });
-        ad.OnAdFailedToLoad.Subscribe([this](const AdError& e) { events.push_back("failed " + std::to_string(e.GetCode())); });
+        ad.OnAdFailedToLoad.Subscribe(
+            [this](const AdError& e) { events.push_back("failed " + std::to_string(e.GetCode())); });
         ad.OnAdOpening.Subscribe([this] { events.push_back("opening"); });
         ad.OnAdFailedToShow.Subscribe([this](const AdError&) { events.push_back("failed to show"); });
         ad.OnUserEarnedReward.Subscribe([this](const Reward& r) {
@@ -124,10 +125,11 @@ TEST_P(RewardedShowing, EarnsOnlyWhenViewedFiveSeconds) {
     EXPECT_FALSE(ad.IsLoaded()) << "a shown advert is spent";
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseTimes, RewardedShowing,
-                         ::testing::Values(ShowCase{"ClosedEarly", 1.0, {"loaded", "opening", "closed"}},
-                                           ShowCase{"Watched", 5.0, {"loaded", "opening", "earned 10 coins", "closed"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CloseTimes, RewardedShowing,
+    ::testing::Values(ShowCase{"ClosedEarly", 1.0, {"loaded", "opening", "closed"}},
+                      ShowCase{"Watched", 5.0, {"loaded", "opening", "earned 10 coins", "closed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MobileAds, InterstitialClosesFromTwoSecondsWhileTheGameClockStands) {
     AdTestWorld world;

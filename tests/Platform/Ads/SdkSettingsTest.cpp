@@ -1,5 +1,3 @@
-#include "Platform/Ads/SdkSettings.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <optional>
 #include <random>
 
+#include "Platform/Ads/SdkSettings.h"
 #include "Platform/Core/Log.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +27,9 @@ protected:
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    void WriteFile(const std::string& text) { std::ofstream(root / "outbreak-express" / "settings.json") << text; }
+    void WriteFile(const std::string& text) {
+        std::ofstream(root / "outbreak-express" / "settings.json") << text;
+    }
     EnvLookup Env() {
         return [this](const char* name) -> const char* {
             auto it = vars.find(name);
@@ -137,7 +138,8 @@ TEST_F(SdkSettingsTest, PublisherValuesOfAnotherFormAreWarnedAboutWithoutTheValu
         }
         ASSERT_GE(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(c.warnedKey), std::string::npos) << warnings[0];
-        for (const Log::Line& l : Log::Captured()) EXPECT_EQ(l.text.find(c.value), std::string::npos) << l.text;
+        for (const Log::Line& l : Log::Captured())
+            EXPECT_EQ(l.text.find(c.value), std::string::npos) << l.text;
         if (std::string(c.env) == "OUTBREAK_ANALYTICS_APP_KEY") {
             EXPECT_EQ(s.analyticsAppKey, c.value) << "used as it is";
         }
@@ -157,7 +159,8 @@ TEST(SdkSettingsPath, FollowsTheXdgRules) {
     };
     const Case cases[] = {
         {{{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/a"}}, "/cfg/outbreak-express/settings.json"},
-        {{{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/home/a"}}, "/home/a/.config/outbreak-express/settings.json"},
+        {{{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/home/a"}},
+         "/home/a/.config/outbreak-express/settings.json"},
         {{{"HOME", "/home/a"}}, "/home/a/.config/outbreak-express/settings.json"},
         {{}, ""},
     };

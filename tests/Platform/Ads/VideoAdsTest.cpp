@@ -1,11 +1,10 @@
-#include "Platform/Ads/VideoAds.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AdTestWorld.h"
+#include "Platform/Ads/VideoAds.h"
 
 namespace {
 
@@ -13,9 +12,12 @@ using Events = std::vector<std::string>;
 
 const char* ResultName(ShowResult r) {
     switch (r) {
-        case ShowResult::Failed: return "failed";
-        case ShowResult::Skipped: return "skipped";
-        case ShowResult::Finished: return "finished";
+        case ShowResult::Failed:
+            return "failed";
+        case ShowResult::Skipped:
+            return "skipped";
+        case ShowResult::Finished:
+            return "finished";
     }
     return "?";
 }
@@ -75,13 +77,13 @@ TEST_P(VideoAdsShowing, FinishesWithTheViewersResult) {
         << "the placement reloads once the advert has closed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, VideoAdsShowing,
-    ::testing::Values(ShowCase{"RewardedSkipped", "rewardedVideo", 1.0, "skipped"},
-                      ShowCase{"RewardedWatched", "rewardedVideo", 5.0, "finished"},
-                      ShowCase{"InterstitialClosedAtTwoSeconds", "video", 2.0, "skipped"},
-                      ShowCase{"InterstitialWatched", "video", 5.0, "finished"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, VideoAdsShowing,
+                         ::testing::Values(ShowCase{"RewardedSkipped", "rewardedVideo", 1.0, "skipped"},
+                                           ShowCase{"RewardedWatched", "rewardedVideo", 5.0, "finished"},
+                                           ShowCase{"InterstitialClosedAtTwoSeconds", "video", 2.0,
+                                                    "skipped"},
+                                           ShowCase{"InterstitialWatched", "video", 5.0, "finished"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VideoAds, AShowThatCannotHappenFinishesFailed) {
     struct Case {

@@ -1,13 +1,12 @@
-#include "Platform/Analytics/Analytics.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
 
+#include "Platform/Analytics/Analytics.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 

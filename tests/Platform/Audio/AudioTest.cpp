@@ -26,7 +26,8 @@ namespace {
 void WriteTone(const fs::path& file, float seconds, float hz = 440, int rate = 22050) {
     int frames = static_cast<int>(seconds * rate);
     std::vector<int16_t> samples(frames);
-    for (int i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(12000 * std::sin(6.2831853f * hz * i / rate));
+    for (int i = 0; i < frames; ++i)
+        samples[i] = static_cast<int16_t>(12000 * std::sin(6.2831853f * hz * i / rate));
     ASSERT_TRUE(Sfx::WriteWav(file, samples, rate));
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -82,9 +81,9 @@ TEST(GeneratedSounds, TheGameFindsEverySoundItAsksFor) {
     fs::path previous = Application::assetsPath();
     Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
     Resources::UnloadUnused();
-    for (const char* path : {"Sounds/click", "Sounds/swipe", "Sounds/confirm", "Sounds/error", "sounds/Corpse_atk",
-                             "sounds/bite", "sounds/shot", "sounds/coin", "sounds/hit", "sounds/day_won",
-                             "sounds/game_over"}) {
+    for (const char* path :
+         {"Sounds/click", "Sounds/swipe", "Sounds/confirm", "Sounds/error", "sounds/Corpse_atk",
+          "sounds/bite", "sounds/shot", "sounds/coin", "sounds/hit", "sounds/day_won", "sounds/game_over"}) {
         AudioClip* clip = Resources::Load<AudioClip>(path);
         ASSERT_NE(clip, nullptr) << path;
         EXPECT_GT(clip->length(), 0.04f) << path;
@@ -106,7 +105,8 @@ TEST(GeneratedSounds, AFileInTheAssetsFolderTakesPrecedence) {
     EXPECT_EQ(*found, fs::weakly_canonical(root / "Resources" / "Sounds" / "click.wav"));
     auto generated = Resources::Locate("Sounds/swipe", {".wav", ".ogg"});
     ASSERT_TRUE(generated.has_value());
-    EXPECT_EQ(*generated, fs::weakly_canonical(Application::generatedAssetsPath() / "Resources/Sounds/swipe.wav"));
+    EXPECT_EQ(*generated,
+              fs::weakly_canonical(Application::generatedAssetsPath() / "Resources/Sounds/swipe.wav"));
     Application::SetAssetsPath(previous);
     fs::remove_all(root);
 }

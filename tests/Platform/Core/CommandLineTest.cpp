@@ -49,9 +49,9 @@ private:
 };
 
 TEST(CommandLine, ParsesEveryOption) {
-    ParseResult r = ParseCommandLine({"--headless", "--scene", "game0", "--frames", "30", "--seed", "9", "--data-dir",
-                                      "/tmp/x", "--device-language=40", "--dump-prefs", "--dump-scene",
-                                      "--window-size", "2340x1080"});
+    ParseResult r = ParseCommandLine({"--headless", "--scene", "game0", "--frames", "30", "--seed", "9",
+                                      "--data-dir", "/tmp/x", "--device-language=40", "--dump-prefs",
+                                      "--dump-scene", "--window-size", "2340x1080"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.scene, "game0");
@@ -205,7 +205,10 @@ TEST(Program, DumpPrefsPrintsValidJson) {
 
 TEST(Program, AnUnwritableDataFolderIsAClearFailure) {
     TempDir dir("file");
-    { FILE* f = fopen(dir.str().c_str(), "w"); fclose(f); }
+    {
+        FILE* f = fopen(dir.str().c_str(), "w");
+        fclose(f);
+    }
     ProgramRun r = RunProgram("--headless --frames 1 --data-dir " + dir.str() + "/sub");
     EXPECT_EQ(r.code, 1);
 }

@@ -135,7 +135,8 @@ TEST(Scenes, AnUnknownSceneLogsAndChangesNothing) {
     world.Step(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "here");
     EXPECT_NE(GameObject::Find("stay"), nullptr);
-    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Scene \"nowhere\" cannot be loaded: no scene of that name exists"));
+    EXPECT_TRUE(
+        Log::Contains(Log::Level::Error, "Scene \"nowhere\" cannot be loaded: no scene of that name exists"));
     SceneManager::Unregister("here");
 }
 

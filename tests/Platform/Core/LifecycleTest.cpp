@@ -15,7 +15,9 @@ std::vector<std::string> g_trace;
 class Tracer : public Behaviour {
 public:
     std::function<void(Tracer&)> onStart, onUpdate, onFixed;
-    void Log(const char* hook) { g_trace.push_back(name() + "." + hook + "@" + std::to_string(Time::frameCount())); }
+    void Log(const char* hook) {
+        g_trace.push_back(name() + "." + hook + "@" + std::to_string(Time::frameCount()));
+    }
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override {
@@ -115,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "B.Update@3", "A.Update@3", "B.LateUpdate@3", "A.LateUpdate@3"}})},
         LifecycleCase{"destroyed in Start",
                       [] { Spawn("A").onStart = [](Tracer& t) { Destroy(t.gameObject()); }; },
-                      {"A.Awake@0", "A.OnEnable@0", "A.Start@1", "A.Update@1", "A.LateUpdate@1", "A.OnDisable@1",
-                       "A.OnDestroy@1"}}),
+                      {"A.Awake@0", "A.OnEnable@0", "A.Start@1", "A.Update@1", "A.LateUpdate@1",
+                       "A.OnDisable@1", "A.OnDestroy@1"}}),
     [](const testing::TestParamInfo<LifecycleCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(Lifecycle, OnlyOverriddenHooksAreRecorded) {

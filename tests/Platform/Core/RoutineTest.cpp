@@ -131,7 +131,8 @@ TEST(Routines, AwaitingAnotherRoutineRunsItToItsEnd) {
     r.StartRoutine(r.Parent());
     EXPECT_EQ(r.trace, (std::vector<std::string>{"parent begins", "child begins"}));
     world.Step(2);
-    EXPECT_EQ(r.trace, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
+    EXPECT_EQ(r.trace,
+              (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
 }
 
 TEST(Routines, ARoutineMayStartAnother) {

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Core, Clock,
                                          ClockCase{"full speed", 1.0f, 1.0 / 60, 60, 50, 1.0},
                                          ClockCase{"one 0.1 s frame", 1.0f, 0.1, 1, 5, 0.1},
                                          ClockCase{"a 2 s frame is clamped", 1.0f, 2.0, 1, 16, 1.0 / 3},
-                                         ClockCase{"fast forward is clamped too", 4.0f, 0.2, 1, 16, 1.0 / 3}));
+                                         ClockCase{"fast forward is clamped too", 4.0f, 0.2, 1, 16,
+                                                   1.0 / 3}));
 
 TEST(Clock, InsideAFixedStepTimeIsTheFixedClock) {
     TestWorld world(0.05);

@@ -30,7 +30,8 @@ TEST(MathConventions, EulerAnglesRoundTrip) {
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::Euler(e);
         Vector3 back = q.eulerAngles();
-        EXPECT_LT(Quaternion::Angle(q, Quaternion::Euler(back)), 0.01f) << ToString(e) << " -> " << ToString(back);
+        EXPECT_LT(Quaternion::Angle(q, Quaternion::Euler(back)), 0.01f)
+            << ToString(e) << " -> " << ToString(back);
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
             EXPECT_LT(back[i], 360.0f);
@@ -43,7 +44,8 @@ TEST(MathConventions, HeadingOnTheGroundPlane) {
         Vector3 dir;
         float heading;
     };
-    const Case cases[] = {{{0, 0, 1}, 0}, {{1, 0, 0}, 90}, {{0, 0, -1}, 180}, {{-1, 0, 0}, 270}, {{1, 5, 1}, 45}};
+    const Case cases[] = {
+        {{0, 0, 1}, 0}, {{1, 0, 0}, 90}, {{0, 0, -1}, 180}, {{-1, 0, 0}, 270}, {{1, 5, 1}, 45}};
     for (const Case& c : cases) EXPECT_NEAR(Math::Heading(c.dir), c.heading, 1e-4f);
 }
 

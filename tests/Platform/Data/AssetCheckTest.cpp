@@ -45,18 +45,20 @@ TEST(AssetCheck, TheDataFixtureHasNoProblems) {
 
 TEST(AssetCheck, EveryPlantedFaultIsReportedWithItsPlace) {
     AssetReport report = CheckAssets(std::filesystem::path(OUTBREAK_TEST_FIXTURES) / "broken");
-    EXPECT_THAT(report.problems,
-                testing::UnorderedElementsAre(
-                    "broken/build.json: /scenes/1: no scene file missing.json",
-                    R"(broken/Scenes/menu.json: /objects/0/components/0/value: expected an integer from -2147483648 to 2147483647, got "ten")",
-                    R"(broken/Scenes/menu.json: /objects/1/components/0/self: "/Canvas/Main" is ambiguous: 2 children of "/Canvas" are named "Main")",
-                    R"(broken/Scenes/menu.json: /objects/1/components/0/onClick/method: Probe has no bindable method "Jump")",
-                    R"(broken/Scenes/menu.json: /objects/2/template: no template "Prefabs/nowhere" (Prefabs/nowhere.json in the assets folder))",
-                    R"(broken/Scenes/menu.json: /objects/3/template: the template "Prefabs/boss" has errors)",
-                    "broken/Prefabs/boss.json: /components/0/speed: expected a number, got an array",
-                    R"(broken/Prefabs/loop.json: /children/0/template: the template "Prefabs/loop" has errors)",
-                    "broken/Prefabs/loop.json: the template includes itself",
-                    "broken/Prefabs/syntax.json: line 1, column 21: syntax error while parsing object key - unexpected '}'; expected string literal"));
+    EXPECT_THAT(
+        report.problems,
+        testing::UnorderedElementsAre(
+            "broken/build.json: /scenes/1: no scene file missing.json",
+            R"(broken/Scenes/menu.json: /objects/0/components/0/value: expected an integer from -2147483648 to 2147483647, got "ten")",
+            R"(broken/Scenes/menu.json: /objects/1/components/0/self: "/Canvas/Main" is ambiguous: 2 children of "/Canvas" are named "Main")",
+            R"(broken/Scenes/menu.json: /objects/1/components/0/onClick/method: Probe has no bindable method "Jump")",
+            R"(broken/Scenes/menu.json: /objects/2/template: no template "Prefabs/nowhere" (Prefabs/nowhere.json in the assets folder))",
+            R"(broken/Scenes/menu.json: /objects/3/template: the template "Prefabs/boss" has errors)",
+            "broken/Prefabs/boss.json: /components/0/speed: expected a number, got an array",
+            R"(broken/Prefabs/loop.json: /children/0/template: the template "Prefabs/loop" has errors)",
+            "broken/Prefabs/loop.json: the template includes itself",
+            "broken/Prefabs/syntax.json: line 1, column 21: syntax error while parsing object key - "
+            "unexpected '}'; expected string literal"));
 }
 
 TEST(AssetCheck, TheProgramListsProblemsAndFails) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "Platform/Core/Application.h"
+#include "Platform/Core/TestWorld.h"
 #include "Platform/Data/SceneData.h"
 #include "Platform/Data/SceneFiles.h"
-#include "Platform/Core/TestWorld.h"
 
 class DataTest : public testing::Test {
 protected:

@@ -17,7 +17,8 @@ struct Loadout {
     Ref<GameObject> BulletBoom;
     int count = 1;
     static void Reflect(Fields<Loadout>& f) {
-        f("Avatar", &Loadout::Avatar)("Bullet", &Loadout::Bullet)("BulletBoom", &Loadout::BulletBoom)("count", &Loadout::count);
+        f("Avatar", &Loadout::Avatar)("Bullet", &Loadout::Bullet)("BulletBoom", &Loadout::BulletBoom)(
+            "count", &Loadout::count);
     }
 };
 
@@ -69,13 +70,17 @@ public:
 
     static void Reflect(Fields<Kinds>& f) {
         f("flag", &Kinds::flag)("count", &Kinds::count)("speed", &Kinds::speed)("label", &Kinds::label);
-        f("mood", &Kinds::mood)("moodByNumber", &Kinds::moodByNumber)("offset", &Kinds::offset)("point", &Kinds::point);
+        f("mood", &Kinds::mood)("moodByNumber", &Kinds::moodByNumber)("offset", &Kinds::offset)(
+            "point", &Kinds::point);
         f("turn", &Kinds::turn)("tint", &Kinds::tint)("hexTint", &Kinds::hexTint);
         f("self", &Kinds::self)("child", &Kinds::child)("sibling", &Kinds::sibling)("prefab", &Kinds::prefab);
-        f("probe", &Kinds::probe)("prefabProbe", &Kinds::prefabProbe)("childTransform", &Kinds::childTransform);
-        f("numbers", &Kinds::numbers)("flags", &Kinds::flags)("names", &Kinds::names)("points", &Kinds::points);
+        f("probe", &Kinds::probe)("prefabProbe", &Kinds::prefabProbe)("childTransform",
+                                                                      &Kinds::childTransform);
+        f("numbers", &Kinds::numbers)("flags", &Kinds::flags)("names", &Kinds::names)("points",
+                                                                                      &Kinds::points);
         f("objects", &Kinds::objects)("probes", &Kinds::probes)("moods", &Kinds::moods);
-        f("loadout", &Kinds::loadout)("loadouts", &Kinds::loadouts)("onClick", &Kinds::onClick)("bindings", &Kinds::bindings);
+        f("loadout", &Kinds::loadout)("loadouts", &Kinds::loadouts)("onClick", &Kinds::onClick)(
+            "bindings", &Kinds::bindings);
     }
 };
 

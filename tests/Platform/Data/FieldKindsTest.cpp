@@ -54,7 +54,8 @@ void ExpectKinds(const Kinds& k, GameObject& holder, GameObject& other) {
     EXPECT_EQ(k.flags, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(k.names, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(k.points, (std::vector<Vector3>{{0, 0, 1}, {1, 0, 0}}));
-    EXPECT_EQ(k.objects, (std::vector<Ref<GameObject>>{Ref<GameObject>(child), Ref<GameObject>(other), nullptr}));
+    EXPECT_EQ(k.objects,
+              (std::vector<Ref<GameObject>>{Ref<GameObject>(child), Ref<GameObject>(other), nullptr}));
     EXPECT_EQ(k.probes, (std::vector<Ref<Probe>>{other.GetComponent<Probe>(), deep.GetComponent<Probe>()}));
     EXPECT_EQ(k.moods, (std::vector<Mood>{Mood::Calm, Mood::Angry}));
     ASSERT_TRUE(k.loadout.Avatar);

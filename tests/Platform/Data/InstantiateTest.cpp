@@ -17,7 +17,8 @@ GameObject& Child(GameObject& g, const char* path) {
 TEST_F(DataTest, ATemplateCloneGetsItsOwnInnerReferencesAndKeepsOuterOnes) {
     GameObject* fat = Resources::Load<GameObject>("../x");  // refused, for the log
     EXPECT_EQ(fat, nullptr);
-    auto roots = Load(R"({"objects": [{"name": "Keeper", "components": [{"type": "Kinds", "prefab": "@Prefabs/Zombies/fat"}]}]})");
+    auto roots = Load(
+        R"({"objects": [{"name": "Keeper", "components": [{"type": "Kinds", "prefab": "@Prefabs/Zombies/fat"}]}]})");
     GameObject& tmpl = *roots[0]->GetComponent<Kinds>()->prefab;
     GameObject& z = Instantiate(tmpl, Vector3(4, 0, 2), Quaternion::Euler(0, 90, 0));
     const Kinds& k = *z.GetComponent<Kinds>();
@@ -54,13 +55,14 @@ TEST_F(DataTest, AwakeOfACloneSeesItsFieldsAndTemplatesNeverWake) {
 }
 
 TEST_F(DataTest, NestedTemplatesAndOverridesCarryIntoClones) {
-    auto roots = Load(R"({"objects": [{"name": "Keeper", "components": [{"type": "Kinds", "prefab": "@Prefabs/Squad"}]}]})");
+    auto roots = Load(
+        R"({"objects": [{"name": "Keeper", "components": [{"type": "Kinds", "prefab": "@Prefabs/Squad"}]}]})");
     GameObject& squad = Instantiate(*roots[0]->GetComponent<Kinds>()->prefab);
     GameObject& lead = Child(squad, "Lead");
     GameObject& second = Child(squad, "Second");
     EXPECT_EQ(squad.name, "Squad(Clone)");
-    EXPECT_EQ(lead.GetComponent<Grunt>()->hp, 50);     // overridden by the squad
-    EXPECT_EQ(lead.GetComponent<Grunt>()->speed, 4);   // from the soldier template
+    EXPECT_EQ(lead.GetComponent<Grunt>()->hp, 50);    // overridden by the squad
+    EXPECT_EQ(lead.GetComponent<Grunt>()->speed, 4);  // from the soldier template
     EXPECT_EQ(second.GetComponent<Grunt>()->hp, 30);
     EXPECT_FALSE(second.activeSelf());
     EXPECT_EQ(lead.transform().localPosition(), Vector3(1, 0, 0));

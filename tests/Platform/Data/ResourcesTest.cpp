@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <fstream>
-#include <unistd.h>
 
 #include "DataFixture.h"
 #include "Platform/Core/Log.h"
@@ -15,7 +15,9 @@ struct FakeClip {
 template <>
 struct ResourceLoader<FakeClip> {
     static std::vector<std::string> extensions() { return {".wav", ".ogg"}; }
-    static std::unique_ptr<FakeClip> Load(const fs::path& f) { return std::make_unique<FakeClip>(FakeClip{f}); }
+    static std::unique_ptr<FakeClip> Load(const fs::path& f) {
+        return std::make_unique<FakeClip>(FakeClip{f});
+    }
 };
 
 namespace {
@@ -52,7 +54,8 @@ TEST_F(Confinement, PathsThatLeaveTheAssetsFolderAreRefusedWithAnErrorLine) {
         Log::ClearCapture();
         EXPECT_EQ(Resources::Load<GameObject>(c.path), nullptr) << c.path;
         EXPECT_EQ(Resources::Load<FakeClip>(c.path), nullptr) << c.path;
-        EXPECT_TRUE(Log::Contains(Log::Level::Error, std::string("Resources.Load(\"") + c.path + "\") refused: " + c.reason))
+        EXPECT_TRUE(Log::Contains(Log::Level::Error,
+                                  std::string("Resources.Load(\"") + c.path + "\") refused: " + c.reason))
             << c.path;
     }
 }

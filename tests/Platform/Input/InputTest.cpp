@@ -31,8 +31,8 @@ TEST_P(KeyNames, AreHeldPressedAndReleasedByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyNames,
-                         testing::Values("A", "D", "W", "S", "Left", "Right", "Up", "Down", "Space", "Escape", "Delete",
-                                         "Insert", "F1", "F5", "F12", "Return"),
+                         testing::Values("A", "D", "W", "S", "Left", "Right", "Up", "Down", "Space", "Escape",
+                                         "Delete", "Insert", "F1", "F5", "F12", "Return"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(InputKeys, NamesIgnoreCaseAndKnowArrowAliases) {

@@ -26,7 +26,8 @@ TEST_F(DataTest, ReplayedEffectsNeverPileUp) {
     EXPECT_EQ(fewest, 0u) << "every round is gone before the next";
     for (const Log::Line& l : Log::Captured()) {
         EXPECT_EQ(l.text.find("Exception"), std::string::npos) << l.text;
-        EXPECT_FALSE(l.level == Log::Level::Error && (l.text.starts_with("audio") || l.text.starts_with("AudioSource")))
+        EXPECT_FALSE(l.level == Log::Level::Error &&
+                     (l.text.starts_with("audio") || l.text.starts_with("AudioSource")))
             << l.text;
     }
 }

@@ -68,16 +68,15 @@ TEST_P(Emission, EmitsTheConfiguredCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Particles, Emission,
-    testing::Values(
-        EmissionCase{"BurstAtZeroShowsInTheFirstFrame", {{0, 30}}, 0, 1, false, 0, 30},
-        EmissionCase{"LaterBurstWaitsForItsTime", {{0, 5}, {0.5f, 7}}, 0, 1, false, 0.4, 5},
-        EmissionCase{"BothBurstsOnceItsTimeIsReached", {{0.5f, 7}, {0, 5}}, 0, 1, false, 0.6, 12},
-        EmissionCase{"BurstsBeyondTheDurationNeverFire", {{0, 4}, {2, 9}}, 0, 1, false, 3, 4},
-        EmissionCase{"RateOverOneSecond", {}, 25, 1, false, 1, 25},
-        EmissionCase{"RateStopsWithTheDuration", {}, 25, 1, false, 3, 25},
-        EmissionCase{"LoopingRepeatsItsBursts", {{0, 3}}, 0, 0.5f, true, 1.2, 9},
-        EmissionCase{"LoopingKeepsTheRate", {}, 10, 0.5f, true, 2, 20},
-        EmissionCase{"NegativeCountsEmitNothing", {{0, -5}}, -3, 1, false, 1, 0}),
+    testing::Values(EmissionCase{"BurstAtZeroShowsInTheFirstFrame", {{0, 30}}, 0, 1, false, 0, 30},
+                    EmissionCase{"LaterBurstWaitsForItsTime", {{0, 5}, {0.5f, 7}}, 0, 1, false, 0.4, 5},
+                    EmissionCase{"BothBurstsOnceItsTimeIsReached", {{0.5f, 7}, {0, 5}}, 0, 1, false, 0.6, 12},
+                    EmissionCase{"BurstsBeyondTheDurationNeverFire", {{0, 4}, {2, 9}}, 0, 1, false, 3, 4},
+                    EmissionCase{"RateOverOneSecond", {}, 25, 1, false, 1, 25},
+                    EmissionCase{"RateStopsWithTheDuration", {}, 25, 1, false, 3, 25},
+                    EmissionCase{"LoopingRepeatsItsBursts", {{0, 3}}, 0, 0.5f, true, 1.2, 9},
+                    EmissionCase{"LoopingKeepsTheRate", {}, 10, 0.5f, true, 2, 20},
+                    EmissionCase{"NegativeCountsEmitNothing", {{0, -5}}, -3, 1, false, 1, 0}),
     [](const testing::TestParamInfo<EmissionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Particles, ThePoolStaysBoundedAndNeverReallocates) {
@@ -273,7 +272,8 @@ TEST_F(Particles, PlayStopClearAndEmit) {
 }
 
 TEST_F(Particles, DataSetsEveryFieldAndClonesPlayOnEnable) {
-    auto roots = Load(R"({"objects": [{"name": "spark", "active": false, "components": [{"type": "ParticleSystem",
+    auto roots =
+        Load(R"({"objects": [{"name": "spark", "active": false, "components": [{"type": "ParticleSystem",
         "duration": 0.5, "looping": false, "maxParticles": 40, "rateOverTime": 0,
         "bursts": [{"time": 0, "count": 12}, {"time": 0.25, "count": 3}],
         "lifetime": [0.2, 0.4], "startSpeed": [1, 2], "startSize": [0.1, 0.2], "startColor": "#ffcc00",
@@ -304,8 +304,8 @@ TEST_F(Particles, DataSetsEveryFieldAndClonesPlayOnEnable) {
 // Every effect the game loads by path plays and then gets out of the way by itself.
 TEST_F(Particles, EveryEffectTemplatePlaysAndEndsItself) {
     Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    for (const char* path : {"FX/Birth_fx", "FX/FX_getCoin", "FX/Corpse_dead", "FX/Corpse_hit", "FX/people_hit",
-                             "FX/Police_fire"}) {
+    for (const char* path : {"FX/Birth_fx", "FX/FX_getCoin", "FX/Corpse_dead", "FX/Corpse_hit",
+                             "FX/people_hit", "FX/Police_fire"}) {
         GameObject* fx = Resources::Load<GameObject>(path);
         ASSERT_NE(fx, nullptr) << path;
         GameObject& copy = Instantiate(*fx, Vector3(10, 0, 0), Quaternion::identity());
@@ -313,7 +313,8 @@ TEST_F(Particles, EveryEffectTemplatePlaysAndEndsItself) {
         int shown = 0;
         for (ParticleSystem* p : copy.GetComponentsInChildren<ParticleSystem>()) {
             shown += p->particleCount();
-            for (const Billboard& q : Quads(*p)) EXPECT_NEAR(q.position.x, 10, 1) << path << " appears where it is put";
+            for (const Billboard& q : Quads(*p))
+                EXPECT_NEAR(q.position.x, 10, 1) << path << " appears where it is put";
         }
         world.Step();
         for (ParticleSystem* p : copy.GetComponentsInChildren<ParticleSystem>()) shown += p->particleCount();

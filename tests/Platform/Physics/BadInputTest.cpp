@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Physics/Physics.h"
 #include "Platform/Physics/PhysicsWorld.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ const float kInf = std::numeric_limits<float>::infinity();
 const Vector3 kNaNVector(kNaN, 0, 0);
 
 // Down from 6 to 0.5: faulty colliders sit at y 1, the ground's top is at 0.
-bool HitsSomethingAbove(float x, float z) { return Physics::Raycast(Ray({x, 6, z}, {0, -1, 0}), 5.5f).has_value(); }
+bool HitsSomethingAbove(float x, float z) {
+    return Physics::Raycast(Ray({x, 6, z}, {0, -1, 0}), 5.5f).has_value();
+}
 
 // Each case makes one faulty object beside a healthy scene, then says how the fault must stay contained.
 struct BadCase {
@@ -45,9 +47,11 @@ TEST_P(PhysicsBadInput, ErrorLineNamesTheObjectAndTheFaultStaysInert) {
     AddBody(witness, false);
     auto check = c.build();
     world.Step(60);
-    EXPECT_TRUE(LoggedErrorContaining(c.logged)) << c.label << ": expected an error line with \"" << c.logged << "\"";
+    EXPECT_TRUE(LoggedErrorContaining(c.logged))
+        << c.label << ": expected an error line with \"" << c.logged << "\"";
     check();
-    EXPECT_NEAR(witness.transform().position().y, 0.5f, 0.03f) << c.label << ": the rest of the world goes on";
+    EXPECT_NEAR(witness.transform().position().y, 0.5f, 0.03f)
+        << c.label << ": the rest of the world goes on";
     EXPECT_TRUE(witness.transform().position().isFinite());
 }
 
@@ -55,11 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsBadInput,
     testing::Values(
         BadCase{"a box of zero size", "BoxCollider on /Flat",
-                [] { return SolidNobodyHits(StaticBox("Flat", {0, 1, 0}, {2, 0, 2})); }},
+                [] {
+                    return SolidNobodyHits(StaticBox("Flat", {0, 1, 0}, {2, 0, 2}));
+                }},
         BadCase{"a box of negative size", "BoxCollider on /Inside",
-                [] { return SolidNobodyHits(StaticBox("Inside", {0, 1, 0}, {2, -1, 2})); }},
+                [] {
+                    return SolidNobodyHits(StaticBox("Inside", {0, 1, 0}, {2, -1, 2}));
+                }},
         BadCase{"a box whose size is not a number", "BoxCollider on /Lost",
-                [] { return SolidNobodyHits(StaticBox("Lost", {0, 1, 0}, {2, kNaN, 2})); }},
+                [] {
+                    return SolidNobodyHits(StaticBox("Lost", {0, 1, 0}, {2, kNaN, 2}));
+                }},
         BadCase{"a sphere of zero radius", "SphereCollider on /Dot",
                 [] {
                     GameObject& g = At("Dot", {0, 1, 0});
@@ -99,14 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                     GameObject& g = At("Weightless", {0, 3, 0});
                     AddBox(g, {1, 1, 1});
                     AddBody(g, false).mass = 0;
-                    return [&g] { EXPECT_EQ(g.transform().position(), Vector3(0, 3, 0)) << "stays where it is"; };
+                    return [&g] {
+                        EXPECT_EQ(g.transform().position(), Vector3(0, 3, 0)) << "stays where it is";
+                    };
                 }},
         BadCase{"a body whose mass is not a number", "Rigidbody on /Weightless",
                 [] {
                     GameObject& g = At("Weightless", {0, 3, 0});
                     AddBox(g, {1, 1, 1});
                     AddBody(g, false).mass = kNaN;
-                    return [&g] { EXPECT_EQ(g.transform().position(), Vector3(0, 3, 0)) << "stays where it is"; };
+                    return [&g] {
+                        EXPECT_EQ(g.transform().position(), Vector3(0, 3, 0)) << "stays where it is";
+                    };
                 }},
         BadCase{"a body given a velocity that is not a number", "Rigidbody on /Ball",
                 [] {
@@ -150,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                         if (++*frames == 5) g.transform().SetPosition(kNaNVector);
                     };
                     return [&g] {
-                        EXPECT_TRUE(g.transform().position().isFinite()) << "put back where the simulation had it";
+                        EXPECT_TRUE(g.transform().position().isFinite())
+                            << "put back where the simulation had it";
                         EXPECT_NEAR(g.transform().position().y, 0.5f, 0.03f);
                     };
                 }},

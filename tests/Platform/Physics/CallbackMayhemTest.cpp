@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Physics/Collision.h"
 #include "Platform/Physics/Physics.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 
@@ -40,10 +40,18 @@ private:
         Collider* mine = gameObject().GetComponent<Collider>();
         const int action = g_calls++ % 24;
         switch (action) {
-            case 0: other.SetEnabled(false); break;
-            case 1: Destroy(other.gameObject()); break;
-            case 2: other.gameObject().SetActive(false); break;
-            case 3: other.gameObject().SetTag("Hit"); break;
+            case 0:
+                other.SetEnabled(false);
+                break;
+            case 1:
+                Destroy(other.gameObject());
+                break;
+            case 2:
+                other.gameObject().SetActive(false);
+                break;
+            case 3:
+                other.gameObject().SetTag("Hit");
+                break;
             case 4:
                 if (mine) mine->isTrigger = !mine->isTrigger;
                 break;
@@ -53,7 +61,9 @@ private:
             case 6:
                 if (auto* rb = other.attachedRigidbody()) rb->SetEnabled(false);
                 break;
-            case 7: Physics::Raycast(Ray(transform().position() + Vector3(0, 3, 0), {0, -1, 0})); break;
+            case 7:
+                Physics::Raycast(Ray(transform().position() + Vector3(0, 3, 0), {0, -1, 0}));
+                break;
             case 8: {
                 GameObject& spawn = At("Spawn", transform().position());
                 AddBox(spawn, {0.5f, 0.5f, 0.5f});
@@ -61,9 +71,15 @@ private:
                 spawn.AddComponent<Meddler>();
                 break;
             }
-            case 9: other.transform().SetParent(&transform(), true); break;
-            case 10: Destroy(*this); break;
-            default: other.gameObject().SetTag(action % 2 ? "Untagged" : "Seen"); break;
+            case 9:
+                other.transform().SetParent(&transform(), true);
+                break;
+            case 10:
+                Destroy(*this);
+                break;
+            default:
+                other.gameObject().SetTag(action % 2 ? "Untagged" : "Seen");
+                break;
         }
     }
 };
@@ -90,8 +106,8 @@ TEST(PhysicsCallbacks, MeddlingCallbacksNeverHearOfWhatTheyRemoved) {
     StaticBox("Ground", {0, -0.5f, 0}, {60, 1, 60});
     std::vector<Ref<GameObject>> cast;  // weak: callbacks destroy some of them
     for (int i = 0; i < 12; ++i) {
-        GameObject& t = StaticBox("Zone" + std::to_string(i), {float(i % 4) * 4 - 6, 1, float(i / 4) * 4 - 4}, {3, 2, 3},
-                                  true);
+        GameObject& t = StaticBox("Zone" + std::to_string(i), {float(i % 4) * 4 - 6, 1, float(i / 4) * 4 - 4},
+                                  {3, 2, 3}, true);
         t.AddComponent<Meddler>();
         cast.emplace_back(&t);
     }

@@ -55,8 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Standing height: the capsule's centre one unit above the floor, plus the skin.
         WalkCase{"falls onto the floor and stands", {0, 1.5f, 0}, {0, -0.1f, 0}, 10, {0, 1.02f, 0}, true},
-        WalkCase{"walks into the wall and stops at it", {0, 1.02f, 0}, {0.1f, -0.05f, 0}, 40, {1.98f, 1.02f, 0}, true},
-        WalkCase{"slides along the wall at an angle", {1.98f, 1.02f, 0}, {0.1f, -0.05f, 0.1f}, 10, {1.98f, 1.02f, 1.0f},
+        WalkCase{"walks into the wall and stops at it",
+                 {0, 1.02f, 0},
+                 {0.1f, -0.05f, 0},
+                 40,
+                 {1.98f, 1.02f, 0},
+                 true},
+        WalkCase{"slides along the wall at an angle",
+                 {1.98f, 1.02f, 0},
+                 {0.1f, -0.05f, 0.1f},
+                 10,
+                 {1.98f, 1.02f, 1.0f},
                  true},
         WalkCase{"in the air it is not grounded", {0, 5, 0}, {0, 0, 0}, 3, {0, 5, 0}, false}),
     ByLabel());
@@ -92,8 +101,10 @@ TEST_P(ControllerClimb, StepOffsetAndSlopeLimitDecide) {
         world.Step(1);
     }
     float x = cc.transform().position().x;
-    if (c.climbs) EXPECT_GT(x, 2.5f) << c.label;
-    else EXPECT_LT(x, 2.0f) << c.label;
+    if (c.climbs)
+        EXPECT_GT(x, 2.5f) << c.label;
+    else
+        EXPECT_LT(x, 2.0f) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, ControllerClimb,

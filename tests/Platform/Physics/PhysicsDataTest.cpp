@@ -2,16 +2,17 @@
 
 #include <filesystem>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Data/SceneData.h"
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Physics/Physics.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 
 std::vector<GameObject*> LoadFixture(const char* file) {
-    auto path = std::filesystem::path(OUTBREAK_TEST_FIXTURES) / ".." / "Platform" / "Physics" / "fixtures" / file;
+    auto path =
+        std::filesystem::path(OUTBREAK_TEST_FIXTURES) / ".." / "Platform" / "Physics" / "fixtures" / file;
     auto text = Data::ReadFile(path, nullptr);
     EXPECT_TRUE(text.has_value()) << path;
     std::vector<std::string> errors;
@@ -117,7 +118,8 @@ TEST(PhysicsData, UnknownFieldsAreRefusedWithTheirPointer) {
     PhysicsTestWorld world;
     std::vector<std::string> errors;
     auto roots = SceneFiles::LoadText(
-        R"({"objects": [{"name": "P", "components": [{"type": "CapsuleCollider", "axis": 2}]}]})", "bad.json", errors);
+        R"({"objects": [{"name": "P", "components": [{"type": "CapsuleCollider", "axis": 2}]}]})", "bad.json",
+        errors);
     EXPECT_FALSE(roots.has_value());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/objects/0/components/0/axis"), std::string::npos) << errors[0];

@@ -10,14 +10,16 @@
 
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TestWorld.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
-#include "Platform/Core/TestWorld.h"
 
 class PhysicsTestWorld : public TestWorld {
 public:
-    explicit PhysicsTestWorld(double frameSeconds = 0.02) : TestWorld(frameSeconds) { EngineModules::InstallAll(*this); }
+    explicit PhysicsTestWorld(double frameSeconds = 0.02) : TestWorld(frameSeconds) {
+        EngineModules::InstallAll(*this);
+    }
 };
 
 inline GameObject& At(const std::string& name, Vector3 position) {

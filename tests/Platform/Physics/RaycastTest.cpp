@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Physics/Physics.h"
 #include "Platform/Render/Camera.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 
@@ -54,15 +54,28 @@ const float kHalfWidth = kHalfHeight * 1280.0f / 720.0f;
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, CameraRay,
-    testing::Values(
-        PointerCase{"screen centre, camera looking down at 45 degrees", {0, 10, -10}, {0, 0, 0}, {640, 360}, {0, 0, 0}},
-        PointerCase{"screen centre, camera off to the side", {7, 4, 3}, {2, 0, 5}, {640, 360}, {2, 0, 5}},
-        PointerCase{"top edge, camera looking straight down", {0, 10, 0}, {0, 0, 0.0001f}, {640, 720},
-                    {0, 0, kHalfHeight}},
-        PointerCase{"right edge, camera looking straight down", {0, 10, 0}, {0, 0, 0.0001f}, {1280, 360},
-                    {kHalfWidth, 0, 0}},
-        PointerCase{"bottom left corner, camera looking straight down", {0, 10, 0}, {0, 0, 0.0001f}, {0, 0},
-                    {-kHalfWidth, 0, -kHalfHeight}}),
+    testing::Values(PointerCase{"screen centre, camera looking down at 45 degrees",
+                                {0, 10, -10},
+                                {0, 0, 0},
+                                {640, 360},
+                                {0, 0, 0}},
+                    PointerCase{
+                        "screen centre, camera off to the side", {7, 4, 3}, {2, 0, 5}, {640, 360}, {2, 0, 5}},
+                    PointerCase{"top edge, camera looking straight down",
+                                {0, 10, 0},
+                                {0, 0, 0.0001f},
+                                {640, 720},
+                                {0, 0, kHalfHeight}},
+                    PointerCase{"right edge, camera looking straight down",
+                                {0, 10, 0},
+                                {0, 0, 0.0001f},
+                                {1280, 360},
+                                {kHalfWidth, 0, 0}},
+                    PointerCase{"bottom left corner, camera looking straight down",
+                                {0, 10, 0},
+                                {0, 0, 0.0001f},
+                                {0, 0},
+                                {-kHalfWidth, 0, -kHalfHeight}}),
     ByLabel());
 
 TEST(PhysicsRaycast, TheNearestSolidColliderWinsAndTriggersAreSeenThrough) {

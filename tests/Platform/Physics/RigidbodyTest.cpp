@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Physics/Physics.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Physics/ColliderGeometry.h"
 #include "PhysicsTestWorld.h"
+#include "Platform/Physics/ColliderGeometry.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, ShapeOverlap,
     testing::Values(
         OverlapCase{"boxes apart", Box({0, 0, 0}, {1, 1, 1}), Box({1.01f, 0, 0}, {1, 1, 1}), false},
-        OverlapCase{"boxes touching face to face", Box({0, 0, 0}, {1, 1, 1}), Box({1, 0, 0}, {1, 1, 1}), true},
+        OverlapCase{"boxes touching face to face", Box({0, 0, 0}, {1, 1, 1}), Box({1, 0, 0}, {1, 1, 1}),
+                    true},
         OverlapCase{"box inside a box", Box({0, 0, 0}, {4, 4, 4}), Box({0.5f, 0, 0}, {1, 1, 1}), true},
         OverlapCase{"turned box whose corner reaches in", Box({0, 0, 0}, {1, 1, 1}, kYaw45),
                     Box({0.5f + kHalfDiagonal - 0.01f, 0, 0}, {1, 1, 1}), true},
@@ -67,25 +68,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Box({0, 1.42f, 0.0f}, {1, 1, 1}, Quaternion::Euler(0, 0, 45)), false},
         OverlapCase{"crossed edges meeting", Box({0, 0, 0}, {1, 1, 1}, Quaternion::Euler(45, 0, 0)),
                     Box({0, 1.40f, 0.0f}, {1, 1, 1}, Quaternion::Euler(0, 0, 45)), true},
-        OverlapCase{"sphere off a box corner", Box({0, 0, 0}, {2, 2, 2}), Sphere({1.3f, 1.3f, 1.3f}, 0.5f), false},
-        OverlapCase{"sphere touching a box face", Box({0, 0, 0}, {2, 2, 2}), Sphere({1.5f, 0, 0}, 0.5f), true},
+        OverlapCase{"sphere off a box corner", Box({0, 0, 0}, {2, 2, 2}), Sphere({1.3f, 1.3f, 1.3f}, 0.5f),
+                    false},
+        OverlapCase{"sphere touching a box face", Box({0, 0, 0}, {2, 2, 2}), Sphere({1.5f, 0, 0}, 0.5f),
+                    true},
         OverlapCase{"sphere at a box centre", Box({0, 0, 0}, {2, 2, 2}), Sphere({0, 0, 0}, 0.1f), true},
-        OverlapCase{"capsule grazing a box side", Box({0, 0, 0}, {1, 1, 1}), Capsule({0.95f, 0, 0}, 0.5f, 2), true},
-        OverlapCase{"capsule just off a box side", Box({0, 0, 0}, {1, 1, 1}), Capsule({1.01f, 0, 0}, 0.5f, 2), false},
+        OverlapCase{"capsule grazing a box side", Box({0, 0, 0}, {1, 1, 1}), Capsule({0.95f, 0, 0}, 0.5f, 2),
+                    true},
+        OverlapCase{"capsule just off a box side", Box({0, 0, 0}, {1, 1, 1}), Capsule({1.01f, 0, 0}, 0.5f, 2),
+                    false},
         OverlapCase{"capsule passing a box corner", Box({0, 0, 0}, {1, 1, 1}),
                     Capsule({1.0f, 0, 1.0f}, 0.2f, 5, 1), false},
-        OverlapCase{"capsule lying across a box top", Box({0, 0, 0}, {1, 1, 1}), Capsule({0, 0.9f, 0}, 0.4f, 3, 0),
-                    true},
-        OverlapCase{"capsule end reaching a box", Box({0, 0, 0}, {1, 1, 1}), Capsule({0, 3.0f, 0}, 0.4f, 2.2f, 1),
-                    true},
-        OverlapCase{"capsule end short of a box", Box({0, 0, 0}, {1, 1, 1}), Capsule({0, 3.2f, 0}, 0.4f, 2.2f, 1),
-                    false},
+        OverlapCase{"capsule lying across a box top", Box({0, 0, 0}, {1, 1, 1}),
+                    Capsule({0, 0.9f, 0}, 0.4f, 3, 0), true},
+        OverlapCase{"capsule end reaching a box", Box({0, 0, 0}, {1, 1, 1}),
+                    Capsule({0, 3.0f, 0}, 0.4f, 2.2f, 1), true},
+        OverlapCase{"capsule end short of a box", Box({0, 0, 0}, {1, 1, 1}),
+                    Capsule({0, 3.2f, 0}, 0.4f, 2.2f, 1), false},
         OverlapCase{"spheres touching", Sphere({0, 0, 0}, 1), Sphere({1.5f, 0, 0}, 0.5f), true},
         OverlapCase{"spheres apart", Sphere({0, 0, 0}, 1), Sphere({1.6f, 0, 0}, 0.5f), false},
-        OverlapCase{"parallel capsules side by side", Capsule({0, 0, 0}, 0.5f, 1), Capsule({0.99f, 0.5f, 0}, 0.5f, 1),
+        OverlapCase{"parallel capsules side by side", Capsule({0, 0, 0}, 0.5f, 1),
+                    Capsule({0.99f, 0.5f, 0}, 0.5f, 1), true},
+        OverlapCase{"crossed capsules apart", Capsule({0, 0, 0}, 0.3f, 2, 0),
+                    Capsule({0, 0.7f, 0}, 0.3f, 2, 2), false},
+        OverlapCase{"sphere by a capsule's side", Capsule({0, 0, 0}, 0.5f, 1), Sphere({0.9f, 0.8f, 0}, 0.5f),
                     true},
-        OverlapCase{"crossed capsules apart", Capsule({0, 0, 0}, 0.3f, 2, 0), Capsule({0, 0.7f, 0}, 0.3f, 2, 2), false},
-        OverlapCase{"sphere by a capsule's side", Capsule({0, 0, 0}, 0.5f, 1), Sphere({0.9f, 0.8f, 0}, 0.5f), true},
         OverlapCase{"sphere past a capsule's cap", Capsule({0, 0, 0}, 0.5f, 1), Sphere({0.8f, 1.8f, 0}, 0.3f),
                     false}),
     ByLabel());

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "PhysicsTestWorld.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Physics/Collision.h"
-#include "PhysicsTestWorld.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Listen(Mover("K", {-5, 0, 0}, {5.25f, 0, 0}, 2));
                   },
                   4,
-                  {"T1 enter K@1", "K enter T1@1", "T2 enter K@1", "K enter T2@1", "T1 exit K@2", "K exit T1@2",
-                   "T2 exit K@2", "K exit T2@2"}},
+                  {"T1 enter K@1", "K enter T1@1", "T2 enter K@1", "K enter T2@1", "T1 exit K@2",
+                   "K exit T1@2", "T2 exit K@2", "K exit T2@2"}},
         TraceCase{"a trigger destroyed while overlapped: the survivor hears the exit",
                   [] {
                       GameObject& t = StaticBox("T", {0, 0, 0}, {2, 2, 2}, true);
@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       t.onExit = [&t](Collider& other) { other.transform().SetParent(&t.transform(), true); };
                       AddScript(GameObject::Create("Director")).update = [&cart, &t] {
                           if (Time::frameCount() == 2) Destroy(cart);
-                          if (Time::frameCount() == 3) t.transform().SetPosition({0, 0.1f, 0});  // walks its children
+                          if (Time::frameCount() == 3)
+                              t.transform().SetPosition({0, 0.1f, 0});  // walks its children
                       };
                   },
                   4,
@@ -205,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
                       Listen(StaticBox("S", {0, 0, 0}, {1, 1, 1}));
                   },
-                  3, {}}),
+                  3,
+                  {}}),
     ByLabel());
 
 // Steps at which each side heard OnCollisionStay.
@@ -349,7 +351,8 @@ TEST(PhysicsContacts, OnlyPairsWithADynamicBodyReport) {
         bool dynamic;
         int expectedAtLeast;
     };
-    for (const Case& c : {Case{"dynamic box resting on the ground", true, 9}, Case{"kinematic box on the ground", false, 0}}) {
+    for (const Case& c : {Case{"dynamic box resting on the ground", true, 9},
+                          Case{"kinematic box on the ground", false, 0}}) {
         PhysicsTestWorld world;
         std::vector<int> frames;
         StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
@@ -358,8 +361,10 @@ TEST(PhysicsContacts, OnlyPairsWithADynamicBodyReport) {
         AddBody(b, !c.dynamic);
         b.AddComponent<StayRecorder>().frames = &frames;
         world.Step(10);
-        if (c.expectedAtLeast == 0) EXPECT_TRUE(frames.empty()) << c.label;
-        else EXPECT_GE(int(frames.size()), c.expectedAtLeast) << c.label;
+        if (c.expectedAtLeast == 0)
+            EXPECT_TRUE(frames.empty()) << c.label;
+        else
+            EXPECT_GE(int(frames.size()), c.expectedAtLeast) << c.label;
     }
 }
 

@@ -1,9 +1,8 @@
 // Runs the program on the gallery scene in a window (the display of the test run, or one Xvfb makes)
 // and reads its screenshot: planted colours where they were planted, Chinese and English glyphs
 // where the title's labels stand, and the sky where a hidden renderer would have drawn.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +37,9 @@ Shot Screenshot(const std::string& extra, const fs::path& png, const fs::path& d
                             (dir / "data").string() + " --screenshot " + png.string() + " " + extra + " >" +
                             (dir / "log.txt").string() + " 2>&1; echo $? >" + codeFile.string();
     const char* display = std::getenv("DISPLAY");
-    const std::string command = display && *display ? "sh -c '" + run + "'"
-                                                    : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
+    const std::string command = display && *display
+                                    ? "sh -c '" + run + "'"
+                                    : "xvfb-run -a -s \"-screen 0 1280x720x24\" sh -c '" + run + "'";
     [[maybe_unused]] int status = std::system(command.c_str());
     std::ifstream code(codeFile);
     if (!(code >> s.code)) s.code = -1;
@@ -145,7 +145,8 @@ TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
       {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
       {"name": "Tower", "position": [0, 2, 0], "scale": [1, 4, 1],
        "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]}]})";
-    Shot s = Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "shadow.png", dir, "shadow");
+    Shot s =
+        Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "shadow.png", dir, "shadow");
     ASSERT_EQ(s.code, 0) << s.log;
     ASSERT_TRUE(s.image) << s.log;
     // 31 pixels to the metre on the ground: the shadow reaches 3.3 m up the screen from the tower's
@@ -177,8 +178,9 @@ namespace {
 TEST(GalleryRenderCommandLine, AHeadlessRunRefusesToTakeAScreenshot) {
     fs::path dir = fs::temp_directory_path() / ("outbreak-headless-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string command = std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " + (dir / "data").string() +
-                          " --screenshot " + (dir / "x.png").string() + " >/dev/null 2>&1";
+    std::string command = std::string(OUTBREAK_BINARY) + " --headless --frames 2 --data-dir " +
+                          (dir / "data").string() + " --screenshot " + (dir / "x.png").string() +
+                          " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_FALSE(fs::exists(dir / "x.png"));

@@ -51,16 +51,16 @@ TEST_P(MeshLod, KeepsTheShapeWithFewerTriangles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, MeshLod,
-                         testing::Values(LodCase{PrimitiveType::Sphere, 1}, LodCase{PrimitiveType::Sphere, 2},
-                                         LodCase{PrimitiveType::Sphere, 3}, LodCase{PrimitiveType::Capsule, 2},
-                                         LodCase{PrimitiveType::Capsule, 3}, LodCase{PrimitiveType::Cylinder, 2},
-                                         LodCase{PrimitiveType::Cylinder, 3}, LodCase{PrimitiveType::Cone, 3},
-                                         LodCase{PrimitiveType::Box, 3}),
-                         [](const testing::TestParamInfo<LodCase>& info) {
-                             return std::string(PrimitiveTypeName(info.param.type)) + "Level" +
-                                    std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, MeshLod,
+    testing::Values(LodCase{PrimitiveType::Sphere, 1}, LodCase{PrimitiveType::Sphere, 2},
+                    LodCase{PrimitiveType::Sphere, 3}, LodCase{PrimitiveType::Capsule, 2},
+                    LodCase{PrimitiveType::Capsule, 3}, LodCase{PrimitiveType::Cylinder, 2},
+                    LodCase{PrimitiveType::Cylinder, 3}, LodCase{PrimitiveType::Cone, 3},
+                    LodCase{PrimitiveType::Box, 3}),
+    [](const testing::TestParamInfo<LodCase>& info) {
+        return std::string(PrimitiveTypeName(info.param.type)) + "Level" + std::to_string(info.param.level);
+    });
 
 // Boxes keep their crisp faces longer than round shapes go down to the tiny level.
 TEST(MeshLodLevel, RoundShapesGoTinySoonerThanBoxes) {

@@ -18,8 +18,10 @@ namespace {
 std::vector<GameObject*> Load(const std::string& text, std::vector<std::string>* problems = nullptr) {
     std::vector<std::string> errors;
     auto roots = SceneFiles::LoadText(text, "test.json", errors);
-    if (problems) *problems = errors;
-    else EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+    if (problems)
+        *problems = errors;
+    else
+        EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
     return roots.value_or(std::vector<GameObject*>{});
 }
 
@@ -81,7 +83,8 @@ TEST(RenderData, ClonesShareTheOriginalsMaterialsAndRemapTheirBones) {
     auto& a = *original.transform().Find("Characters/Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
     auto& b = *clone.transform().Find("Characters/Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
     EXPECT_EQ(b.parts[1].bone.get(), clone.transform().Find("Characters/Body/Head"));
-    for (size_t i = 0; i < a.parts.size(); ++i) EXPECT_EQ(&a.PartMaterial(a.parts[i]), &b.PartMaterial(b.parts[i]));
+    for (size_t i = 0; i < a.parts.size(); ++i)
+        EXPECT_EQ(&a.PartMaterial(a.parts[i]), &b.PartMaterial(b.parts[i]));
     auto* hatA = original.transform().Find("Hat")->gameObject().GetComponent<MeshRenderer>();
     auto* hatB = clone.transform().Find("Hat")->gameObject().GetComponent<MeshRenderer>();
     EXPECT_EQ(hatA->sharedMaterial, hatB->sharedMaterial);

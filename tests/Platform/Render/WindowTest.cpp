@@ -1,8 +1,7 @@
 // The window's own keys and events: F11 and Alt+Enter toggle fullscreen, a repeat does not, closing
 // asks the game to quit. Needs a display (make test gives it Xvfb).
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -10,7 +10,14 @@ namespace {
 const Vector2 kInside{640, 360};
 const Vector2 kOutside{100, 100};
 
-enum class Setup { Plain, NotInteractable, ComponentDisabled, CoveredByTarget, CoveredByPicture, InactiveObject };
+enum class Setup {
+    Plain,
+    NotInteractable,
+    ComponentDisabled,
+    CoveredByTarget,
+    CoveredByPicture,
+    InactiveObject
+};
 
 struct Gesture {
     enum Kind { Down, Move, Up } kind;
@@ -28,14 +35,26 @@ void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 const ClickCase kClickCases[] = {
     {"downAndUpInside", Setup::Plain, {{Gesture::Down, kInside}, {Gesture::Up, kInside}}, 1},
-    {"dragOutAndRelease", Setup::Plain, {{Gesture::Down, kInside}, {Gesture::Move, kOutside}, {Gesture::Up, kOutside}}, 0},
-    {"dragOutAndBackIn", Setup::Plain,
-     {{Gesture::Down, kInside}, {Gesture::Move, kOutside}, {Gesture::Move, kInside + Vector2(20, 0)}, {Gesture::Up, kInside + Vector2(20, 0)}},
+    {"dragOutAndRelease",
+     Setup::Plain,
+     {{Gesture::Down, kInside}, {Gesture::Move, kOutside}, {Gesture::Up, kOutside}},
+     0},
+    {"dragOutAndBackIn",
+     Setup::Plain,
+     {{Gesture::Down, kInside},
+      {Gesture::Move, kOutside},
+      {Gesture::Move, kInside + Vector2(20, 0)},
+      {Gesture::Up, kInside + Vector2(20, 0)}},
      1},
-    {"pressOutsideReleaseInside", Setup::Plain, {{Gesture::Down, kOutside}, {Gesture::Move, kInside}, {Gesture::Up, kInside}}, 0},
+    {"pressOutsideReleaseInside",
+     Setup::Plain,
+     {{Gesture::Down, kOutside}, {Gesture::Move, kInside}, {Gesture::Up, kInside}},
+     0},
     {"moveOnlyHovers", Setup::Plain, {{Gesture::Move, kInside}, {Gesture::Move, kInside + Vector2(5, 5)}}, 0},
-    {"twoClicks", Setup::Plain,
-     {{Gesture::Down, kInside}, {Gesture::Up, kInside}, {Gesture::Down, kInside}, {Gesture::Up, kInside}}, 2},
+    {"twoClicks",
+     Setup::Plain,
+     {{Gesture::Down, kInside}, {Gesture::Up, kInside}, {Gesture::Down, kInside}, {Gesture::Up, kInside}},
+     2},
     {"notInteractable", Setup::NotInteractable, {{Gesture::Down, kInside}, {Gesture::Up, kInside}}, 0},
     {"componentDisabled", Setup::ComponentDisabled, {{Gesture::Down, kInside}, {Gesture::Up, kInside}}, 0},
     {"inactiveObject", Setup::InactiveObject, {{Gesture::Down, kInside}, {Gesture::Up, kInside}}, 0},
@@ -154,12 +173,9 @@ struct OverCase {
 void PrintTo(const OverCase& c, std::ostream* os) { *os << c.name; }
 
 const OverCase kOverCases[] = {
-    {"raycastTarget", Over::Target, true},
-    {"imageThatIsNoTarget", Over::NotTarget, false},
-    {"inactiveObject", Over::Inactive, false},
-    {"disabledImage", Over::Disabled, false},
-    {"plainLabel", Over::Label, false},
-    {"emptyScreen", Over::Elsewhere, false},
+    {"raycastTarget", Over::Target, true},        {"imageThatIsNoTarget", Over::NotTarget, false},
+    {"inactiveObject", Over::Inactive, false},    {"disabledImage", Over::Disabled, false},
+    {"plainLabel", Over::Label, false},           {"emptyScreen", Over::Elsewhere, false},
     {"touchOnTarget", Over::TouchOnTarget, true},
 };
 

@@ -17,7 +17,9 @@ struct LayoutCase {
     Rect expected;  // screen pixels, origin bottom left
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.placement->name << " at " << c.width << "x" << c.height; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.placement->name << " at " << c.width << "x" << c.height;
+}
 
 const Placement kCentred{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, false};
 const Placement kTopLeft{"topLeft", {0, 1}, {0, 1}, {0, 1}, {24, -24}, {200, 54}, false};

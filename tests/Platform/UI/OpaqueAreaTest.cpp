@@ -33,14 +33,17 @@ bool InsideOpaque(const Case& c, float cornerPixels, Vector2 p) {
     const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
     const float dx = std::fabs(p.x - cx), dy = std::fabs(p.y - cy);
     switch (c.sprite) {
-        case SpriteShape::Square: return dx <= r.width * 0.5f && dy <= r.height * 0.5f;
-        case SpriteShape::Circle: return std::hypot(dx, dy) <= r.width * 0.49f - 1;
+        case SpriteShape::Square:
+            return dx <= r.width * 0.5f && dy <= r.height * 0.5f;
+        case SpriteShape::Circle:
+            return std::hypot(dx, dy) <= r.width * 0.49f - 1;
         case SpriteShape::RoundedRect: {
             const float qx = dx - (r.width * 0.5f - cornerPixels), qy = dy - (r.height * 0.5f - cornerPixels);
             if (qx <= 0 || qy <= 0) return dx <= r.width * 0.5f - 1 && dy <= r.height * 0.5f - 1;
             return std::hypot(qx, qy) <= cornerPixels - 1;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -79,14 +82,57 @@ const Color kOpaque = Color::white(), kSeeThrough(1, 1, 1, 0.9f);
 INSTANTIATE_TEST_SUITE_P(
     Images, OpaqueArea,
     testing::Values(
-        Case{"Square", SpriteShape::Square, kOpaque, Image::Type::Simple, 1, false, {100, 50, 300, 200}, true},
-        Case{"RoundedPanel", SpriteShape::RoundedRect, kOpaque, Image::Type::Simple, 1, false, {100, 50, 300, 200}, true},
-        Case{"RoundedButton", SpriteShape::RoundedRect, kOpaque, Image::Type::Simple, 1, false, {10, 10, 140, 62}, true},
+        Case{
+            "Square", SpriteShape::Square, kOpaque, Image::Type::Simple, 1, false, {100, 50, 300, 200}, true},
+        Case{"RoundedPanel",
+             SpriteShape::RoundedRect,
+             kOpaque,
+             Image::Type::Simple,
+             1,
+             false,
+             {100, 50, 300, 200},
+             true},
+        Case{"RoundedButton",
+             SpriteShape::RoundedRect,
+             kOpaque,
+             Image::Type::Simple,
+             1,
+             false,
+             {10, 10, 140, 62},
+             true},
         Case{"Circle", SpriteShape::Circle, kOpaque, Image::Type::Simple, 1, false, {500, 300, 80, 80}, true},
-        Case{"CircleKeptRound", SpriteShape::Circle, kOpaque, Image::Type::Simple, 1, true, {500, 300, 160, 80}, true},
-        Case{"SeeThrough", SpriteShape::RoundedRect, kSeeThrough, Image::Type::Simple, 1, false, {100, 50, 300, 200}, false},
-        Case{"HalfFilled", SpriteShape::Square, kOpaque, Image::Type::Filled, 0.5f, false, {100, 50, 300, 20}, false},
-        Case{"SoftShadow", SpriteShape::SoftShadow, kOpaque, Image::Type::Simple, 1, false, {100, 50, 300, 200}, false},
+        Case{"CircleKeptRound",
+             SpriteShape::Circle,
+             kOpaque,
+             Image::Type::Simple,
+             1,
+             true,
+             {500, 300, 160, 80},
+             true},
+        Case{"SeeThrough",
+             SpriteShape::RoundedRect,
+             kSeeThrough,
+             Image::Type::Simple,
+             1,
+             false,
+             {100, 50, 300, 200},
+             false},
+        Case{"HalfFilled",
+             SpriteShape::Square,
+             kOpaque,
+             Image::Type::Filled,
+             0.5f,
+             false,
+             {100, 50, 300, 20},
+             false},
+        Case{"SoftShadow",
+             SpriteShape::SoftShadow,
+             kOpaque,
+             Image::Type::Simple,
+             1,
+             false,
+             {100, 50, 300, 200},
+             false},
         Case{"Icon", SpriteShape::Heart, kOpaque, Image::Type::Simple, 1, false, {100, 50, 64, 64}, false}),
     [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
 

@@ -11,7 +11,8 @@ namespace {
 class TextPictures : public testing::Test {
 protected:
     void SetUp() override {
-        if (!TextRasterizer::Instance().available()) GTEST_SKIP() << "no font for Chinese (install fonts-wqy-microhei)";
+        if (!TextRasterizer::Instance().available())
+            GTEST_SKIP() << "no font for Chinese (install fonts-wqy-microhei)";
     }
     static TextStyle Style(std::string text, int size = 24, int wrap = 0) {
         TextStyle s;
@@ -62,9 +63,7 @@ TEST_F(TextPictures, LinesBreakAtNewlinesBetweenWordsAndBetweenChineseCharacters
         int lines;
     };
     const Case cases[] = {
-        {"Rescue the civilians", 0, 1},
-        {"Rescue\nthe civilians", 0, 2},
-        {"Rescue the civilians", 90, 3},
+        {"Rescue the civilians", 0, 1}, {"Rescue\nthe civilians", 0, 2}, {"Rescue the civilians", 90, 3},
         {"拯救平民消灭僵尸", 60, 4},  // two characters of 24 px to a line of 60
         {"Trailing newline\n", 0, 2},
     };

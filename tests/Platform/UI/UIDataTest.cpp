@@ -95,7 +95,8 @@ TEST_F(UIData, AScriptedClickByPathCallsTheBoundMethodsInOrder) {
     EXPECT_EQ(probe->hits, 3);
     EXPECT_EQ(probe->pings, 1);
     // Over the icon (no raycast target) the click lands on the button all the same.
-    Play(R"({"steps": [{"at": 0, "pointer": "down", "pos": [1220, 660]}, {"at": 0.05, "pointer": "up"}]})", 6);
+    Play(R"({"steps": [{"at": 0, "pointer": "down", "pos": [1220, 660]}, {"at": 0.05, "pointer": "up"}]})",
+         6);
     EXPECT_EQ(probe->hits, 6);
 }
 
@@ -129,7 +130,8 @@ TEST(UIDataErrors, WrongWidgetValuesStopTheLoad) {
         {R"({"type": "Image", "sprite": "skull"})", "/sprite"},
         {R"({"type": "Image", "imageType": "Tiled"})", "/imageType"},
         {R"({"type": "Text", "alignment": "Centre"})", "/alignment"},
-        {R"({"type": "Button", "onClick": [{"target": "/X", "component": "Probe", "method": "Nope"}]})", "/onClick/0"},
+        {R"({"type": "Button", "onClick": [{"target": "/X", "component": "Probe", "method": "Nope"}]})",
+         "/onClick/0"},
         {R"({"type": "RectTransform", "anchorMin": [0, 0, 0]})", "/anchorMin"},
     };
     for (const Case& c : cases) {

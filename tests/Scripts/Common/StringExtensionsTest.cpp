@@ -53,7 +53,9 @@ TEST(StringExtensions, IndicesAndLengthsCountCodePoints) {
     EXPECT_EQ(StringExtensions::Substring("★开始游戏★", 9), "");
     EXPECT_EQ(StringExtensions::Substring("abc", 1, 99), "bc");
     // A broken byte counts as one character and is kept as it was.
-    const std::string broken = "a\xff" "b";
+    const std::string broken =
+        "a\xff"
+        "b";
     EXPECT_EQ(StringExtensions::Length(broken), 3);
     EXPECT_EQ(StringExtensions::Substring(broken, 0, 2), "a\xff");
     EXPECT_EQ(StringExtensions::IndexOf(broken, "B", ignore), 2);

@@ -25,7 +25,8 @@ struct Firing {
     bool operator==(const Firing&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Firing& f) {
-    return os << "{frame " << f.frame << ", " << f.tag << ", param " << f.param << ", repeat " << f.repeat << "}";
+    return os << "{frame " << f.frame << ", " << f.tag << ", param " << f.param << ", repeat " << f.repeat
+              << "}";
 }
 
 std::vector<Firing> g_firings;
@@ -36,8 +37,8 @@ public:
     int fired = 0;
     void OnTimer(const std::any& param) {
         ++fired;
-        g_firings.push_back({Time::frameCount(), name(), param.has_value() ? std::any_cast<int>(param) : -1,
-                             Timers::Repeat});
+        g_firings.push_back(
+            {Time::frameCount(), name(), param.has_value() ? std::any_cast<int>(param) : -1, Timers::Repeat});
         if (onFire) onFire(*this);
     }
     void Throwing(const std::any& param) {
@@ -81,7 +82,9 @@ TEST_P(TimerCases, FireWhenDue) {
         world.Step();
     }
     // Timers due in the same update fire in no particular order.
-    auto byFrame = [](const Firing& x, const Firing& y) { return std::tie(x.frame, x.tag) < std::tie(y.frame, y.tag); };
+    auto byFrame = [](const Firing& x, const Firing& y) {
+        return std::tie(x.frame, x.tag) < std::tie(y.frame, y.tag);
+    };
     std::ranges::sort(g_firings, byFrame);
     EXPECT_EQ(g_firings, c.expected) << c.label;
     EXPECT_EQ(WarningsAndErrors(), c.log) << c.label;
@@ -177,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       if (f == 1) t.Add(0.1f, 0, a.cb());
                   },
                   Fs{{3, "a", -1, 0}, {5, "a", -1, 0}}},
-        TimerCase{"a throwing callback ends its timer, the others go on", 0.25, 8,
+        TimerCase{"a throwing callback ends its timer, the others go on",
+                  0.25,
+                  8,
                   [](Probe& a, Probe& b, Timers& t, int f) {
                       if (f == 1) {
                           t.Add(0.5f, 3, TimerCallback(&a, &Probe::Throwing));
@@ -186,14 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   Fs{{3, "a", -1, 2}, {3, "b", -1, 2}, {5, "b", -1, 1}, {7, "b", -1, 0}},
                   {"timer callback failed, 0.5,2", "boom"}},
-        TimerCase{"a null callback is refused with a warning", 0.25, 4,
+        TimerCase{"a null callback is refused with a warning",
+                  0.25,
+                  4,
                   [](Probe&, Probe&, Timers& t, int f) {
                       if (f == 1) {
                           t.Add(2, 1, TimerCallback());
                           EXPECT_EQ(t.PendingCount(), 0u);
                       }
                   },
-                  Fs{}, {"timer callback is null, 2,1"}},
+                  Fs{},
+                  {"timer callback is null, 2,1"}},
         TimerCase{"a counted timer re-armed from its last firing keeps running", 0.25, 12,
                   [](Probe& a, Probe&, Timers& t, int f) {
                       if (f != 1) return;

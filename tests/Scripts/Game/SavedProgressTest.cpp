@@ -69,12 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {}},
         ProgressCase{"kill below zero", {}, [] { GameUI::DecKill(1); }, {{"kill", -1}}},
-        ProgressCase{"coins below zero refresh the roster", {{"coin", 20}}, [] { GameUI::DecCoin(30); },
-                     {{"coin", -10}}, true},
+        ProgressCase{"coins below zero refresh the roster",
+                     {{"coin", 20}},
+                     [] { GameUI::DecCoin(30); },
+                     {{"coin", -10}},
+                     true},
         ProgressCase{"coins added, no refresh", {{"coin", 20}}, [] { GameUI::AddCoin(5); }, {{"coin", 25}}},
-        ProgressCase{"people added refresh the roster", {}, [] { GameUI::AddPeople(3); }, {{"people", 3}}, true},
-        ProgressCase{"people spent, no refresh", {{"people", 50}}, [] { GameUI::DecPeople(50); }, {{"people", 0}}},
-        ProgressCase{"kill target and level", {{"level", 4}},
+        ProgressCase{
+            "people added refresh the roster", {}, [] { GameUI::AddPeople(3); }, {{"people", 3}}, true},
+        ProgressCase{
+            "people spent, no refresh", {{"people", 50}}, [] { GameUI::DecPeople(50); }, {{"people", 0}}},
+        ProgressCase{"kill target and level",
+                     {{"level", 4}},
                      [] {
                          GameUI::SetKill(12);
                          GameUI::DecKill(2);
@@ -99,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {{"SoldierLevel1", 4}}},
         // Nothing is cached: a write by anyone else is seen at once (the Infection mode shares "coin").
-        ProgressCase{"another writer's coins are seen", {{"coin", 5}},
+        ProgressCase{"another writer's coins are seen",
+                     {{"coin", 5}},
                      [] {
                          EXPECT_EQ(GameUI::GetCoin(), 5);
                          PlayerPrefs::SetInt("coin", 500);

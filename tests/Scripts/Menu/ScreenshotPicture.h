@@ -44,7 +44,9 @@ struct Box {
     Color ink;
 };
 
-inline float Distance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+inline float Distance(Color a, Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // The share of the box's pixels drawn in (nearly) the label's colour.
 inline float InkShare(const Picture& p, const Box& b) {
