@@ -37,21 +37,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <vector>
 
-#include "AllocationCounter.h"
 #include "App/Autoplay.h"
-#include "BenchWindow.h"
-#include "Platform/Core/Application.h"
+#include "CampaignScenes.h"
+#include "HeadlessFrames.h"
+#include "HeadlessRun.h"
 #include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
-#include "Platform/Core/SceneManager.h"
-#include "Platform/Core/Screen.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Core/World.h"
@@ -61,9 +56,8 @@
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderSystem.h"
-#include "Platform/Render/Texture.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/UISystem.h"
+#include "RenderedScene.h"
 #include "Scripts/Game/Battle/BattlePool.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBulletBombs.h"
 #include "Scripts/Game/Battle/Bullet/SoldierBullets.h"
@@ -77,7 +71,6 @@
 #include "Scripts/Game/Battle/Zombie/ZombieCreate.h"
 #include "Scripts/Game/PrefabList.h"
 #include "Scripts/Game/UI/FireProgress.h"
-#include "Scripts/Game/UI/GameUI.h"
 
 namespace {
 
@@ -124,32 +117,9 @@ REGISTER_COMPONENT(BenchTrainCompanion);
 
 constexpr int kSquad = 32;
 constexpr int kZombies = 40;
-constexpr int kHeroes = 5;
 constexpr int kWarmUpFrames = 240;
 constexpr int kMeasuredFrames = 600;
 constexpr double kFrame = 1.0 / 60.0;
-
-void ResetCampaignStatics() {
-    BattlePool::Clear();
-    Time::SetTimeScale(1);
-    Input::Reset();
-    GameUI::KillCoin = 0;
-    GameUI::RescuePeople = 0;
-    GameUI::Win = false;
-}
-
-// Loads the Defence scene into the world from a fresh save at level 1; heroes unlocked on request.
-bool LoadDefence(World& world, bool allHeroes) {
-    ResetCampaignStatics();
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::DeleteAll();
-    if (allHeroes)
-        for (int i = 0; i < kHeroes; ++i) GameUI::SetSoldier(i);
-    Random::InitState(3);
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    Screen::SetSize(1280, 720);
-    return SceneManager::LoadNow(world, "Defence");
-}
 
 int ActiveChildren(Transform* t) {
     int n = 0;
@@ -248,9 +218,7 @@ WaveCounts Counts() {
 }
 
 void BM_DefenceHeavyWave(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto previousAssets = Application::assetsPath();
-    Application::SetHeadless(true);
+    HeadlessRun run(OUTBREAK_SOURCE_ASSETS);
     double median = 0, p95 = 0, allocs = 0, bullets = 0, stillRunning = 0;
     WaveCounts end;
     for (auto _ : state) {
@@ -266,24 +234,15 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
             break;
         }
         Settle(world);
-        std::vector<double> times(kMeasuredFrames);
         double bulletSum = 0;
-        const uint64_t before = AllocationCounter::Count();
-        BenchMeasureStart();
-        for (int i = 0; i < kMeasuredFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Frame(kFrame);
-            times[size_t(i)] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            bulletSum += BulletsInFlight();
-        }
-        BenchMeasureStop();
-        allocs = double(AllocationCounter::Count() - before) / kMeasuredFrames;
+        const HeadlessFrames frames =
+            HeadlessFrames::Time(world, kMeasuredFrames, [&] { bulletSum += BulletsInFlight(); });
+        allocs = frames.allocsPerFrame;
         bullets = bulletSum / kMeasuredFrames;
         end = Counts();
         stillRunning = Time::timeScale();
-        std::sort(times.begin(), times.end());
-        median = times[times.size() / 2];
-        p95 = times[times.size() * 95 / 100];
+        median = frames.median();
+        p95 = frames.p95();
         state.SetIterationTime(median);
         world.DestroyAll(false);
         ResetCampaignStatics();
@@ -296,9 +255,6 @@ void BM_DefenceHeavyWave(benchmark::State& state) {
     state.counters["soldiers"] = end.soldiers;
     state.counters["zombies"] = end.zombies;
     state.counters["running"] = stillRunning;
-    PlayerPrefs::DeleteAll();
-    Application::SetAssetsPath(previousAssets);
-    Log::SetConsole(true);
 }
 BENCHMARK(BM_DefenceHeavyWave)
     ->Arg(1)
@@ -317,18 +273,8 @@ constexpr float kSideLane = 11;  // beyond the lanes (x −9..9)
 // The Train scene from a fresh save with the tips already seen, the train running; the population
 // described in the header. Returns a problem or none.
 const char* PrepareTrain(World& world) {
-    ResetCampaignStatics();
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("game_tips", 3);
-    Random::InitState(5);
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    Screen::SetSize(1280, 720);
-    if (!SceneManager::LoadNow(world, "Train")) return "the Train scene does not load";
+    if (const char* problem = LoadTrain(world)) return problem;
     PrefabList* prefabs = PrefabList::Inst.get();
-    if (!prefabs) return "the Train scene has no registry";
-    std::erase_if(prefabs->Roads, [](const Ref<GameObject>& r) { return r && r->name == "road_downtown"; });
-    Input::SetKey("W", true);
     world.Frame(kFrame);
     ZombieCreate* zombies = ZombieCreate::Inst.get();
     CreatePeoples* peoples = CreatePeoples::Inst.get();
@@ -369,9 +315,7 @@ const char* PrepareTrain(World& world) {
 int Tagged(const char* tag) { return int(GameObject::FindGameObjectsWithTag(tag).size()); }
 
 void BM_TrainHeadless(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto previousAssets = Application::assetsPath();
-    Application::SetHeadless(true);
+    HeadlessRun run(OUTBREAK_SOURCE_ASSETS);
     double median = 0, p95 = 0, allocs = 0, segments = 0, zombies = 0, civilians = 0, running = 0;
     for (auto _ : state) {
         World world;
@@ -382,23 +326,14 @@ void BM_TrainHeadless(benchmark::State& state) {
             break;
         }
         for (int i = 0; i < kWarmUpFrames; ++i) world.Frame(kFrame);
-        std::vector<double> times(kMeasuredFrames);
-        const uint64_t before = AllocationCounter::Count();
-        BenchMeasureStart();
-        for (int i = 0; i < kMeasuredFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Frame(kFrame);
-            times[size_t(i)] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        BenchMeasureStop();
-        allocs = double(AllocationCounter::Count() - before) / kMeasuredFrames;
+        const HeadlessFrames frames = HeadlessFrames::Time(world, kMeasuredFrames);
+        allocs = frames.allocsPerFrame;
         segments = Roads::Inst ? double(Roads::Inst->transform().childCount()) : 0;
         zombies = Tagged("Zombie");
         civilians = Tagged("People");
         running = Time::timeScale();
-        std::sort(times.begin(), times.end());
-        median = times[times.size() / 2];
-        p95 = times[times.size() * 95 / 100];
+        median = frames.median();
+        p95 = frames.p95();
         state.SetIterationTime(median);
         Input::Reset();
         world.DestroyAll(false);
@@ -411,9 +346,6 @@ void BM_TrainHeadless(benchmark::State& state) {
     state.counters["zombies"] = zombies;
     state.counters["civilians"] = civilians;
     state.counters["running"] = running;
-    PlayerPrefs::DeleteAll();
-    Application::SetAssetsPath(previousAssets);
-    Log::SetConsole(true);
 }
 BENCHMARK(BM_TrainHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -422,52 +354,26 @@ BENCHMARK(BM_TrainHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // OUTBREAK_RENDER_SCALE=1 in the environment times it at the window's full size.
 
 void RunRendered(benchmark::State& state, bool heavy) {
-    if (!BenchWindow()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
     Autoplay::Enable(!heavy);
-    {
-        World world;
-        EngineModules::InstallAll(world);
-        world.headless = false;
-        const char* problem = LoadDefence(world, heavy) ? nullptr : "the Defence scene does not load";
-        if (!problem && heavy) problem = PrepareHeavyWave(world, 1);
-        if (problem) {
-            state.SkipWithError(problem);
-        } else {
-            auto frame = [&] {
-                world.Frame(kFrame);
-                BenchWindow()->Swap();
-            };
-            // Level 1: the first zombies are on the field by then.
-            if (heavy)
-                Settle(world, frame);
-            else
-                for (int i = 0; i < 480; ++i) frame();
-            const int settle = BenchSettleScale(world, frame);
-            const double cpu = ProcessCpuMs();
-            BenchMeasureStart();
-            for (auto _ : state) frame();
-            BenchMeasureStop();
-            const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-            const RenderStats& s = RenderSystem::stats();
-            const WaveCounts c = Counts();
-            state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
-            state.counters["fps"] =
-                benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-            state.counters["drawCalls"] = s.drawCalls;
-            state.counters["triangles"] = s.triangles;
-            state.counters["soldiers"] = c.soldiers;
-            state.counters["zombies"] = c.zombies;
-            state.counters["bullets"] = c.bullets;
-            BenchScaleCounters(state, settle);
-        }
-        if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
-        if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
-        Texture2D::ReleaseAllGpu();
-        ResetCampaignStatics();
-    }
+    RenderedScene scene{
+        .load = [heavy](World& world) -> const char* {
+            if (!LoadDefence(world, heavy)) return "the Defence scene does not load";
+            return heavy ? PrepareHeavyWave(world, 1) : nullptr;
+        },
+        // Level 1: the first zombies are on the field by then.
+        .warmUpFrames = 480,
+        .counters =
+            [](benchmark::State& s) {
+                const WaveCounts c = Counts();
+                s.counters["triangles"] = RenderSystem::stats().triangles;
+                s.counters["soldiers"] = c.soldiers;
+                s.counters["zombies"] = c.zombies;
+                s.counters["bullets"] = c.bullets;
+            },
+    };
+    if (heavy) scene.warmUp = [](World& world, const std::function<void()>& frame) { Settle(world, frame); };
+    RunRenderedScene(state, scene);
+    ResetCampaignStatics();
     Autoplay::Enable(false);
     PlayerPrefs::DeleteAll();
 }

@@ -9,75 +9,49 @@
 // Budget (median): 60 fps or more for the first wave.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
-#include "BenchWindow.h"
-#include "Platform/Core/Application.h"
-#include "Platform/Core/EngineModules.h"
+#include "CampaignScenes.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Random.h"
-#include "Platform/Core/SceneManager.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderSystem.h"
-#include "Platform/Render/Texture.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/UISystem.h"
-#include "Scripts/Game/Battle/BattlePool.h"
+#include "RenderedScene.h"
 
 namespace {
 
 // The first wave is on the field and under fire from the sixth second: five seconds of frames are
 // played before timing starts.
 void BM_DefenceWave(benchmark::State& state) {
-    if (!BenchWindow()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    PlayerPrefs::DeleteAll();
-    Random::InitState(7);
-    {
-        World world;
-        EngineModules::InstallAll(world);
-        world.headless = false;
-        if (!SceneManager::LoadNow(world, "Defence")) {
-            state.SkipWithError("the Defence scene does not load");
-            return;
-        }
-        Camera* cam = Camera::main();
-        const Vector3 aim = cam ? cam->WorldToScreenPoint({26, 0, 1}) : Vector3();
-        auto frame = [&] {
-            Input::SetMousePosition({aim.x, aim.y});
-            Input::SetMouseButton(0, true);
-            world.Frame(1.0 / 60.0);
-            BenchWindow()->Swap();
-        };
+    Vector3 aim;
+    RenderedScene scene{
+        .load = [&](World& world) -> const char* {
+            if (!LoadDefence(world, false, 7)) return "the Defence scene does not load";
+            if (Camera* cam = Camera::main()) aim = cam->WorldToScreenPoint({26, 0, 1});
+            return nullptr;
+        },
         // The opening seconds are played without drawing (they only have to happen), the last few drawn
         // so that shaders are built before timing starts.
-        world.headless = true;
-        for (int i = 0; i < 290; ++i) frame();
-        world.headless = false;
-        for (int i = 0; i < 10; ++i) frame();
-        const int settle = BenchSettleScale(world, frame);
-        const double cpu = ProcessCpuMs();
-        BenchMeasureStart();
-        for (auto _ : state) frame();
-        BenchMeasureStop();
-        const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
-        state.counters["triangles"] = RenderSystem::stats().triangles;
-        state.counters["zombies"] = double(GameObject::FindGameObjectsWithTag("Zombie").size());
-        BenchScaleCounters(state, settle);
-        Input::Reset();
-        if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
-        if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
-        Texture2D::ReleaseAllGpu();
-    }
-    BattlePool::Clear();
+        .warmUp =
+            [](World& world, const std::function<void()>& frame) {
+                world.headless = true;
+                for (int i = 0; i < 290; ++i) frame();
+                world.headless = false;
+                for (int i = 0; i < 10; ++i) frame();
+            },
+        .beforeFrame =
+            [&] {
+                Input::SetMousePosition({aim.x, aim.y});
+                Input::SetMouseButton(0, true);
+            },
+        .counters =
+            [](benchmark::State& s) {
+                s.counters["triangles"] = RenderSystem::stats().triangles;
+                s.counters["zombies"] = double(GameObject::FindGameObjectsWithTag("Zombie").size());
+            },
+    };
+    RunRenderedScene(state, scene);
+    ResetCampaignStatics();
     PlayerPrefs::DeleteAll();
 }
 BENCHMARK(BM_DefenceWave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);

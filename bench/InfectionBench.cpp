@@ -9,13 +9,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "App/Autoplay.h"
-#include "BenchWindow.h"
+#include "HeadlessFrames.h"
+#include "HeadlessRun.h"
 #include "Infection/EngineParts.h"
 #include "Infection/create.h"
 #include "Infection/gameManage.h"
@@ -24,9 +26,7 @@
 #include "Infection/police.h"
 #include "Infection/soundResources.h"
 #include "Infection/zombie.h"
-#include "Platform/Core/Application.h"
 #include "Platform/Core/EngineModules.h"
-#include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
@@ -191,10 +191,7 @@ GameObject& BuildLevel() {
 }
 
 void BM_InfectionStressDay(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto previousAssets = Application::assetsPath();
-    Application::SetAssetsPath(BenchAssets());
-    Application::SetHeadless(true);
+    HeadlessRun run(BenchAssets());
     double frames = 0, maxZombies = 0, dayFrames = 0, left = 0, meanMs = 0, p95Ms = 0, allocs = 0;
     for (auto _ : state) {
         Data::ForgetTemplatePlans();
@@ -241,11 +238,46 @@ void BM_InfectionStressDay(benchmark::State& state) {
     state.counters["frame_mean_ms"] = meanMs;
     state.counters["frame_p95_ms"] = p95Ms;
     state.counters["allocs_per_frame"] = allocs;
-    Application::SetAssetsPath(previousAssets);
-    Data::ForgetTemplatePlans();
-    Log::SetConsole(true);
 }
 BENCHMARK(BM_InfectionStressDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a timed day of game0 reports: the median frame, the allocations per timed frame and the
+// characters on the level at the end.
+struct DayTimes {
+    double median = 0, allocs = 0, characters = 0;
+};
+
+// Day after day of game0 with its real scene and templates, headless, one an iteration: the store
+// cleared and given what `save` writes, the scene loaded and changed by `prepare` (a problem it returns
+// skips the run), `warmUp` frames played, then 600 timed.
+DayTimes TimeGame0Days(benchmark::State& state, const std::function<void()>& save, int warmUp,
+                       const std::function<const char*()>& prepare = {}) {
+    DayTimes out;
+    for (auto _ : state) {
+        PlayerPrefs::DeleteAll();
+        if (save) save();
+        Random::InitState(11);
+        World world;
+        world.skipDrawingOnlyWork = true;
+        EngineModules::InstallAll(world);
+        Time::SetTimeScale(1);
+        const char* problem = SceneManager::LoadNow(world, "game0") ? nullptr : "game0 does not load";
+        if (!problem && prepare) problem = prepare();
+        if (problem) {
+            state.SkipWithError(problem);
+            break;
+        }
+        for (int i = 0; i < warmUp; ++i) world.Frame(1.0 / 60);
+        const HeadlessFrames frames = HeadlessFrames::Time(world, 600);
+        out.allocs = frames.allocsPerFrame;
+        out.characters = double(GameObject::FindGameObjectsWithTag("people").size() +
+                                GameObject::FindGameObjectsWithTag("zombie").size());
+        out.median = frames.median();
+        state.SetIterationTime(out.median);
+        world.DestroyAll(false);
+    }
+    return out;
+}
 
 // A normal day of level game0 with its real scene and templates, headless on one core, with and without
 // the bot playing (Arg 1 / 0): the first four seconds played, then 600 frames timed. Budgets: 300× real
@@ -253,53 +285,14 @@ BENCHMARK(BM_InfectionStressDay)->UseManualTime()->Unit(benchmark::kMillisecond)
 //   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionLevelDay
 //   --benchmark_repetitions=5
 void BM_InfectionLevelDay(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto previousAssets = Application::assetsPath();
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    Application::SetHeadless(true);
-    PlayerPrefs::UseMemory();
+    HeadlessRun run(OUTBREAK_SOURCE_ASSETS);
     Autoplay::Enable(state.range(0) != 0);
-    double median = 0, allocs = 0, characters = 0;
-    for (auto _ : state) {
-        PlayerPrefs::DeleteAll();
-        Random::InitState(11);
-        World world;
-        world.skipDrawingOnlyWork = true;
-        EngineModules::InstallAll(world);
-        Time::SetTimeScale(1);
-        if (!SceneManager::LoadNow(world, "game0")) {
-            state.SkipWithError("game0 does not load");
-            break;
-        }
-        for (int i = 0; i < 240; ++i) world.Frame(1.0 / 60);
-        std::vector<double> times(600);
-        const uint64_t before = AllocationCounter::Count();
-        BenchMeasureStart();
-        AllocationCounter::Trace(true);
-        for (double& t : times) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Frame(1.0 / 60);
-            t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        AllocationCounter::Trace(false);
-        BenchMeasureStop();
-        allocs = double(AllocationCounter::Count() - before) / double(times.size());
-        characters = double(GameObject::FindGameObjectsWithTag("people").size() +
-                            GameObject::FindGameObjectsWithTag("zombie").size());
-        std::sort(times.begin(), times.end());
-        median = times[times.size() / 2];
-        state.SetIterationTime(median);
-        world.DestroyAll(false);
-    }
+    const DayTimes day = TimeGame0Days(state, {}, 240);
     Autoplay::Enable(false);
-    state.counters["frame_ms"] = median * 1e3;
-    state.counters["x_real_time"] = median > 0 ? (1.0 / 60) / median : 0;
-    state.counters["allocs_per_frame"] = allocs;
-    state.counters["characters"] = characters;
-    PlayerPrefs::DeleteAll();
-    Application::SetAssetsPath(previousAssets);
-    Data::ForgetTemplatePlans();
-    Log::SetConsole(true);
+    state.counters["frame_ms"] = day.median * 1e3;
+    state.counters["x_real_time"] = day.median > 0 ? (1.0 / 60) / day.median : 0;
+    state.counters["allocs_per_frame"] = day.allocs;
+    state.counters["characters"] = day.characters;
 }
 BENCHMARK(BM_InfectionLevelDay)
     ->Arg(0)
@@ -314,58 +307,24 @@ BENCHMARK(BM_InfectionLevelDay)
 //   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionCrowdScaling
 //   --benchmark_repetitions=5
 void BM_InfectionCrowdScaling(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto previousAssets = Application::assetsPath();
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    Application::SetHeadless(true);
-    PlayerPrefs::UseMemory();
+    HeadlessRun run(OUTBREAK_SOURCE_ASSETS);
     const int n = int(state.range(0));
     const int police = n / 11;
-    double median = 0, characters = 0;
-    for (auto _ : state) {
-        PlayerPrefs::DeleteAll();
+    const auto save = [] {
         PlayerPrefs::SetInt("day", 1);
         PlayerPrefs::SetInt("life", 1000000);
-        Random::InitState(11);
-        World world;
-        world.skipDrawingOnlyWork = true;
-        EngineModules::InstallAll(world);
-        Time::SetTimeScale(1);
-        if (!SceneManager::LoadNow(world, "game0")) {
-            state.SkipWithError("game0 does not load");
-            break;
-        }
+    };
+    // The spawner places one character every 0.05 s: timed once they are all in.
+    const DayTimes day = TimeGame0Days(state, save, std::max(240, 3 * n + 120), [&]() -> const char* {
         GameObject* g = GameObject::Find("Spawner");
         create* spawner = g ? g->GetComponent<create>() : nullptr;
-        if (!spawner) {
-            state.SkipWithError("game0 has no spawner");
-            break;
-        }
+        if (!spawner) return "game0 has no spawner";
         spawner->peopleCount.assign(std::max<size_t>(spawner->peopleCount.size(), 5), n - police);
         spawner->policeCount.assign(std::max<size_t>(spawner->policeCount.size(), 5), police);
-        // The spawner places one character every 0.05 s: timed once they are all in.
-        for (int i = 0; i < std::max(240, 3 * n + 120); ++i) world.Frame(1.0 / 60);
-        std::vector<double> times(600);
-        BenchMeasureStart();
-        for (double& t : times) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Frame(1.0 / 60);
-            t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        BenchMeasureStop();
-        characters = double(GameObject::FindGameObjectsWithTag("people").size() +
-                            GameObject::FindGameObjectsWithTag("zombie").size());
-        std::sort(times.begin(), times.end());
-        median = times[times.size() / 2];
-        state.SetIterationTime(median);
-        world.DestroyAll(false);
-    }
-    state.counters["frame_ms"] = median * 1e3;
-    state.counters["characters"] = characters;
-    PlayerPrefs::DeleteAll();
-    Application::SetAssetsPath(previousAssets);
-    Data::ForgetTemplatePlans();
-    Log::SetConsole(true);
+        return nullptr;
+    });
+    state.counters["frame_ms"] = day.median * 1e3;
+    state.counters["characters"] = day.characters;
 }
 BENCHMARK(BM_InfectionCrowdScaling)
     ->Arg(55)
@@ -383,11 +342,7 @@ BENCHMARK(BM_InfectionCrowdScaling)
 //   taskset -c 2 build/release/bench/benchmarks --benchmark_filter=InfectionDayReload
 //   --benchmark_repetitions=5
 void BM_InfectionDayReload(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto previousAssets = Application::assetsPath();
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
-    Application::SetHeadless(true);
-    PlayerPrefs::UseMemory();
+    HeadlessRun run(OUTBREAK_SOURCE_ASSETS);
     PlayerPrefs::DeleteAll();
     Random::InitState(11);
     {
@@ -410,10 +365,6 @@ void BM_InfectionDayReload(benchmark::State& state) {
         }
         world.DestroyAll(false);
     }
-    PlayerPrefs::DeleteAll();
-    Application::SetAssetsPath(previousAssets);
-    Data::ForgetTemplatePlans();
-    Log::SetConsole(true);
 }
 BENCHMARK(BM_InfectionDayReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 

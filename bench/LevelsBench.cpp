@@ -8,26 +8,18 @@
 // Budgets (medians): a normal day at 60 fps or more; the stress day (150 civilians and 20 police on
 // level game0, and the zombies they become) at 30 fps or more.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "App/Autoplay.h"
-#include "BenchWindow.h"
 #include "Infection/create.h"
-#include "Platform/Core/Application.h"
-#include "Platform/Core/EngineModules.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/World.h"
-#include "Platform/Render/RenderSystem.h"
-#include "Platform/Render/Texture.h"
 #include "Platform/Storage/PlayerPrefs.h"
-#include "Platform/UI/UISystem.h"
-#include "Platform/Window/Window.h"
+#include "RenderedScene.h"
 
 namespace {
 
@@ -35,44 +27,18 @@ namespace {
 // change the loaded scene before its first frame; false skips the run with its message.
 void RunLevel(benchmark::State& state, const std::string& scene, int warmUp,
               const std::function<const char*()>& prepare = {}) {
-    if (!BenchWindow()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    Application::SetAssetsPath(OUTBREAK_SOURCE_ASSETS);
     Autoplay::Enable(true);
-    {
-        World world;
-        EngineModules::InstallAll(world);
-        world.headless = false;
-        const char* problem = SceneManager::LoadNow(world, scene) ? nullptr : "the level does not load";
-        if (!problem && prepare) problem = prepare();
-        if (problem) {
-            state.SkipWithError(problem);
-        } else {
-            auto frame = [&] {
-                world.Frame(1.0 / 60.0);
-                BenchWindow()->Swap();
-            };
-            for (int i = 0; i < warmUp; ++i) frame();
-            const int settle = BenchSettleScale(world, frame);
-            const double cpu = ProcessCpuMs();
-            BenchMeasureStart();
-            for (auto _ : state) frame();
-            BenchMeasureStop();
-            const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-            state.counters["cpuMsPerFrame"] = (ProcessCpuMs() - cpu) / n;
-            state.counters["fps"] =
-                benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-            state.counters["drawCalls"] = RenderSystem::stats().drawCalls;
-            BenchScaleCounters(state, settle);
-            state.counters["characters"] = double(GameObject::FindGameObjectsWithTag("people").size() +
-                                                  GameObject::FindGameObjectsWithTag("zombie").size());
-        }
-        if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
-        if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
-        Texture2D::ReleaseAllGpu();
-    }
+    RunRenderedScene(state, {.load = [&](World& world) -> const char* {
+                                 if (!SceneManager::LoadNow(world, scene)) return "the level does not load";
+                                 return prepare ? prepare() : nullptr;
+                             },
+                             .warmUpFrames = warmUp,
+                             .counters =
+                                 [](benchmark::State& s) {
+                                     s.counters["characters"] =
+                                         double(GameObject::FindGameObjectsWithTag("people").size() +
+                                                GameObject::FindGameObjectsWithTag("zombie").size());
+                                 }});
     Autoplay::Enable(false);
 }
 
