@@ -370,10 +370,10 @@ void RunRendered(benchmark::State& state, bool heavy) {
                 s.counters["zombies"] = c.zombies;
                 s.counters["bullets"] = c.bullets;
             },
+        .done = ResetCampaignStatics,
     };
     if (heavy) scene.warmUp = [](World& world, const std::function<void()>& frame) { Settle(world, frame); };
     RunRenderedScene(state, scene);
-    ResetCampaignStatics();
     Autoplay::Enable(false);
     PlayerPrefs::DeleteAll();
 }

@@ -49,9 +49,9 @@ void BM_DefenceWave(benchmark::State& state) {
                 s.counters["triangles"] = RenderSystem::stats().triangles;
                 s.counters["zombies"] = double(GameObject::FindGameObjectsWithTag("Zombie").size());
             },
+        .done = ResetCampaignStatics,
     };
     RunRenderedScene(state, scene);
-    ResetCampaignStatics();
     PlayerPrefs::DeleteAll();
 }
 BENCHMARK(BM_DefenceWave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);

@@ -53,4 +53,5 @@ void RunRenderedScene(benchmark::State& state, const RenderedScene& scene) {
     if (auto* rs = world.GetSubsystem<RenderSystem>()) rs->ReleaseGpu();
     if (auto* ui = world.GetSubsystem<UISystem>()) ui->ReleaseGpu();
     Texture2D::ReleaseAllGpu();
+    if (scene.done) scene.done();
 }

@@ -21,6 +21,8 @@ struct RenderedScene {
     std::function<void()> beforeFrame{};
     // The scene's own counters, read once the timed frames are done.
     std::function<void(benchmark::State&)> counters{};
+    // Last, timed or skipped, while the world still runs: what the scene changed outside it put back.
+    std::function<void()> done{};
 };
 
 void RunRenderedScene(benchmark::State& state, const RenderedScene& scene);

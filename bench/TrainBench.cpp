@@ -20,12 +20,15 @@ namespace {
 // Timed from the fourth second (the tip closed, the train at full speed, the first zombies near), for
 // ten seconds of the stage.
 void BM_TrainStage(benchmark::State& state) {
-    RunRenderedScene(state, {.load = LoadTrain, .warmUpFrames = 240, .counters = [](benchmark::State& s) {
-                                 s.counters["triangles"] = RenderSystem::stats().triangles;
-                                 s.counters["zombies"] =
-                                     double(GameObject::FindGameObjectsWithTag("Zombie").size());
-                             }});
-    ResetCampaignStatics();
+    RunRenderedScene(state, {.load = LoadTrain,
+                             .warmUpFrames = 240,
+                             .counters =
+                                 [](benchmark::State& s) {
+                                     s.counters["triangles"] = RenderSystem::stats().triangles;
+                                     s.counters["zombies"] =
+                                         double(GameObject::FindGameObjectsWithTag("Zombie").size());
+                                 },
+                             .done = ResetCampaignStatics});
     PlayerPrefs::DeleteAll();
 }
 BENCHMARK(BM_TrainStage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
