@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
+
+#include "Platform/Core/ScratchDir.h"
 
 struct AdMenuAssets {
     std::filesystem::path root;
@@ -14,9 +15,7 @@ struct AdMenuAssets {
 
     explicit AdMenuAssets(const char* name) {
         namespace fs = std::filesystem;
-        std::random_device random;
-        root = fs::temp_directory_path() / (std::string("outbreak-") + name + "-" +
-                                            std::to_string(::getpid()) + "-" + std::to_string(random()));
+        root = NewScratchDir(name);
         assets = root / "assets";
         data = root / "data";
         const fs::path fixture = fs::path(OUTBREAK_TEST_FIXTURES) / "ads";

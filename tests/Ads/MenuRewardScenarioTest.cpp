@@ -2,34 +2,14 @@
 // reward button once it shows, the advert plays to its end, and --dump-prefs tells what was paid.
 // The networks are set through the environment, as a tester would set them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "AdMenuAssets.h"
+#include "App/ShellRun.h"
 
 namespace {
-
-struct ProgramRun {
-    int code = -1;
-    std::string out;
-};
-
-ProgramRun RunProgram(const std::string& env, const std::string& args) {
-    std::string cmd = env + " " + std::string(OUTBREAK_BINARY) + " " + args + " 2>/dev/null";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 struct NetworkCase {
     const char* name;
@@ -49,9 +29,10 @@ TEST_P(MenuRewardScenario, PressingTheRewardButtonPaysOnceTheVideoHasPlayed) {
     const std::string env = "XDG_CONFIG_HOME=" + (menu.root / "config").string() +
                             " OUTBREAK_AD_LOAD_DELAY=0.5 OUTBREAK_AD_FILL_RATE=" + c.fillRate;
     const std::string log = (menu.root / "run.log").string();
-    ProgramRun r = RunProgram(env, "--headless --seconds 10 --assets " + menu.assets.string() +
-                                       " --data-dir " + menu.data.string() + " --script " + menu.script() +
-                                       " --log-file " + log + " --dump-prefs");
+    ShellRun r = RunOutbreak("--headless --seconds 10 --assets " + menu.assets.string() + " --data-dir " +
+                                 menu.data.string() + " --script " + menu.script() + " --log-file " + log +
+                                 " --dump-prefs",
+                             env);
     ASSERT_EQ(r.code, 0) << r.out;
     nlohmann::json prefs = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_TRUE(prefs.is_object()) << r.out;

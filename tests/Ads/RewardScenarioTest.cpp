@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "Ads/Ad.h"
 #include "Ads/RewardedVideoUI.h"
@@ -17,6 +16,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Core/Time.h"
 #include "UmengGameAnalytics/UMeng.h"
 
@@ -42,9 +42,7 @@ public:
 };
 
 TEST(RewardScenario, HeadlessMainPaysTheCoinsOfAWatchedVideo) {
-    std::random_device random;
-    fs::path root = fs::temp_directory_path() /
-                    ("outbreak-reward-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    fs::path root = NewScratchDir("reward");
     fs::create_directories(root / "assets");
     std::ofstream(root / "assets" / "build.json") << R"({ "scenes": ["main"] })";
     const fs::path previous = Application::dataPath();

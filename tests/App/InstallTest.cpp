@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "App/OutbreakProcess.h"
+#include "App/ShellRun.h"
 
 namespace {
 
@@ -19,21 +20,7 @@ bool OnPath(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-struct Shell {
-    int code;
-    std::string out;
-};
-
-Shell Sh(const std::string& cmd) {
-    Shell r{-1, {}};
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ShellRun Sh(const std::string& cmd) { return RunShell(cmd + " 2>&1"); }
 
 class Installed : public testing::Test {
 protected:
@@ -51,7 +38,7 @@ protected:
         if (fs::exists(manifest))
             fs::copy_file(manifest, root / "manifest.kept", fs::copy_options::overwrite_existing);
         fs::create_directories(root / "elsewhere");
-        Shell install =
+        ShellRun install =
             Sh("cmake --install " + std::string(OUTBREAK_BUILD_DIR) + " --prefix " + prefix.string());
         ASSERT_EQ(install.code, 0) << install.out;
     }
@@ -88,24 +75,24 @@ TEST_F(Installed, TheMenuEntryAndTheDescriptionAreValid) {
     if (!OnPath("desktop-file-validate") || !OnPath("appstreamcli"))
         GTEST_SKIP() << "desktop-file-utils or appstream is not installed";
     const std::string id = OUTBREAK_APP_ID;
-    Shell desktop = Sh("desktop-file-validate " + share("applications/" + id + ".desktop").string());
+    ShellRun desktop = Sh("desktop-file-validate " + share("applications/" + id + ".desktop").string());
     EXPECT_EQ(desktop.code, 0) << desktop.out;
     EXPECT_EQ(desktop.out, "");
-    Shell metainfo =
+    ShellRun metainfo =
         Sh("appstreamcli validate --no-net " + share("metainfo/" + id + ".metainfo.xml").string());
     EXPECT_EQ(metainfo.code, 0) << metainfo.out;
 }
 
 TEST_F(Installed, TheProgramRunsFromAnotherFolderOnItsInstalledAssets) {
     const std::string program = (prefix / "bin" / "outbreak").string();
-    Shell check = Sh("cd " + (root / "elsewhere").string() + " && " + program + " --check-assets");
+    ShellRun check = Sh("cd " + (root / "elsewhere").string() + " && " + program + " --check-assets");
     EXPECT_EQ(check.code, 0) << check.out;
     // The summary names the folder it checked: the installed one, not the source tree's.
     EXPECT_NE(check.out.find((prefix / "share" / "outbreak-express" / "assets").string() + ": "),
               std::string::npos)
         << check.out;
 
-    Shell run =
+    ShellRun run =
         Sh("cd " + (root / "elsewhere").string() + " && " + program + " --headless --seconds 2 --data-dir " +
            (root / "data").string() + " --log-file " + (root / "run.log").string());
     EXPECT_EQ(run.code, 0) << run.out;
@@ -117,7 +104,7 @@ TEST_F(Installed, TheProgramRunsFromAnotherFolderOnItsInstalledAssets) {
 TEST_F(Installed, TheManifestRemovesEveryInstalledFile) {
     const fs::path script =
         fs::path(OUTBREAK_TEST_FIXTURES).parent_path().parent_path() / "cmake" / "Uninstall.cmake";
-    Shell removed = Sh("cmake -DMANIFEST=" + manifest.string() + " -P " + script.string());
+    ShellRun removed = Sh("cmake -DMANIFEST=" + manifest.string() + " -P " + script.string());
     ASSERT_EQ(removed.code, 0) << removed.out;
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(prefix))

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OutbreakProcess.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Storage/InstanceLock.h"
 
 namespace {
@@ -13,12 +14,7 @@ namespace fs = std::filesystem;
 
 class InstanceLockTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() /
-               ("outbreak-lock-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = NewScratchDir("lock"); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);

@@ -12,24 +12,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Platform/Core/PlainUser.h"
+#include "Platform/Core/ScratchDir.h"
 
 extern char** environ;
 
 class OutbreakProcess {
 public:
-    explicit OutbreakProcess(const std::string& name) {
-        std::random_device random;
-        root_ = std::filesystem::temp_directory_path() /
-                ("outbreak-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(root_);
-    }
+    explicit OutbreakProcess(const std::string& name) : root_(NewScratchDir(name)) {}
     ~OutbreakProcess() {
         if (pid_ > 0 && !exit_) {
             ::kill(pid_, SIGKILL);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Ads/Ad.h"
+#include "Campaign/UiTree.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Time.h"
@@ -19,22 +20,11 @@ protected:
         Ad::Inst = nullptr;
         BattlePool::Clear();
         root = &GameObject::Create("Canvas");
-        pause = &Node("Pause");
-        pause->SetActive(false);
-        for (const char* b : {"btnContinue", "btnRestart", "btnLanguage"})
-            Node(std::string("Pause/") + b).AddComponent<Button>();
-        Node("Pause/btnLanguage/English");
-        Node("Pause/btnLanguage/Chinese");
+        pause = &UiPausePanel(*root);
     }
     void TearDown() override {
         Time::SetTimeScale(1);
         BattlePool::Clear();
-    }
-    GameObject& Node(const std::string& path) {
-        const size_t slash = path.rfind('/');
-        Transform* parent =
-            slash == std::string::npos ? &root->transform() : root->transform().Find(path.substr(0, slash));
-        return GameObject::Create(slash == std::string::npos ? path : path.substr(slash + 1), parent);
     }
     void Press(const std::string& path) {
         root->transform().Find(path)->gameObject().GetComponent<Button>()->Click();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Text.h"
 
 // The object at path ("Main/money/Text") below root, made with its missing parents.
 inline GameObject& UiNode(GameObject& root, const std::string& path) {
@@ -17,4 +19,27 @@ inline GameObject& UiNode(GameObject& root, const std::string& path) {
         if (slash == std::string::npos) return parent->gameObject();
         start = slash + 1;
     }
+}
+
+// "Pause", hidden: the go-on, restart and language buttons, the language button's two faces.
+inline GameObject& UiPausePanel(GameObject& root) {
+    GameObject& pause = UiNode(root, "Pause");
+    pause.SetActive(false);
+    for (const char* b : {"btnContinue", "btnRestart", "btnLanguage"})
+        UiNode(root, std::string("Pause/") + b).AddComponent<Button>();
+    UiNode(root, "Pause/btnLanguage/English");
+    UiNode(root, "Pause/btnLanguage/Chinese");
+    return pause;
+}
+
+// The panels both stages keep beside "Main", hidden: "GameWin" with its counts and replay button,
+// "Gameover" with its replay button, and "Pause".
+inline void UiStagePanels(GameObject& root) {
+    UiNode(root, "GameWin").SetActive(false);
+    UiNode(root, "GameWin/Coin").AddComponent<Text>();
+    UiNode(root, "GameWin/PeopleCoin").AddComponent<Text>();
+    UiNode(root, "GameWin/btnAgain").AddComponent<Button>();
+    UiNode(root, "Gameover").SetActive(false);
+    UiNode(root, "Gameover/btnAgain").AddComponent<Button>();
+    UiPausePanel(root);
 }

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Core/TestWorld.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Storage/PlayerPrefs.h"
@@ -22,12 +22,7 @@ namespace {
 
 class SaveWarningTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() /
-               ("outbreak-banner-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = NewScratchDir("banner"); }
     void TearDown() override {
         PlayerPrefs::UseMemory();
         std::error_code ec;

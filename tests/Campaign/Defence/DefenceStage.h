@@ -63,18 +63,7 @@ struct DefenceHud {
             Node(panel + "/jineng/jineng2/lock");
             Node(panel + "/jineng/jineng2/Leveltxt (2)");
         }
-        Node("GameWin").SetActive(false);
-        Node("GameWin/Coin").AddComponent<Text>();
-        Node("GameWin/PeopleCoin").AddComponent<Text>();
-        Node("GameWin/btnAgain").AddComponent<Button>();
-        Node("Gameover").SetActive(false);
-        Node("Gameover/btnAgain").AddComponent<Button>();
-        Node("Pause").SetActive(false);
-        Node("Pause/btnContinue").AddComponent<Button>();
-        Node("Pause/btnRestart").AddComponent<Button>();
-        Node("Pause/btnLanguage").AddComponent<Button>();
-        Node("Pause/btnLanguage/English");
-        Node("Pause/btnLanguage/Chinese");
+        UiStagePanels(*root);
 
         ui = root->AddComponent<GameUI>();
         ui->Soldiers = squad;

@@ -11,6 +11,7 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/RectTransform.h"
+#include "Platform/UI/ScreenRects.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextRasterizer.h"
 #include "Platform/UI/UITestWorld.h"
@@ -50,20 +51,6 @@ protected:
         EXPECT_NE(g, nullptr) << path;
         return g ? g->GetComponent<RectTransform>()->screenRect() : Rect{};
     }
-    template <class T>
-    static void Collect(Transform& root, std::vector<T*>& out) {
-        if (T* c = root.gameObject().GetComponent<T>()) out.push_back(c);
-        for (int i = 0; i < root.childCount(); ++i) Collect(*root.GetChild(i), out);
-    }
-    static bool Overlap(const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
-               b.y < a.y + a.height - 0.5f;
-    }
-    static bool Inside(const Rect& inner, const Rect& outer) {
-        return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-               inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-               inner.y + inner.height <= outer.y + outer.height + 0.5f;
-    }
     Rect Whole() const { return Rect{0, 0, float(GetParam().width), float(GetParam().height)}; }
 
     std::unique_ptr<UITestWorld> ui_;
@@ -73,12 +60,12 @@ protected:
 TEST_P(TrainHudLayout, ButtonsAreOnScreenAndBigEnoughToTouch) {
     const float finger = std::max(44.0f, float(GetParam().height) / 8.5f * 0.6f);
     std::vector<Button*> buttons;
-    Collect(At("/Canvas")->transform(), buttons);
+    CollectBelow(At("/Canvas")->transform(), buttons);
     ASSERT_GE(buttons.size(), 8u);
     for (Button* b : buttons) {
         const Rect r = b->GetComponent<RectTransform>()->screenRect();
         const std::string path = b->transform().Path();
-        EXPECT_TRUE(Inside(r, Whole())) << path;
+        EXPECT_TRUE(RectInside(r, Whole())) << path;
         EXPECT_GE(std::min(r.width, r.height), finger) << path;
     }
 }
@@ -87,15 +74,15 @@ TEST_P(TrainHudLayout, TheDisplaysPiecesStayApart) {
     const std::vector<std::string> top = {"/Canvas/Main/money", "/Canvas/Main/people",
                                           "/Canvas/Main/Progress", "/Canvas/Main/btnPause"};
     for (size_t i = 0; i < top.size(); ++i) {
-        EXPECT_TRUE(Inside(Screen(top[i]), Whole())) << top[i];
+        EXPECT_TRUE(RectInside(Screen(top[i]), Whole())) << top[i];
         for (size_t j = i + 1; j < top.size(); ++j)
-            EXPECT_FALSE(Overlap(Screen(top[i]), Screen(top[j]))) << top[i] << " / " << top[j];
-        EXPECT_FALSE(Overlap(Screen(top[i]), Screen("/Canvas/Main/btnPull"))) << top[i];
+            EXPECT_FALSE(RectsOverlap(Screen(top[i]), Screen(top[j]))) << top[i] << " / " << top[j];
+        EXPECT_FALSE(RectsOverlap(Screen(top[i]), Screen("/Canvas/Main/btnPull"))) << top[i];
     }
-    EXPECT_FALSE(Overlap(Screen("/Canvas/Main/tip_B"), Screen("/Canvas/Main/btnPull")))
+    EXPECT_FALSE(RectsOverlap(Screen("/Canvas/Main/tip_B"), Screen("/Canvas/Main/btnPull")))
         << "the reminder over the switch";
-    EXPECT_TRUE(Inside(Screen("/Canvas/Main/tip_B"), Whole()));
-    EXPECT_TRUE(Inside(Screen("/Canvas/Main/btnPull"), Whole()));
+    EXPECT_TRUE(RectInside(Screen("/Canvas/Main/tip_B"), Whole()));
+    EXPECT_TRUE(RectInside(Screen("/Canvas/Main/btnPull"), Whole()));
 }
 
 TEST_P(TrainHudLayout, EachPanelsCardIsOnScreenWithItsButtonsOnIt) {
@@ -112,20 +99,20 @@ TEST_P(TrainHudLayout, EachPanelsCardIsOnScreenWithItsButtonsOnIt) {
     };
     for (const Panel& p : panels) {
         const Rect card = Screen(p.card);
-        EXPECT_TRUE(Inside(card, Whole())) << p.card;
-        for (const auto& b : p.buttons) EXPECT_TRUE(Inside(Screen(b), card)) << b;
+        EXPECT_TRUE(RectInside(card, Whole())) << p.card;
+        for (const auto& b : p.buttons) EXPECT_TRUE(RectInside(Screen(b), card)) << b;
         for (size_t i = 0; i < p.buttons.size(); ++i)
             for (size_t j = i + 1; j < p.buttons.size(); ++j)
-                EXPECT_FALSE(Overlap(Screen(p.buttons[i]), Screen(p.buttons[j]))) << p.buttons[i];
+                EXPECT_FALSE(RectsOverlap(Screen(p.buttons[i]), Screen(p.buttons[j]))) << p.buttons[i];
     }
     for (const char* label : {"/Canvas/GameWin/Coin", "/Canvas/GameWin/PeopleCoin"})
-        EXPECT_TRUE(Inside(Screen(label), Screen("/Canvas/GameWin/Card"))) << label;
+        EXPECT_TRUE(RectInside(Screen(label), Screen("/Canvas/GameWin/Card"))) << label;
 }
 
 TEST_P(TrainHudLayout, EveryLabelFitsItsBoxInBothLanguages) {
     if (!TextRasterizer::Instance().available()) GTEST_SKIP() << "no font on this machine";
     std::vector<Text*> texts;
-    Collect(At("/Canvas")->transform(), texts);
+    CollectBelow(At("/Canvas")->transform(), texts);
     ASSERT_GE(texts.size(), 15u);
     for (const int language : {Language::Chinese, Language::English}) {
         PlayerPrefs::SetInt("language", language);

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "Campaign/Scenes/TrainSceneFixture.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
@@ -410,12 +410,7 @@ void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
 
 class TrainSceneRun : public testing::TestWithParam<Stage> {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() /
-                ("outbreak-train-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(root_);
-    }
+    void SetUp() override { root_ = NewScratchDir("train"); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(root_, ec);

@@ -1,50 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
 
 #include "Platform/Ads/SdkSettings.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Storage/SettingsFileTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SdkSettingsTest : public ::testing::Test {
+class SdkSettingsTest : public SettingsFileTest {
 protected:
-    SdkSettingsTest() {
-        std::random_device random;
-        root = fs::temp_directory_path() /
-               ("outbreak-settings-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(root / "outbreak-express");
-        vars["XDG_CONFIG_HOME"] = root.string();
-        Log::ClearCapture();
-    }
-    ~SdkSettingsTest() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void WriteFile(const std::string& text) {
-        std::ofstream(root / "outbreak-express" / "settings.json") << text;
-    }
-    EnvLookup Env() {
-        return [this](const char* name) -> const char* {
-            auto it = vars.find(name);
-            return it == vars.end() ? nullptr : it->second.c_str();
-        };
-    }
-    static std::vector<std::string> Warnings() {
-        std::vector<std::string> out;
-        for (const Log::Line& l : Log::Captured())
-            if (l.level == Log::Level::Warning) out.push_back(l.text);
-        return out;
-    }
-
-    fs::path root;
-    std::map<std::string, std::string> vars;
+    SdkSettingsTest() : SettingsFileTest("settings") {}
 };
 
 TEST_F(SdkSettingsTest, AMissingFileGivesTheDefaultsQuietlyAndAMalformedOneWithOneWarning) {
@@ -54,7 +24,7 @@ TEST_F(SdkSettingsTest, AMissingFileGivesTheDefaultsQuietlyAndAMalformedOneWithO
         size_t warnings;
     } cases[] = {{std::nullopt, 0}, {"{ \"ad_fill_rate\": ", 1}, {"[1, 2]", 1}, {"", 1}};
     for (const auto& c : cases) {
-        fs::remove(root / "outbreak-express" / "settings.json");
+        RemoveFile();
         if (c.file) WriteFile(*c.file);
         Log::ClearCapture();
         SdkSettings s = SdkSettings::Load(Env());

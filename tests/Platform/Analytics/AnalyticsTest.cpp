@@ -3,12 +3,12 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <regex>
 
 #include "Platform/Analytics/Analytics.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +17,7 @@ namespace {
 class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() : previous(Application::dataPath()) {
-        std::random_device random;
-        root = fs::temp_directory_path() /
-               ("outbreak-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(root);
+        root = NewScratchDir("analytics");
         Application::SetDataPath(root);
         Log::ClearCapture();
     }

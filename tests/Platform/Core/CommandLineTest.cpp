@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,26 +10,9 @@
 #include <string>
 
 #include "App/CommandLine.h"
+#include "App/ShellRun.h"
 
 namespace {
-
-struct ProgramRun {
-    int code;
-    std::string out;
-};
-
-ProgramRun RunProgram(const std::string& args) {
-    std::string cmd = std::string(OUTBREAK_BINARY) + " " + args + " 2>/dev/null";
-    ProgramRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // A fresh data folder for one run of the program, removed again when the test ends.
 class TempDir {
@@ -162,7 +143,7 @@ TEST(CommandLine, EveryOptionTheHelpNamesIsParsed) {
 }
 
 TEST(Program, VersionNamesTheProjectsVersion) {
-    ProgramRun r = RunProgram("--version");
+    ShellRun r = RunOutbreak("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.rfind(std::string("outbreak ") + OUTBREAK_VERSION + " (", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(" build)\n"), std::string::npos) << r.out;
@@ -170,7 +151,7 @@ TEST(Program, VersionNamesTheProjectsVersion) {
 
 TEST(Program, TheLogsFirstLineSaysVersionBuildAndRenderer) {
     TempDir dir("banner");
-    ASSERT_EQ(RunProgram("--headless --frames 1 --data-dir " + dir.str()).code, 0);
+    ASSERT_EQ(RunOutbreak("--headless --frames 1 --data-dir " + dir.str()).code, 0);
     std::ifstream log(dir.str() + "/logs/outbreak.log");
     std::string first;
     std::getline(log, first);
@@ -181,14 +162,14 @@ TEST(Program, TheLogsFirstLineSaysVersionBuildAndRenderer) {
 
 TEST(Program, HeadlessRunExitsCleanly) {
     TempDir dir("run");
-    ProgramRun r = RunProgram("--headless --seconds 1 --data-dir " + dir.str());
+    ShellRun r = RunOutbreak("--headless --seconds 1 --data-dir " + dir.str());
     EXPECT_EQ(r.code, 0);
 }
 
-TEST(Program, UnknownFlagExitsWithTwo) { EXPECT_EQ(RunProgram("--no-such-flag").code, 2); }
+TEST(Program, UnknownFlagExitsWithTwo) { EXPECT_EQ(RunOutbreak("--no-such-flag").code, 2); }
 
 TEST(Program, HelpListsTheOptions) {
-    ProgramRun r = RunProgram("--help");
+    ShellRun r = RunOutbreak("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
     EXPECT_NE(r.out.find("--dump-prefs"), std::string::npos);
@@ -196,7 +177,7 @@ TEST(Program, HelpListsTheOptions) {
 
 TEST(Program, DumpPrefsPrintsValidJson) {
     TempDir dir("prefs");
-    ProgramRun r = RunProgram("--headless --frames 2 --dump-prefs --data-dir " + dir.str());
+    ShellRun r = RunOutbreak("--headless --frames 2 --dump-prefs --data-dir " + dir.str());
     ASSERT_EQ(r.code, 0);
     auto j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
@@ -209,7 +190,7 @@ TEST(Program, AnUnwritableDataFolderIsAClearFailure) {
         FILE* f = fopen(dir.str().c_str(), "w");
         fclose(f);
     }
-    ProgramRun r = RunProgram("--headless --frames 1 --data-dir " + dir.str() + "/sub");
+    ShellRun r = RunOutbreak("--headless --frames 1 --data-dir " + dir.str() + "/sub");
     EXPECT_EQ(r.code, 1);
 }
 

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 
 #include "Platform/Core/FileRead.h"
 #include "Platform/Core/Printable.h"
+#include "Platform/Core/ScratchDir.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PrintableTest, testing::ValuesIn(kEscapes),
 
 TEST(ReadRegularFile, ReadsOnlyARegularFileAndNeverWaits) {
     namespace fs = std::filesystem;
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("outbreak-read-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(dir);
+    const fs::path dir = NewScratchDir("read");
     std::ofstream(dir / "text") << "twenty bytes of text";
     std::ofstream(dir / "empty");
     ::mkfifo((dir / "fifo").c_str(), 0644);

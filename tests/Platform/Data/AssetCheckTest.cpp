@@ -1,37 +1,19 @@
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <memory>
-#include <random>
 
+#include "App/ShellRun.h"
 #include "DataFixture.h"
 #include "DataTestTypes.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Data/AssetCheck.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
-
-Result Outbreak(const std::string& args) {
-    std::string cmd = std::string(OUTBREAK_BINARY) + " " + args + " 2>/dev/null";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(AssetCheck, TheShippedAssetsHaveNoProblems) {
-    Result r = Outbreak("--check-assets --assets " + std::string(OUTBREAK_SOURCE_ASSETS));
+    ShellRun r = RunOutbreak("--check-assets --assets " + std::string(OUTBREAK_SOURCE_ASSETS));
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, testing::HasSubstr(" 0 problems"));
 }
@@ -62,7 +44,7 @@ TEST(AssetCheck, EveryPlantedFaultIsReportedWithItsPlace) {
 }
 
 TEST(AssetCheck, TheProgramListsProblemsAndFails) {
-    Result r = Outbreak("--check-assets --assets " + std::string(OUTBREAK_TEST_FIXTURES) + "/broken");
+    ShellRun r = RunOutbreak("--check-assets --assets " + std::string(OUTBREAK_TEST_FIXTURES) + "/broken");
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.out, testing::HasSubstr("broken/Prefabs/loop.json: the template includes itself\n"));
     EXPECT_THAT(r.out, testing::HasSubstr(": 1 scenes, 3 templates, "));
@@ -78,11 +60,8 @@ namespace fs = std::filesystem;
 class LinkedAssets : public testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() /
-                ("outbreak-links-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        root_ = NewScratchDir("links");
         assets_ = root_ / "data";
-        fs::create_directories(root_);
         fs::copy(fs::path(OUTBREAK_TEST_FIXTURES) / "data", assets_, fs::copy_options::recursive);
         fs::copy_file(assets_ / "Scenes" / "plain.json", root_ / "outside.json");
         fs::copy_file(assets_ / "Prefabs" / "Squad.json", root_ / "outside-template.json");
@@ -130,8 +109,8 @@ TEST_F(LinkedAssets, ASceneFileThatLeadsOutIsRefusedWhenLoadedAndReported) {
         Log::Contains(Log::Level::Error, "data/Scenes/escape.json: leads out of the assets folder; refused"));
     EXPECT_TRUE(SceneManager::LoadNow(world, "plain")) << "a scene inside the folder still loads";
 
-    Result r = Outbreak("--headless --frames 1 --scene escape --assets " + assets_.string() + " --data-dir " +
-                        (root_ / "save").string());
+    ShellRun r = RunOutbreak("--headless --frames 1 --scene escape --assets " + assets_.string() +
+                             " --data-dir " + (root_ / "save").string());
     EXPECT_EQ(r.code, 1);
 }
 

@@ -1,20 +1,14 @@
 // The render_scale setting: its text, and where it is read from (the settings file, then
 // OUTBREAK_RENDER_SCALE), with out-of-range and malformed values warned about and ignored.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "Platform/Core/Log.h"
 #include "Platform/Render/RenderScale.h"
-
-namespace fs = std::filesystem;
+#include "Platform/Storage/SettingsFileTest.h"
 
 namespace {
 
@@ -49,40 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"AWord", "fast", std::nullopt}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
-class RenderScaleLoad : public testing::Test {
+class RenderScaleLoad : public SettingsFileTest {
 protected:
-    RenderScaleLoad() {
-        std::random_device random;
-        root = fs::temp_directory_path() /
-               ("outbreak-render-scale-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(root / "outbreak-express");
-        vars["XDG_CONFIG_HOME"] = root.string();
-        Log::ClearCapture();
-    }
+    RenderScaleLoad() : SettingsFileTest("render-scale") {}
     ~RenderScaleLoad() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
         RenderScale::SetCurrent(std::nullopt);
         Log::ClearCapture();
     }
-    void WriteFile(const std::string& text) {
-        std::ofstream(root / "outbreak-express" / "settings.json") << text;
-    }
-    EnvLookup Env() {
-        return [this](const char* name) -> const char* {
-            auto it = vars.find(name);
-            return it == vars.end() ? nullptr : it->second.c_str();
-        };
-    }
-    static std::vector<std::string> Warnings() {
-        std::vector<std::string> out;
-        for (const Log::Line& l : Log::Captured())
-            if (l.level == Log::Level::Warning) out.push_back(l.text);
-        return out;
-    }
-
-    fs::path root;
-    std::map<std::string, std::string> vars;
 };
 
 TEST_F(RenderScaleLoad, TheFileThenTheEnvironmentAndBadValuesAreWarnedAboutAndIgnored) {
@@ -111,7 +78,7 @@ TEST_F(RenderScaleLoad, TheFileThenTheEnvironmentAndBadValuesAreWarnedAboutAndIg
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(root / "outbreak-express" / "settings.json");
+        RemoveFile();
         if (c.file) WriteFile(*c.file);
         vars.erase("OUTBREAK_RENDER_SCALE");
         if (c.env) vars["OUTBREAK_RENDER_SCALE"] = *c.env;

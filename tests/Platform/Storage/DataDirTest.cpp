@@ -4,9 +4,9 @@
 
 #include <fstream>
 #include <map>
-#include <random>
 
 #include "Platform/Core/PlainUser.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Storage/DataDir.h"
 
 namespace fs = std::filesystem;
@@ -15,12 +15,7 @@ namespace {
 
 class DataDirTest : public ::testing::Test {
 protected:
-    DataDirTest() {
-        std::random_device random;
-        root = fs::temp_directory_path() /
-               ("outbreak-datadir-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(root);
-    }
+    DataDirTest() { root = NewScratchDir("datadir"); }
     ~DataDirTest() override {
         std::error_code ec;
         fs::permissions(root / "locked", fs::perms::owner_all, ec);

@@ -9,11 +9,11 @@
 #include <climits>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/PlainUser.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -22,12 +22,7 @@ namespace {
 
 class TempDir {
 public:
-    TempDir() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() /
-                ("outbreak-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
+    TempDir() : path_(NewScratchDir("prefs")) {}
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/ScratchDir.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/Storage/WriteAheadLog.h"
 
@@ -83,10 +83,7 @@ const LogCase kLogCases[] = {
 class WriteAheadLogTest : public testing::TestWithParam<LogCase> {
 protected:
     void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() /
-               ("outbreak-wal-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(dir_);
+        dir_ = NewScratchDir("wal");
         PlayerPrefs::UseMemory();
         Log::ClearCapture();
     }

@@ -14,6 +14,7 @@
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Graphic.h"
+#include "Platform/UI/ScreenRects.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextRasterizer.h"
 #include "Platform/UI/UITestWorld.h"
@@ -57,16 +58,6 @@ protected:
         return *g;
     }
     Rect Screen(const std::string& path) { return At(path).GetComponent<RectTransform>()->screenRect(); }
-    // Every object below root with a component T, hidden ones included.
-    template <class T>
-    static void Collect(Transform& root, std::vector<T*>& out) {
-        if (T* c = root.gameObject().GetComponent<T>()) out.push_back(c);
-        for (int i = 0; i < root.childCount(); ++i) Collect(*root.GetChild(i), out);
-    }
-    static bool Overlap(const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
-               b.y < a.y + a.height - 0.5f;
-    }
 
     std::unique_ptr<UITestWorld> world_;
     std::filesystem::path previous_;
@@ -78,15 +69,12 @@ TEST_P(MenuLayout, ButtonsAreOnScreenAndBigEnoughToTouch) {
     // than 44.
     const float finger = std::max(44.0f, h / 8.5f * 0.6f);
     std::vector<Button*> buttons;
-    Collect(At("Menu").transform(), buttons);
+    CollectBelow(At("Menu").transform(), buttons);
     ASSERT_GE(buttons.size(), 12u);
     for (Button* b : buttons) {
         const Rect r = b->GetComponent<RectTransform>()->screenRect();
         const std::string path = b->transform().Path();
-        EXPECT_GE(r.x, -0.5f) << path;
-        EXPECT_GE(r.y, -0.5f) << path;
-        EXPECT_LE(r.x + r.width, w + 0.5f) << path;
-        EXPECT_LE(r.y + r.height, h + 0.5f) << path;
+        EXPECT_TRUE(RectInside(r, {0, 0, w, h})) << path;
         EXPECT_GE(std::min(r.width, r.height), finger) << path;
     }
 }
@@ -98,21 +86,22 @@ TEST_P(MenuLayout, TopBarPiecesStayApartAndClearOfTheCards) {
                                              "/Menu/Pattern/btnRight"};
     for (size_t i = 0; i < bar.size(); ++i) {
         for (size_t j = i + 1; j < bar.size(); ++j)
-            EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(bar[j]))) << bar[i] << " / " << bar[j];
-        for (const auto& m : middle) EXPECT_FALSE(Overlap(Screen(bar[i]), Screen(m))) << bar[i] << " / " << m;
+            EXPECT_FALSE(RectsOverlap(Screen(bar[i]), Screen(bar[j]))) << bar[i] << " / " << bar[j];
+        for (const auto& m : middle)
+            EXPECT_FALSE(RectsOverlap(Screen(bar[i]), Screen(m))) << bar[i] << " / " << m;
     }
     // The free-coins button in its corner, clear of the cards and arrows.
-    for (const auto& m : middle) EXPECT_FALSE(Overlap(Screen("/Menu/RewardSlot"), Screen(m))) << m;
+    for (const auto& m : middle) EXPECT_FALSE(RectsOverlap(Screen("/Menu/RewardSlot"), Screen(m))) << m;
     // The arrows beside the card, not on it.
-    EXPECT_FALSE(Overlap(Screen("/Menu/Pattern/btnLeft"), Screen("/Menu/Pattern/Cards/Infection")));
-    EXPECT_FALSE(Overlap(Screen("/Menu/Pattern/btnRight"), Screen("/Menu/Pattern/Cards/Infection")));
+    EXPECT_FALSE(RectsOverlap(Screen("/Menu/Pattern/btnLeft"), Screen("/Menu/Pattern/Cards/Infection")));
+    EXPECT_FALSE(RectsOverlap(Screen("/Menu/Pattern/btnRight"), Screen("/Menu/Pattern/Cards/Infection")));
 }
 
 TEST_P(MenuLayout, EveryLabelFitsItsBoxInBothLanguages) {
     if (!TextRasterizer::Instance().available()) GTEST_SKIP() << "no font on this machine";
     const float minPixels = 16;
     std::vector<Text*> texts;
-    Collect(At("Menu").transform(), texts);
+    CollectBelow(At("Menu").transform(), texts);
     ASSERT_GE(texts.size(), 20u);
     for (const int language : {Language::Chinese, Language::English}) {
         PlayerPrefs::SetInt("language", language);

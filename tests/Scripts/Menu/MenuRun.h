@@ -9,19 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Platform/Core/ScratchDir.h"
+
 class MenuRun : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        root_ = std::filesystem::temp_directory_path() /
-                ("outbreak-menu-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(root_);
-    }
+    void SetUp() override { root_ = NewScratchDir("menu"); }
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);

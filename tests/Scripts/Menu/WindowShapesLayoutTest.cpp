@@ -15,6 +15,7 @@
 #include "Platform/Data/SceneFiles.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ScreenRects.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextRasterizer.h"
 #include "Platform/UI/UITestWorld.h"
@@ -103,12 +104,6 @@ protected:
         const float fx = float(a % 3) * 0.5f, fy = 1 - float(a / 3) * 0.5f;
         return {box.x + (box.width - w) * fx, box.y + (box.height - h) * fy, w, h};
     }
-    // Two texts overlap when they share more than a sliver: stacked lines may touch by their ascent and
-    // descent (a few pixels of empty line height), one drawn over another shares much more.
-    static bool Overlap(const Rect& a, const Rect& b, float slack) {
-        return a.x < b.x + b.width - slack && b.x < a.x + a.width - slack && a.y < b.y + b.height - slack &&
-               b.y < a.y + a.height - slack;
-    }
     // The visible labels and buttons of every root with a canvas, the topmost panel's alone when one is
     // shown over the rest (what lies under a dimmed panel cannot be read or pressed).
     std::vector<Transform*> Roots() {
@@ -150,18 +145,16 @@ TEST_P(WindowShapes, NoTwoLabelsCoverEachOtherAndEveryButtonIsInsideTheWindow) {
             for (size_t j = i + 1; j < labels.size(); ++j) {
                 const Rect b = Ink(*labels[j]);
                 const float slack = 4 * labels[i]->GetComponent<RectTransform>()->scaleFactor();
-                EXPECT_FALSE(Overlap(a, b, std::max(1.0f, slack)))
+                // Stacked lines may touch by their ascent and descent (a few pixels of empty line
+                // height); one text drawn over another shares much more.
+                EXPECT_FALSE(RectsOverlap(a, b, std::max(1.0f, slack)))
                     << labels[i]->transform().Path() << " \"" << labels[i]->text << "\" / "
                     << labels[j]->transform().Path() << " \"" << labels[j]->text << "\"";
             }
         }
         for (Button* b : buttons) {
             const Rect r = b->GetComponent<RectTransform>()->screenRect();
-            const std::string path = b->transform().Path();
-            EXPECT_GE(r.x, -0.5f) << path;
-            EXPECT_GE(r.y, -0.5f) << path;
-            EXPECT_LE(r.x + r.width, w + 0.5f) << path;
-            EXPECT_LE(r.y + r.height, h + 0.5f) << path;
+            EXPECT_TRUE(RectInside(r, {0, 0, w, h})) << b->transform().Path();
         }
     }
 }
