@@ -24,16 +24,8 @@ const char* const kPictures[] = {"/Card/Upgrade/Badge/Heart", "/Card/Header/Badg
 
 class InfectionPanelScreenshots : public MenuScreenshotRun {
 protected:
-    void SetUp() override {
-        MenuScreenshotRun::SetUp();
-        if (IsSkipped()) return;
-        Boxes();
-    }
-
     // Where the panel's pieces sit at 1280×720: the menu and the panel's copy built from the files.
-    void Boxes() {
-        MenuFromFiles menu;
-        ASSERT_TRUE(menu.loaded());
+    void Measure() override {
         Transform* slot = GameObject::Find("Menu")->transform().Find("InfectionPanelSlot");
         ASSERT_NE(slot, nullptr);
         slot->gameObject().GetComponent<TemplateSlot>()->Open();

@@ -21,7 +21,13 @@ protected:
     void SetUp() override {
         MenuRun::SetUp();
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (make test runs these under Xvfb)";
+        MenuFromFiles menu;
+        ASSERT_TRUE(menu.loaded());
+        Measure();
     }
+
+    // Fills boxes_ from the menu built from its files.
+    virtual void Measure() = 0;
 
     // Where a laid-out graphic sits in the screenshots, and the colour it draws in.
     static menu_pictures::Box BoxOf(const GameObject& g) {

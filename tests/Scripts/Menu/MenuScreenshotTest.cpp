@@ -12,16 +12,8 @@ using namespace menu_pictures;
 
 class MenuScreenshots : public MenuScreenshotRun {
 protected:
-    void SetUp() override {
-        MenuScreenshotRun::SetUp();
-        if (IsSkipped()) return;
-        Boxes();
-    }
-
     // Where the labels sit at 1280×720, from the scene file itself.
-    void Boxes() {
-        MenuFromFiles menu;
-        ASSERT_TRUE(menu.loaded());
+    void Measure() override {
         for (const char* path :
              {"/Menu/Pattern/Cards/Infection/Title", "/Menu/Pattern/Cards/Infection/Subtitle",
               "/Menu/Pattern/Cards/Infection/btnStart/Label", "/Menu/TopBar/btnSetup/Label",
