@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 import figures  # noqa: E402  (puts tools/levels on the path)
 import squad  # noqa: E402
 import defence_hud  # noqa: E402
+import build_list  # noqa: E402
 from components import mat, mesh_renderer, box_collider  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -546,24 +547,11 @@ def scene():
     return {"objects": objects}
 
 
-def add_to_build(name):
-    path = os.path.join(ASSETS, "build.json")
-    with open(path, encoding="utf-8") as f:
-        lines = f.read()
-    head = "".join(l + "\n" for l in lines.splitlines() if l.strip().startswith("//"))
-    body = json.loads("\n".join(l for l in lines.splitlines() if not l.strip().startswith("//")))
-    if name in body["scenes"]:
-        return
-    body["scenes"].append(name)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(head + json.dumps(body, ensure_ascii=False).replace('{"scenes": ', '{ "scenes": ').rstrip("}") + " }\n")
-
-
 def main():
     figures.write_shared(write)
     squad.write_squad(write)
     write("Scenes/Defence.json", scene())
-    add_to_build("Defence")
+    build_list.add_scene(ASSETS, "Defence")
     print("wrote the Defence scene and", len(figures.ZOMBIES) + len(figures.BOSSES) + len(figures.CIVILIANS) + 20,
           "templates")
 
@@ -597,7 +585,7 @@ def preview(folder, unknown, extra_scenes):
     for name, build in extra_scenes.items():
         stripped(f"Scenes/{name}.json", build(json.loads(json.dumps(s))))
         names.append(name)
-    write("build.json", {"scenes": names})
+    build_list.write_list(ASSETS, names, HEADER)
     with open(os.path.join(folder, "README.md"), "w") as f:
         f.write("preview\n")
 

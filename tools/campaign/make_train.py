@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "levels"))
 
 import city  # noqa: E402
 import figures  # noqa: E402
-from make_defence import add_to_build  # noqa: E402
+import build_list  # noqa: E402
 import track  # noqa: E402
 import train_hud  # noqa: E402
 from components import mat, kinematic_body, box_collider  # noqa: E402
@@ -294,7 +294,7 @@ def main():
     for rel, t in files.items():
         write(rel, t)
     write("Scenes/Train.json", scene())
-    add_to_build("Train")
+    build_list.add_scene(ASSETS, "Train")
     print("wrote", len(files), "templates and the Train scene")
 
 

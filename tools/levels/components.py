@@ -23,6 +23,8 @@ def mat(color, emission=None, texture=None, texture_color=None, texture_scale=No
 
 
 def mesh_renderer(shape, material, shadows=True):
+    """shadows=False for whatever lies flat on the ground (floors, roads, decals, markers): the renderer
+    casts exactly as the flag says, and a flat piece's shadow only darkens what it lies on."""
     c = {"type": "MeshRenderer", "mesh": shape.lower(), "material": material}
     if not shadows:
         c["castShadows"] = False

@@ -11,6 +11,7 @@ import math
 import os
 import random
 
+import build_list
 import characters as ch
 import hud
 from components import (mat, mesh_renderer, box_collider, nav_static, nav_settings)
@@ -677,7 +678,7 @@ def preview(folder, unknown):
     write("Resources/zombie.json", strip(ch.zombie(), unknown))
     write("Resources/bullet.json", strip(ch.bullet(), unknown))
     write("Resources/peoplePoint.json", strip(ch.people_point(), unknown))
-    write("build.json", {"scenes": scenes})
+    build_list.write_list(ASSETS, scenes, HEADER)
     with open(os.path.join(folder, "README.md"), "w") as f:
         f.write("preview\n")
 

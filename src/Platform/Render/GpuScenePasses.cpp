@@ -25,11 +25,6 @@ namespace {
 using Plane = GpuScene::Plane;
 using Instance = GpuScene::Instance;
 
-// Surfaces whose top lies this close to y = 0 are the ground: roads, pavements, grass. They cast no
-// shadows: they could only darken what they lie on, and a level's ground would fill the whole shadow
-// map every frame.
-constexpr float kGroundTop = 0.1f;
-
 std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
     std::array<Plane, 6> p;
     for (int i = 0; i < 3; ++i)
@@ -162,8 +157,7 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         glm::vec3 c = wb.center.glm();
         float radius = wb.extents.magnitude();
         bool visible = SphereVisible(planes, c, radius);
-        const bool onGround = wb.center.y + wb.extents.y <= kGroundTop;
-        bool caster = shadows && r.castShadows && !onGround && !mat->isTransparent() && !mat->unlit &&
+        bool caster = shadows && r.castShadows && !mat->isTransparent() && !mat->unlit &&
                       SphereVisible(shadowPlanes, c, radius);
         if (!visible && !caster) return false;
         Instance in;

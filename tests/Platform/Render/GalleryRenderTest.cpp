@@ -160,6 +160,57 @@ TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
     fs::remove_all(dir);
 }
 
+struct FlatCaster {
+    const char* name;
+    bool castShadows;
+};
+
+void PrintTo(const FlatCaster& c, std::ostream* os) { *os << c.name; }
+
+// A slab as thin as a road (its top 1 cm above y = 0) held 2 m over a plane: it shadows the plane
+// exactly when its castShadows says so, however flat it is. Seen and lit as above: the shadow falls
+// 1.7 m up the screen from the slab.
+class FlatShadowRender : public testing::TestWithParam<FlatCaster> {};
+
+TEST_P(FlatShadowRender, AFlatSlabCastsExactlyWhenItsFlagSaysSo) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-flat-shadow-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "assets" / "Scenes");
+    const std::string slab =
+        R"({"name": "Slab", "scale": [2, 0.02, 2], "components": [{"type": "MeshRenderer",
+       "mesh": "box", "material": {"color": "#4060c0"}, "castShadows": )" +
+        std::string(GetParam().castShadows ? "true" : "false") + "}]}";
+    std::ofstream(dir / "assets" / "Scenes" / "flat.json") << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.6}]},
+      {"name": "Floor", "position": [0, -2, 0], "scale": [3, 1, 3],
+       "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
+      )" << slab << "]}";
+    Shot s = Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "flat.png", dir, "flat");
+    fs::remove_all(dir);
+    ASSERT_EQ(s.code, 0) << s.log;
+    ASSERT_TRUE(s.image) << s.log;
+    // 28 pixels to the metre on the floor: 1.9 m up the screen from the slab's centre lies in its shadow
+    // (and in view past its edge); 3.5 m to the side of that is in the sun either way.
+    auto brightness = [&](int x, int y) {
+        RGB c = At(*s.image, x, y);
+        return c.r + c.g + c.b;
+    };
+    const int behind = brightness(640, 306), sunlit = brightness(739, 306);
+    if (GetParam().castShadows)
+        EXPECT_LT(behind, sunlit * 0.8) << behind << " behind the slab, " << sunlit << " in the sun";
+    else
+        EXPECT_GT(behind, sunlit * 0.95) << behind << " behind the slab, " << sunlit << " in the sun";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FlatShadowRender,
+                         testing::Values(FlatCaster{"Casting", true}, FlatCaster{"NotCasting", false}),
+                         [](const testing::TestParamInfo<FlatCaster>& i) {
+                             return std::string(i.param.name);
+                         });
+
 TEST(GalleryRenderCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const char* display = std::getenv("DISPLAY");
     if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
