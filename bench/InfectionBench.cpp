@@ -321,7 +321,7 @@ void BM_InfectionCrowdScaling(benchmark::State& state) {
     PlayerPrefs::UseMemory();
     const int n = int(state.range(0));
     const int police = n / 11;
-    double median = 0, characters = 0;
+    double median = 0, characters = 0, sleeping = 0;
     for (auto _ : state) {
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt("day", 1);
@@ -355,6 +355,7 @@ void BM_InfectionCrowdScaling(benchmark::State& state) {
         BenchMeasureStop();
         characters = double(GameObject::FindGameObjectsWithTag("people").size() +
                             GameObject::FindGameObjectsWithTag("zombie").size());
+        if (auto* nav = NavigationSystem::Of(world)) sleeping = nav->sleepingCount();
         std::sort(times.begin(), times.end());
         median = times[times.size() / 2];
         state.SetIterationTime(median);
@@ -362,6 +363,7 @@ void BM_InfectionCrowdScaling(benchmark::State& state) {
     }
     state.counters["frame_ms"] = median * 1e3;
     state.counters["characters"] = characters;
+    state.counters["sleeping"] = sleeping;
     PlayerPrefs::DeleteAll();
     Application::SetAssetsPath(previousAssets);
     Data::ForgetTemplatePlans();
