@@ -388,6 +388,12 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent) {
     // Held at a link, the crowd's agent must not walk off without its body; the link's end asks again.
     if (agent.stopped_ || agent.linkPhase_ == NavMeshAgent::LinkPhase::Held) return true;
     Wake(agent);
+    // The way there is already planned, or being planned: asking again would only start it over.
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY && ag->targetRef == sample->ref &&
+        V(ag->targetPos) == sample->point)
+        return true;
     return crowd_->requestMoveTarget(agent.crowdIndex_, sample->ref, &sample->point.x);
 }
 
