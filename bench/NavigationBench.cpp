@@ -58,8 +58,7 @@ void BM_NavMeshBuildCityBlock(benchmark::State& state) {
 BENCHMARK(BM_NavMeshBuildCityBlock)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
 // The arguments: the number of walking agents (300 is the budget's; 100 for scale), and 1 for the crowd
-// tuned as the Infection levels tune it (resting agents sleep, avoidance only with someone within four
-// radii), 0 for the crowd's defaults.
+// tuned as the Infection levels tune it (resting agents sleep), 0 for the crowd's defaults.
 void BM_NavCrowdUpdate(benchmark::State& state) {
     Log::SetConsole(false);
     World world;
@@ -67,7 +66,7 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
     CityBlock();
     NavigationSystem& nav = *NavigationSystem::Of(world);
     nav.Rebuild();
-    if (state.range(1)) nav.SetTuning({.restingAgentsSleep = true, .avoidanceRadii = 4});
+    if (state.range(1)) nav.SetTuning({.restingAgentsSleep = true});
     Random::InitState(7);
     std::vector<NavMeshAgent*> agents;
     auto somewhere = [] { return Vector3(Random::Range(-19.0f, 19.0f), 0, Random::Range(-19.0f, 19.0f)); };

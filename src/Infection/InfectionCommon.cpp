@@ -46,7 +46,6 @@ void TuneCrowd() {
     if (!nav) return;
     NavigationSystem::CrowdTuning tuning;
     tuning.restingAgentsSleep = true;
-    tuning.avoidanceRadii = 4;
     nav->SetTuning(tuning);
 }
 

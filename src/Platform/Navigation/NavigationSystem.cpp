@@ -448,7 +448,7 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& a, float dt) {
         a.linkRef_ = ag->cornerPolys[ag->ncorners - 1];
         a.linkCorner_ = V(&ag->cornerVerts[(ag->ncorners - 1) * 3]);
     }
-    Steer(a, moved < kRestSpeed * dt);
+    Settle(a, moved < kRestSpeed * dt);
 }
 
 bool NavigationSystem::Resting(const NavMeshAgent& a, const dtCrowdAgent& ag, bool unmoved) const {
@@ -461,7 +461,7 @@ bool NavigationSystem::Resting(const NavMeshAgent& a, const dtCrowdAgent& ag, bo
     return stays && dtVlenSqr(ag.vel) <= kRestSpeed * kRestSpeed && (a.asleep_ || unmoved);
 }
 
-void NavigationSystem::Steer(NavMeshAgent& a, bool unmoved) {
+void NavigationSystem::Settle(NavMeshAgent& a, bool unmoved) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
     const bool rest = Resting(a, *ag, unmoved);
     a.touched_ = false;
@@ -474,16 +474,6 @@ void NavigationSystem::Steer(NavMeshAgent& a, bool unmoved) {
         dtVset(ag->dvel, 0, 0, 0);
         a.asleep_ = true;
     }
-    if (a.asleep_) return;
-    bool avoid = tuning_.avoidanceRadii <= 0;
-    if (!avoid && ag->nneis > 0) {  // neighbours sorted nearest first, as of the last update
-        const float reach = tuning_.avoidanceRadii * ag->params.radius;
-        avoid = ag->neis[0].dist < reach * reach;
-    }
-    if (avoid)
-        ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    else
-        ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavigationSystem::Wake(NavMeshAgent& a) {
@@ -494,8 +484,9 @@ void NavigationSystem::Wake(NavMeshAgent& a) {
 
 void NavigationSystem::WakeTouched(NavMeshAgent& a) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    // One that wants to go somewhere, even while held up against the sleeper.
     if (a.asleep_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
-        dtVlenSqr(ag->vel) <= kRestSpeed * kRestSpeed)
+        dtVlenSqr(ag->dvel) <= kRestSpeed * kRestSpeed)
         return;
     for (int j = 0; j < ag->nneis; ++j) {
         const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);

@@ -50,12 +50,10 @@ public:
 
     // How much steering the crowd spends; the defaults steer every agent fully every update.
     struct CrowdTuning {
-        // An agent at rest with nowhere to go and nobody within touch is left out of the crowd's update
-        // (the others still see it and steer round it) until it is asked to move or a walker nears it.
+        // An agent at rest with nowhere to go, that nobody pushes any more, is left out of the crowd's
+        // update (the others still see it and steer round it) until it is asked to move or an agent on
+        // its way somewhere comes within half a body of touching it.
         bool restingAgentsSleep = false;
-        // Above 0: an agent with no other agent within this many of its own radii does not sample
-        // velocities to avoid others (its path already keeps it off the walls).
-        float avoidanceRadii = 0;
     };
     void SetTuning(const CrowdTuning& tuning) { tuning_ = tuning; }
     const CrowdTuning& tuning() const { return tuning_; }
@@ -70,7 +68,7 @@ private:
     void BeforeCrowd(NavMeshAgent& agent, float dt);
     void AfterCrowd(NavMeshAgent& agent, float dt);
     bool Resting(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, bool unmoved) const;
-    void Steer(NavMeshAgent& agent, bool unmoved);
+    void Settle(NavMeshAgent& agent, bool unmoved);
     void Wake(NavMeshAgent& agent);
     void WakeTouched(NavMeshAgent& agent);
 

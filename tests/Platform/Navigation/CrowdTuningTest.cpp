@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr NavigationSystem::CrowdTuning kSleepy{.restingAgentsSleep = true, .avoidanceRadii = 4};
+constexpr NavigationSystem::CrowdTuning kSleepy{.restingAgentsSleep = true};
 
 float FlatDistance(Vector3 a, Vector3 b) { return Vector3(a.x - b.x, 0, a.z - b.z).magnitude(); }
 
@@ -114,7 +114,6 @@ TEST(CrowdTuning, TheSceneUnloadingPutsTheDefaultsBack) {
     world.nav().SetTuning(kSleepy);
     world.StartUnload();
     EXPECT_FALSE(world.nav().tuning().restingAgentsSleep);
-    EXPECT_EQ(world.nav().tuning().avoidanceRadii, 0);
 }
 
 }  // namespace

@@ -615,9 +615,8 @@ TEST(AgentLifecycle, InAWorldWithoutTheEngineModulesItIsQuietlyInert) {
 
 struct CrowdCase {
     const char* name;
-    int rows;            // each group stands rows x rows, a body and a bit apart
-    float crossing;      // degrees between the two groups' ways
-    bool tuned = false;  // resting agents sleep, avoidance only with someone within four radii
+    int rows;        // each group stands rows x rows, a body and a bit apart
+    float crossing;  // degrees between the two groups' ways
 };
 
 void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
@@ -630,7 +629,6 @@ TEST_P(AgentCrowd, GroupsPassThroughEachOtherWithoutWalkingIntoOneAnother) {
     NavTestWorld world;
     NavGround(60, 60);
     world.FinishLoad();
-    if (c.tuned) world.nav().SetTuning({.restingAgentsSleep = true, .avoidanceRadii = 4});
     struct Walker {
         NavMeshAgent* agent;
         Vector3 goal;
@@ -678,9 +676,7 @@ TEST_P(AgentCrowd, GroupsPassThroughEachOtherWithoutWalkingIntoOneAnother) {
 
 INSTANTIATE_TEST_SUITE_P(Navigation, AgentCrowd,
                          testing::Values(CrowdCase{"HeadOn", 6, 0}, CrowdCase{"AtRightAngles", 6, 90},
-                                         CrowdCase{"DenseHeadOn", 9, 0}, CrowdCase{"HeadOnTuned", 6, 0, true},
-                                         CrowdCase{"AtRightAnglesTuned", 6, 90, true},
-                                         CrowdCase{"DenseHeadOnTuned", 9, 0, true}),
+                                         CrowdCase{"DenseHeadOn", 9, 0}),
                          [](const testing::TestParamInfo<CrowdCase>& i) {
                              return std::string(i.param.name);
                          });
