@@ -128,6 +128,22 @@ struct TemplateResult {
 TemplateResult LoadTemplatePlan(const std::string& key);
 void ForgetTemplatePlans();
 
+// Which file a path reaches (links followed), its size and its last change: equal stamps, same contents.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+    // None when the file cannot be reached; a C string, so asking allocates nothing.
+    static std::optional<FileStamp> Of(const char* file);
+};
+// Resources' quick way back to a template it has loaded: the plan noted for path while the assets
+// folder is the same and the noted file still has the noted stamp (one stat, nothing allocated). Null
+// means the full lookup, which reads an edited file again. ForgetTemplatePlans forgets these too.
+std::shared_ptr<const Plan> NotedResourcePlan(std::string_view path);
+// stamp is taken before the full lookup reads the file, so an edit made meanwhile is seen next time.
+void NoteResourcePlan(std::string_view path, std::string file, FileStamp stamp,
+                      std::shared_ptr<const Plan> plan);
+
 // Reading files.
 std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file,
                                  std::vector<std::string>& errors);
@@ -159,6 +175,7 @@ private:
         Ref<GameObject> root;
     };
     std::unordered_map<std::string, Entry> entries_;
+    std::string key_;  // reused, so finding a built template allocates nothing
     Ref<GameObject> holder_;
 };
 
