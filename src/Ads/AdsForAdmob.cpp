@@ -81,9 +81,11 @@ void AdsForAdmob::RequestRewardVideo() {
     if (!_rewardedAd) {
         _rewardedAd = std::make_unique<RewardedAd>(RewardAdUnitId);
         _rewardedAd->OnAdLoaded.Subscribe([this] { HandleRewardedAdLoaded(); });
-        _rewardedAd->OnAdFailedToLoad.Subscribe([this](const AdError& e) { HandleRewardedAdFailedToLoad(e); });
+        _rewardedAd->OnAdFailedToLoad.Subscribe(
+            [this](const AdError& e) { HandleRewardedAdFailedToLoad(e); });
         _rewardedAd->OnAdOpening.Subscribe([this] { HandleRewardedAdOpening(); });
-        _rewardedAd->OnAdFailedToShow.Subscribe([this](const AdError& e) { HandleRewardedAdFailedToShow(e); });
+        _rewardedAd->OnAdFailedToShow.Subscribe(
+            [this](const AdError& e) { HandleRewardedAdFailedToShow(e); });
         _rewardedAd->OnUserEarnedReward.Subscribe([this](const Reward& r) { HandleUserEarnedReward(r); });
         _rewardedAd->OnAdClosed.Subscribe([this] { HandleRewardedAdClosed(); });
     }

@@ -8,6 +8,7 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
     transform_ = t.get();
     t->gameObject_ = this;
     t->type_ = &TypeOf<Transform>();
+    components_.reserve(4);  // most objects have a few components: one list for all of them
     components_.push_back(std::move(t));
 }
 

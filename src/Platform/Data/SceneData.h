@@ -106,6 +106,11 @@ public:
     void Add(const GameObject* original, GameObject* copy);
     GameObject* Find(const GameObject* original) const;
     const std::vector<std::pair<const GameObject*, GameObject*>>& pairs() const { return pairs_; }
+    // Empty again, keeping the room (a map reused clone after clone).
+    void Clear() {
+        pairs_.clear();
+        index_.clear();
+    }
 
 private:
     std::vector<std::pair<const GameObject*, GameObject*>> pairs_;

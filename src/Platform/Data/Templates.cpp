@@ -1,6 +1,5 @@
 // Templates: parsed once per file, built once per world under a hidden holder, and cloned.
 #include <fmt/format.h>
-
 #include <sys/stat.h>
 
 #include <map>
@@ -113,8 +112,8 @@ void ForgetTemplatePlans() {
 std::optional<FileStamp> FileStamp::Of(const char* file) {
     struct stat st {};
     if (::stat(file, &st) != 0) return std::nullopt;
-    return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec),
-                     int64_t(st.st_mtim.tv_nsec)};
+    return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
+                     int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
 }
 
 std::shared_ptr<const Plan> NotedResourcePlan(std::string_view path) {
@@ -220,8 +219,11 @@ GameObject& CloneBatched(const GameObject& original, Transform* parent, const Ve
                          const Quaternion* rotation) {
     World& world = World::Current();
     World::Batch batch(world);
-    Data::CloneMap map;
+    // One map for every clone; the hooks that could clone again run after it is done with.
+    thread_local Data::CloneMap map;
+    map.Clear();
     GameObject& copy = Data::CloneTree(original, parent, map);
+    map.Clear();
     copy.name += "(Clone)";
     if (position) copy.transform().SetPositionAndRotation(*position, *rotation);
     return copy;
