@@ -20,7 +20,10 @@ constexpr double kClockEpsilon = 1e-7;
 
 World::World() : previous_(g_current) {
     g_current = this;
-    activationChanges_.reserve(64);  // a first effect switched off mid-game does not grow it
+    // The first effect switched off or the first marker gone in mid-game grows none of these.
+    activationChanges_.reserve(64);
+    destroyQueue_.reserve(16);
+    destroying_.reserve(16);
 }
 
 World::~World() {
