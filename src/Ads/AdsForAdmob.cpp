@@ -67,24 +67,28 @@ void AdsForAdmob::DropRewardedAd() {
 }
 
 void AdsForAdmob::RequestInterstitial() {
-    DropInterstitial();
-    _interstitial = std::make_unique<InterstitialAd>(InterstitialAdUnitId);
-    _interstitial->OnAdLoaded.Subscribe([this] { HandleOnAdLoaded(); });
-    _interstitial->OnAdFailedToLoad.Subscribe([this](const AdError& e) { HandleOnAdFailedToLoad(e); });
-    _interstitial->OnAdOpening.Subscribe([this] { HandleOnAdOpened(); });
-    _interstitial->OnAdClosed.Subscribe([this] { HandleOnAdClosed(); });
+    if (!_interstitial) {
+        _interstitial = std::make_unique<InterstitialAd>(InterstitialAdUnitId);
+        _interstitial->OnAdLoaded.Subscribe([this] { HandleOnAdLoaded(); });
+        _interstitial->OnAdFailedToLoad.Subscribe([this](const AdError& e) { HandleOnAdFailedToLoad(e); });
+        _interstitial->OnAdOpening.Subscribe([this] { HandleOnAdOpened(); });
+        _interstitial->OnAdClosed.Subscribe([this] { HandleOnAdClosed(); });
+    }
     _interstitial->LoadAd(AdRequest::Builder().Build());
 }
 
 void AdsForAdmob::RequestRewardVideo() {
-    DropRewardedAd();
-    _rewardedAd = std::make_unique<RewardedAd>(RewardAdUnitId);
-    _rewardedAd->OnAdLoaded.Subscribe([this] { HandleRewardedAdLoaded(); });
-    _rewardedAd->OnAdFailedToLoad.Subscribe([this](const AdError& e) { HandleRewardedAdFailedToLoad(e); });
-    _rewardedAd->OnAdOpening.Subscribe([this] { HandleRewardedAdOpening(); });
-    _rewardedAd->OnAdFailedToShow.Subscribe([this](const AdError& e) { HandleRewardedAdFailedToShow(e); });
-    _rewardedAd->OnUserEarnedReward.Subscribe([this](const Reward& r) { HandleUserEarnedReward(r); });
-    _rewardedAd->OnAdClosed.Subscribe([this] { HandleRewardedAdClosed(); });
+    if (!_rewardedAd) {
+        _rewardedAd = std::make_unique<RewardedAd>(RewardAdUnitId);
+        _rewardedAd->OnAdLoaded.Subscribe([this] { HandleRewardedAdLoaded(); });
+        _rewardedAd->OnAdFailedToLoad.Subscribe(
+            [this](const AdError& e) { HandleRewardedAdFailedToLoad(e); });
+        _rewardedAd->OnAdOpening.Subscribe([this] { HandleRewardedAdOpening(); });
+        _rewardedAd->OnAdFailedToShow.Subscribe(
+            [this](const AdError& e) { HandleRewardedAdFailedToShow(e); });
+        _rewardedAd->OnUserEarnedReward.Subscribe([this](const Reward& r) { HandleUserEarnedReward(r); });
+        _rewardedAd->OnAdClosed.Subscribe([this] { HandleRewardedAdClosed(); });
+    }
     _rewardedAd->LoadAd(AdRequest::Builder().Build());
 }
 

@@ -6,7 +6,7 @@
 #include "Platform/Ads/MobileAds.h"
 
 // The preferred provider: keeps one interstitial and one rewarded video loading or loaded over
-// the mobile-ads layer, and replaces each used or failed advert with a fresh one.
+// the mobile-ads layer, and loads each used or failed advert again.
 class AdsForAdmob : public IAd {
 public:
     // The publisher's values, from the settings (never from code).
@@ -20,9 +20,9 @@ public:
     AdsForAdmob& operator=(const AdsForAdmob&) = delete;
 
     bool Init() override;
-    // Starts a fresh pair. The adverts held so far are unsubscribed and destroyed first: left alive,
-    // their late events would act on the new adverts (a stale failure destroying a fresh load), and
-    // the reward button's request every 3 s would pile them up.
+    // Loads a fresh pair into the two adverts held, which are made once and kept: a load replaces
+    // the one pending, so a late result of the earlier load never reaches the fresh one, and the
+    // reward button's request every 3 s allocates nothing.
     void Request() override;
     bool IsInterstitial() override;
     bool ShowInterstitial(std::function<void()> close) override;

@@ -149,7 +149,7 @@ TEST(AdsForAdmob, LoadFailuresLogTheErrorAndItsResponseInfo) {
     EXPECT_TRUE(info.starts_with(R"(Response info: { "Response ID": )")) << info;
 }
 
-// The replaced adverts of Request() are destroyed: they neither pile up nor act on their successors.
+// Request() reloads the two adverts it holds: they neither pile up nor hear an earlier load.
 TEST(AdsForAdmob, RequestLeavesNoStaleAdvertBehind) {
     AdTestWorld world;
     const size_t before = MobileAds::LiveAdObjects();
@@ -164,6 +164,42 @@ TEST(AdsForAdmob, RequestLeavesNoStaleAdvertBehind) {
         EXPECT_TRUE(admob.IsReward());
     }
     EXPECT_EQ(MobileAds::LiveAdObjects(), before);
+}
+
+// The reward button asks every 3 s while nothing is ready: each ask reloads the same two adverts, for
+// the publisher's units, and what finally loads serves as a fresh advert does.
+TEST(AdsForAdmob, RepeatedRequestsReloadTheAdvertsHeldWhichThenServe) {
+    AdTestWorld world(Delayed(1.0));
+    AdsForAdmob admob;
+    admob.Init();
+    const MobileAds::InterstitialAd* interstitial = admob.interstitial();
+    const MobileAds::RewardedAd* rewarded = admob.rewardedAd();
+    ASSERT_NE(interstitial, nullptr);
+    ASSERT_NE(rewarded, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        world.StepSeconds(0.5);
+        admob.Request();
+    }
+    EXPECT_EQ(admob.interstitial(), interstitial);
+    EXPECT_EQ(admob.rewardedAd(), rewarded);
+    EXPECT_EQ(interstitial->adUnitId(), SdkSettings::Current().admobInterstitialId);
+    EXPECT_EQ(rewarded->adUnitId(), SdkSettings::Current().admobRewardedId);
+    EXPECT_FALSE(admob.IsReward());
+    world.StepSeconds(1.0);
+    ASSERT_TRUE(admob.IsReward());
+    ASSERT_TRUE(admob.IsInterstitial());
+    EXPECT_EQ(Count("HandleRewardedAdLoaded event received"), 1) << "only the last load ended";
+    EXPECT_EQ(Count("HandleAdLoaded event received"), 1);
+    std::vector<bool> closes;
+    ASSERT_TRUE(admob.ShowReward([&](bool earned) { closes.push_back(earned); }));
+    world.StepSeconds(5.0);
+    ASSERT_TRUE(AdOverlay::Close());
+    world.Step();
+    EXPECT_EQ(closes, std::vector<bool>{true});
+    EXPECT_EQ(Count("HandleRewardBasedVideoRewarded event received for 10 coins"), 1);
+    world.StepSeconds(1.0);
+    EXPECT_TRUE(admob.IsReward()) << "and the next one loads";
+    EXPECT_EQ(admob.rewardedAd(), rewarded);
 }
 
 TEST(AdsForAdmob, AReplacedAdvertsLateFailureCannotDestroyAFreshLoad) {

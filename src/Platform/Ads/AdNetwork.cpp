@@ -28,7 +28,14 @@ void AdNetwork::Forget(OwnerId owner) {
     for (auto* list : {&queue_, &delivering_})
         for (auto& p : *list)
             if (p->owner == owner) p->cancelled = true;
-    std::erase_if(queue_, [owner](const auto& p) { return p->owner == owner; });
+    size_t kept = 0;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        if (queue_[i]->owner == owner)
+            Recycle(queue_[i]);
+        else if (kept++ != i)
+            queue_[kept - 1] = std::move(queue_[i]);
+    }
+    queue_.resize(kept);
     // The advert stays on screen until closed; its reports have nobody left to hear them.
     if (showing_.owner == owner) showing_.reports = {};
 }
@@ -42,8 +49,9 @@ void AdNetwork::StartLoad(OwnerId owner, std::function<void(LoadOutcome)> done) 
         outcome = LoadOutcome::NoFill;
     else if (s.adFillRate < 1 && std::uniform_real_distribution<double>(0, 1)(draws_) >= s.adFillRate)
         outcome = LoadOutcome::NoFill;
-    Post(
-        owner, [done = std::move(done), outcome] { done(outcome); }, s.adLoadDelay);
+    Pending& p = Queue(owner, s.adLoadDelay);
+    p.load = std::move(done);
+    p.outcome = outcome;
 }
 
 bool AdNetwork::Show(OwnerId owner, AdOverlay::Kind kind, bool test, ShowReports reports) {
@@ -54,8 +62,31 @@ bool AdNetwork::Show(OwnerId owner, AdOverlay::Kind kind, bool test, ShowReports
 }
 
 void AdNetwork::Post(OwnerId owner, std::function<void()> event, double delaySeconds) {
-    queue_.push_back(std::make_shared<Pending>(
-        Pending{owner, clock_ + std::max(0.0, delaySeconds), ++seq_, std::move(event)}));
+    Queue(owner, delaySeconds).event = std::move(event);
+}
+
+AdNetwork::Pending& AdNetwork::Queue(OwnerId owner, double delaySeconds) {
+    std::shared_ptr<Pending> p;
+    if (spare_.empty()) {
+        p = std::make_shared<Pending>();
+    } else {
+        p = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    p->owner = owner;
+    p->due = clock_ + std::max(0.0, delaySeconds);
+    p->seq = ++seq_;
+    p->cancelled = false;
+    queue_.push_back(std::move(p));
+    return *queue_.back();
+}
+
+void AdNetwork::Recycle(std::shared_ptr<Pending>& p) {
+    // Only an entry nobody else holds is reused; the captured state goes now, not at the next use.
+    if (p.use_count() != 1) return p.reset();
+    p->event = nullptr;
+    p->load = nullptr;
+    spare_.push_back(std::move(p));
 }
 
 bool AdNetwork::CanClose() const {
@@ -114,27 +145,36 @@ double AdNetwork::PassFrame(double realSeconds) {
 void AdNetwork::Deliver() {
     // Only what was due when delivery began: an event that posts another (a failed load starting the
     // next) must not run it in the same pass, or instant failing loads would never let a frame end.
+    if (inDelivery_) return;
     delivering_.clear();
     const unsigned long long lastSeq = seq_;
+    auto due = [&](const auto& p) { return p->due <= clock_ + kEpsilon && p->seq <= lastSeq; };
     for (auto& p : queue_)
-        if (p->due <= clock_ + kEpsilon && p->seq <= lastSeq) delivering_.push_back(p);
+        if (due(p)) delivering_.push_back(p);
     if (delivering_.empty()) return;
-    std::erase_if(queue_, [&](const auto& p) { return p->due <= clock_ + kEpsilon && p->seq <= lastSeq; });
-    std::stable_sort(delivering_.begin(), delivering_.end(), [](const auto& a, const auto& b) {
+    std::erase_if(queue_, due);
+    // Sequence numbers are unique, so a plain sort gives the posting order among equal due times.
+    std::sort(delivering_.begin(), delivering_.end(), [](const auto& a, const auto& b) {
         return a->due < b->due || (a->due == b->due && a->seq < b->seq);
     });
-    auto batch = std::move(delivering_);
-    delivering_ = batch;  // Forget marks cancelled ones through this list while they run
-    for (auto& p : batch) {
-        if (p->cancelled) continue;
+    inDelivery_ = true;
+    // By index: Forget marks cancelled ones through this list while they run.
+    for (size_t i = 0; i < delivering_.size(); ++i) {
+        Pending& p = *delivering_[i];
+        if (p.cancelled) continue;
         try {
-            p->event();
+            if (p.load)
+                p.load(p.outcome);
+            else
+                p.event();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in an ad network event: ") + e.what());
         } catch (...) {
             Log::Error("Exception in an ad network event: unknown exception");
         }
     }
+    inDelivery_ = false;
+    for (auto& p : delivering_) Recycle(p);
     delivering_.clear();
 }
 

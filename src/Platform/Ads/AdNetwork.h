@@ -55,10 +55,12 @@ public:
 
 private:
     struct Pending {
-        OwnerId owner;
-        double due;
-        unsigned long long seq;
+        OwnerId owner = 0;
+        double due = 0;
+        unsigned long long seq = 0;
         std::function<void()> event;
+        std::function<void(LoadOutcome)> load;  // a load's end runs this instead of event
+        LoadOutcome outcome = LoadOutcome::Filled;
         bool cancelled = false;
     };
     struct Showing {
@@ -71,9 +73,15 @@ private:
         ShowReports reports;
     };
     bool CanClose() const;
+    // A queued entry, taken from the spares when there are any: a steady stream of loads and
+    // events allocates nothing once the queue has been as long before.
+    Pending& Queue(OwnerId owner, double delaySeconds);
+    void Recycle(std::shared_ptr<Pending>& p);
 
     std::vector<std::shared_ptr<Pending>> queue_;
     std::vector<std::shared_ptr<Pending>> delivering_;
+    std::vector<std::shared_ptr<Pending>> spare_;
+    bool inDelivery_ = false;
     Showing showing_;
     double clock_ = 0;
     unsigned long long seq_ = 0;

@@ -83,14 +83,17 @@ void AdObject::StartLoading() {
     AdNetwork& network = AdNetwork::Get();
     if (state_ == State::Loading) network.Forget(owner_);  // a new load replaces the pending one
     state_ = State::Loading;
-    ResponseInfo info(ResponseId(owner_, ++loads_));
-    network.StartLoad(owner_, [this, info](AdNetwork::LoadOutcome outcome) {
+    ++loads_;
+    // Only this pointer is held, so a load allocates nothing; a new load forgets the pending one
+    // first, so loads_ still names this load when its result comes.
+    network.StartLoad(owner_, [this](AdNetwork::LoadOutcome outcome) {
         if (outcome == AdNetwork::LoadOutcome::Filled) {
             state_ = State::Loaded;
             Loaded();
             return;
         }
         state_ = State::Idle;
+        ResponseInfo info(ResponseId(owner_, loads_));
         if (outcome == AdNetwork::LoadOutcome::NoFill)
             FailedToLoad(AdError(AdError::NoFill, "No fill.", info));
         else

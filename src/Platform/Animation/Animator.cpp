@@ -55,14 +55,37 @@ float Animator::GetFloat(const std::string& name) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 void Animator::SetTrigger(const std::string& name) {
-    triggers_[name] = true;
+    bool& set = triggers_[name];
+    triggersSet_ += !set;
+    set = true;
     ++timesSet_[name];
 }
 int Animator::TimesSet(const std::string& name) const {
     auto it = timesSet_.find(name);
     return it == timesSet_.end() ? 0 : it->second;
 }
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+void Animator::ResetTrigger(const std::string& name) { TakeTrigger(name); }
+
+bool Animator::TakeTrigger(const std::string& name) {
+    // Taken triggers keep their entry: setting them again allocates nothing.
+    if (triggersSet_ == 0) return false;
+    auto it = triggers_.find(name);
+    if (it == triggers_.end() || !it->second) return false;
+    it->second = false;
+    --triggersSet_;
+    return true;
+}
+
+void Animator::KnowParameters() {
+    auto know = [this](const std::string& trigger) {
+        triggers_.try_emplace(trigger, false);
+        timesSet_.try_emplace(trigger, 0);
+    };
+    if (!runParameter.empty()) know(runParameter);
+    if (!standParameter.empty()) know(standParameter);
+    for (const AnimatorTrigger& t : triggers) know(t.parameter);
+    if (!afraidParameter.empty()) ints_.try_emplace(afraidParameter, 0);
+}
 bool Animator::IsTriggerSet(const std::string& name) const {
     auto it = triggers_.find(name);
     return it != triggers_.end() && it->second;
@@ -85,6 +108,7 @@ float Animator::MotionLength(AnimatorMotion m) {
 // ---- module ----
 
 void Animator::OnEnable() {
+    KnowParameters();
     if (Animators* m = Animators::Of(World::Current())) m->Add(*this);
 }
 
@@ -122,13 +146,8 @@ void Animator::Bind() {
 // ---- the driver ----
 
 void Animator::ChoosePose() {
-    auto take = [&](const std::string& name) {
-        if (triggers_.empty() || name.empty() || !IsTriggerSet(name)) return false;
-        triggers_.erase(name);
-        return true;
-    };
-    if (take(runParameter)) runLatched_ = true;
-    if (take(standParameter)) runLatched_ = false;
+    if (!runParameter.empty() && TakeTrigger(runParameter)) runLatched_ = true;
+    if (!standParameter.empty() && TakeTrigger(standParameter)) runLatched_ = false;
     bool running = runLatched_;
     if (auto it = bools_.find(runParameter); it != bools_.end()) running = it->second;
     int afraid = afraidParameter.empty() ? 0 : GetInteger(afraidParameter);
@@ -140,10 +159,9 @@ void Animator::ChoosePose() {
 
 void Animator::StartMotion() {
     // One motion starts per frame, the first in priority order; the others wait their turn.
-    if (triggers_.empty()) return;
+    if (triggersSet_ == 0) return;
     for (const AnimatorTrigger& t : triggers) {
-        if (!IsTriggerSet(t.parameter)) continue;
-        triggers_.erase(t.parameter);
+        if (!TakeTrigger(t.parameter)) continue;
         if (t.motion != AnimatorMotion::None) {
             motion_ = t.motion;
             motionTime_ = 0;

@@ -114,6 +114,11 @@ private:
     void Bind();
     void ChoosePose();
     void StartMotion();
+    // Clears a set trigger; false when it was not set.
+    bool TakeTrigger(const std::string& name);
+    // Entries for the parameters the animator itself reads, made when it is enabled rather than at the
+    // first set in the middle of a game; an entry at its default reads as an unset parameter.
+    void KnowParameters();
     Offsets PoseOffsets(AnimatorPose p) const;
     Offsets MotionOffsets() const;
     void Apply(const Offsets& o);
@@ -122,6 +127,7 @@ private:
     std::unordered_map<std::string, int> ints_;
     std::unordered_map<std::string, float> floats_;
     std::unordered_map<std::string, bool> triggers_;
+    int triggersSet_ = 0;  // entries of triggers_ that are true
     bool runLatched_ = false;
 
     Bone bones_[PartCount];

@@ -3,7 +3,42 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/World.h"
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {
+namespace {
+
+// The names and component lists of destroyed objects, with their room, for the next objects made
+// (as Object keeps their memory). Never destroyed: objects may still go during exit.
+struct Spares {
+    static constexpr size_t kMost = 256;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::unique_ptr<Component>>> lists;
+    Spares() {
+        names.reserve(kMost);
+        lists.reserve(kMost);
+    }
+};
+Spares& spares() {
+    static Spares* s = new Spares;
+    return *s;
+}
+const size_t kInlineName = std::string().capacity();
+
+}  // namespace
+
+GameObject::GameObject(World& world, std::string n) : world_(&world) {
+    Spares& s = spares();
+    if (n.capacity() > kInlineName || s.names.empty()) {
+        name = std::move(n);
+    } else {
+        name = std::move(s.names.back());  // room for "(Clone)" and the like
+        s.names.pop_back();
+        name.assign(n);
+    }
+    if (s.lists.empty()) {
+        components_.reserve(4);  // most objects have a few components: one list for all of them
+    } else {
+        components_ = std::move(s.lists.back());
+        s.lists.pop_back();
+    }
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
@@ -14,6 +49,11 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 GameObject::~GameObject() {
     // Components go first, newest first, while the object they point at still exists.
     while (!components_.empty()) components_.pop_back();
+    if (!ObjectMemory::kKeeps) return;
+    Spares& s = spares();
+    if (name.capacity() > kInlineName && s.names.size() < Spares::kMost) s.names.push_back(std::move(name));
+    if (components_.capacity() > 0 && s.lists.size() < Spares::kMost)
+        s.lists.push_back(std::move(components_));
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {

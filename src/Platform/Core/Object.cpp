@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Platform/Core/TypeInfo.h"
@@ -24,7 +25,67 @@ SlotTable& table() {
     return t;
 }
 
+constexpr size_t kKeptPerSize = 1024;
+
+// Freed object memory by block size. Never destroyed: objects may still be freed during exit.
+struct KeptMemory {
+    struct Blocks {
+        size_t size;
+        size_t made;  // blocks of this size allocated
+        std::vector<void*> free;
+    };
+    std::vector<Blocks> bySize;  // a few dozen sizes at most
+    Blocks* Find(size_t size) {
+        for (Blocks& b : bySize)
+            if (b.size == size) return &b;
+        return nullptr;
+    }
+};
+KeptMemory& kept() {
+    static KeptMemory* k = new KeptMemory;
+    return *k;
+}
+
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+    if (!ObjectMemory::kKeeps) return ::operator new(size);
+    KeptMemory& k = kept();
+    KeptMemory::Blocks* b = k.Find(size);
+    if (b && !b->free.empty()) {
+        void* p = b->free.back();
+        b->free.pop_back();
+        return p;
+    }
+    if (!b) b = &k.bySize.emplace_back(KeptMemory::Blocks{size, 0, {}});
+    // Room for every block of this size made so far, reserved now while allocating anyway: keeping a
+    // block never allocates, not even for the first of its size to go in the middle of a game.
+    ++b->made;
+    if (b->free.capacity() < b->made && b->made <= kKeptPerSize)
+        b->free.reserve(std::min(kKeptPerSize, std::max<size_t>(16, 2 * b->made)));
+    return ::operator new(size);
+}
+
+namespace {
+bool Keep(void* p, std::size_t size) noexcept {
+    if (!ObjectMemory::kKeeps) return false;
+    KeptMemory::Blocks* b = kept().Find(size);
+    // Full only past the most kept of a size: the room was reserved as the blocks were made.
+    if (!b || b->free.size() >= b->free.capacity()) return false;
+    b->free.push_back(p);
+    return true;
+}
+}  // namespace
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (p && !Keep(p, size)) ::operator delete(p, size);
+}
+
+size_t ObjectMemory::KeptBlocks() {
+    size_t n = 0;
+    for (const KeptMemory::Blocks& b : kept().bySize) n += b.free.size();
+    return n;
+}
 
 Object::Object() {
     SlotTable& t = table();

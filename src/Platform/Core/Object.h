@@ -2,8 +2,10 @@
 // Every engine object (game objects and their components) is reached through a weak handle:
 // a slot index plus a generation. A handle to a destroyed object reads as none everywhere, and a
 // slot reused by a new object never makes an old handle valid again.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -29,9 +31,31 @@ public:
 
     Handle handle() const { return handle_; }
 
+    // Objects come and go all game long (clones, effects, markers): the memory of a destroyed one is
+    // kept for the next of the same size, so a steady stream of them allocates nothing. (Not in
+    // sanitizer builds, which must see every object's memory freed.)
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+
 private:
     Handle handle_;
 };
+
+namespace ObjectMemory {
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kKeeps = false;
+#else
+inline constexpr bool kKeeps = true;
+#endif
+// Blocks kept for reuse, of every size (tests).
+size_t KeptBlocks();
+}  // namespace ObjectMemory
 
 namespace ObjectSlots {
 Object* Resolve(Handle h);

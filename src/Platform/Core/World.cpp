@@ -18,7 +18,13 @@ World* g_current = nullptr;
 constexpr double kClockEpsilon = 1e-7;
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+    // The first effect switched off or the first marker gone in mid-game grows none of these.
+    activationChanges_.reserve(64);
+    destroyQueue_.reserve(16);
+    destroying_.reserve(16);
+}
 
 World::~World() {
     DestroyAll(false);
@@ -100,14 +106,17 @@ void World::ComponentAdded(Component& c) {
 
 void World::EndBatch() {
     if (--batchDepth_ > 0) return;
-    auto pending = std::move(batchPending_);
-    batchPending_.clear();
+    // Hooks may batch again (a clone in Awake): they fill batchPending_ while this list runs.
+    std::vector<Ref<Component>> pending = std::move(batchRunning_);
+    pending.swap(batchPending_);
     for (const Ref<Component>& r : pending) {
         auto* b = dynamic_cast<Behaviour*>(r.get());
         if (!b || b->dead_ || !b->gameObject().activeInHierarchy()) continue;
         AwakeBehaviour(*b);
         if (b->enabled_ && b->gameObject().activeInHierarchy()) EnableBehaviour(*b);
     }
+    pending.clear();
+    if (pending.capacity() > batchRunning_.capacity()) batchRunning_ = std::move(pending);
 }
 
 void World::AwakeBehaviour(Behaviour& b) {
@@ -291,20 +300,34 @@ void World::ProcessDestroyQueue() {
     }
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // OnDestroy may destroy more; keep going until the queues are empty.
+    // Each round takes the queue and leaves the spare in its place (a nested round finds no spare).
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        std::vector<GameObject*> objs = std::move(destroying_);
+        objs.swap(destroyQueue_);
         for (GameObject* o : objs) DestroyNow(*o);
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
+        objs.clear();
+        if (objs.capacity() > destroying_.capacity()) destroying_ = std::move(objs);
+        std::vector<Component*> comps = std::move(componentsDestroying_);
+        comps.swap(componentDestroyQueue_);
         for (Component* c : comps) DestroyComponentNow(*c);
+        comps.clear();
+        if (comps.capacity() > componentsDestroying_.capacity()) componentsDestroying_ = std::move(comps);
     }
     CompactLists();
 }
 
 void World::DestroyNow(GameObject& root) {
     if (!root.inWorldList_) return;  // already gone with an ancestor
-    std::vector<GameObject*> subtree;
+    // The spare list, handed back at the end; a destruction inside this one gets a list of its own.
+    std::vector<GameObject*> subtree = std::move(subtree_);
+    subtree.clear();
+    struct GiveBack {
+        std::vector<GameObject*>& list;
+        std::vector<GameObject*>& spare;
+        ~GiveBack() {
+            if (list.capacity() > spare.capacity()) spare = std::move(list);
+        }
+    } giveBack{subtree, subtree_};
     auto collect = [&](auto&& self, GameObject& g) -> void {
         subtree.push_back(&g);
         for (Transform* c : g.transform().children()) self(self, c->gameObject());

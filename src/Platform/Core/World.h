@@ -221,6 +221,13 @@ private:
     // Objects whose activity an activation change is handing to their hooks (nested changes on top).
     std::vector<GameObject*> activationChanges_;
     std::vector<Component*> componentDestroyQueue_;
+    // Spare lists the queues above and the batch are swapped with while they are worked through, and
+    // the objects one destruction takes down: their capacity stays, so destroying and cloning in a
+    // steady frame allocates nothing.
+    std::vector<GameObject*> destroying_;
+    std::vector<Component*> componentsDestroying_;
+    std::vector<GameObject*> subtree_;
+    std::vector<Ref<Component>> batchRunning_;
     struct TimedDestroy {
         Ref<GameObject> obj;
         double at;

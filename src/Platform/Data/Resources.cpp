@@ -49,16 +49,23 @@ std::optional<fs::path> Resources::Locate(const std::string& path,
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {
+    World* world = World::CurrentOrNull();
+    // A template spawned again and again (markers, bullets) is found without building a path.
+    if (world)
+        if (std::shared_ptr<const Data::Plan> plan = Data::NotedResourcePlan(path))
+            return Data::TemplateStore::Of(*world).Root(plan);
     if (!Allowed(path)) return nullptr;
     // A template file that exists but leads out of the folder is refused, not just missing.
     if (!Locate(path, {".json"})) return nullptr;
+    std::string file = (Application::assetsPath() / "Resources" / (path + ".json")).string();
+    std::optional<Data::FileStamp> stamp = Data::FileStamp::Of(file.c_str());
     Data::TemplateResult r = Data::LoadTemplatePlan("Resources/" + path);
     if (!r.plan) {
         if (r.errors)
             for (const auto& e : *r.errors) Log::Error(e);
         return nullptr;
     }
-    World* world = World::CurrentOrNull();
+    if (stamp) Data::NoteResourcePlan(path, std::move(file), *stamp, r.plan);
     if (!world) return nullptr;
     return Data::TemplateStore::Of(*world).Root(r.plan);
 }

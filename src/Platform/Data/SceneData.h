@@ -106,6 +106,11 @@ public:
     void Add(const GameObject* original, GameObject* copy);
     GameObject* Find(const GameObject* original) const;
     const std::vector<std::pair<const GameObject*, GameObject*>>& pairs() const { return pairs_; }
+    // Empty again, keeping the room (a map reused clone after clone).
+    void Clear() {
+        pairs_.clear();
+        index_.clear();
+    }
 
 private:
     std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
@@ -127,6 +132,22 @@ struct TemplateResult {
 };
 TemplateResult LoadTemplatePlan(const std::string& key);
 void ForgetTemplatePlans();
+
+// Which file a path reaches (links followed), its size and its last change: equal stamps, same contents.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+    // None when the file cannot be reached; a C string, so asking allocates nothing.
+    static std::optional<FileStamp> Of(const char* file);
+};
+// Resources' quick way back to a template it has loaded: the plan noted for path while the assets
+// folder is the same and the noted file still has the noted stamp (one stat, nothing allocated). Null
+// means the full lookup, which reads an edited file again. ForgetTemplatePlans forgets these too.
+std::shared_ptr<const Plan> NotedResourcePlan(std::string_view path);
+// stamp is taken before the full lookup reads the file, so an edit made meanwhile is seen next time.
+void NoteResourcePlan(std::string_view path, std::string file, FileStamp stamp,
+                      std::shared_ptr<const Plan> plan);
 
 // Reading files.
 std::shared_ptr<Plan> ParseScene(std::string_view text, const std::string& file,
@@ -159,6 +180,7 @@ private:
         Ref<GameObject> root;
     };
     std::unordered_map<std::string, Entry> entries_;
+    std::string key_;  // reused, so finding a built template allocates nothing
     Ref<GameObject> holder_;
 };
 

@@ -1,5 +1,6 @@
 // Templates: parsed once per file, built once per world under a hidden holder, and cloned.
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -24,9 +25,17 @@ struct CachedPlan {
     std::vector<std::string> errors;
 };
 
+struct NotedPlan {
+    std::string assets;
+    std::string file;
+    FileStamp stamp;
+    std::shared_ptr<const Plan> plan;
+};
+
 struct Library {
     std::map<std::string, CachedPlan> byFile;  // canonical file path
     std::vector<std::string> loading;          // keys being read, to catch templates that include themselves
+    std::map<std::string, NotedPlan, std::less<>> byResource;  // Resources' path, as asked for
 };
 Library& library() {
     static Library l;
@@ -95,7 +104,36 @@ TemplateResult LoadTemplatePlan(const std::string& key) {
     return result;
 }
 
-void ForgetTemplatePlans() { library().byFile.clear(); }
+void ForgetTemplatePlans() {
+    library().byFile.clear();
+    library().byResource.clear();
+}
+
+std::optional<FileStamp> FileStamp::Of(const char* file) {
+    struct stat st {};
+    if (::stat(file, &st) != 0) return std::nullopt;
+    return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
+                     int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+}
+
+std::shared_ptr<const Plan> NotedResourcePlan(std::string_view path) {
+    const Library& lib = library();
+    auto it = lib.byResource.find(path);
+    if (it == lib.byResource.end()) return nullptr;
+    const NotedPlan& noted = it->second;
+    if (noted.assets != Application::assetsPath().native()) return nullptr;
+    std::optional<FileStamp> now = FileStamp::Of(noted.file.c_str());
+    if (!now || *now != noted.stamp) return nullptr;
+    return noted.plan;
+}
+
+void NoteResourcePlan(std::string_view path, std::string file, FileStamp stamp,
+                      std::shared_ptr<const Plan> plan) {
+    Library& lib = library();
+    auto it = lib.byResource.find(path);
+    if (it == lib.byResource.end()) it = lib.byResource.emplace(std::string(path), NotedPlan{}).first;
+    it->second = NotedPlan{Application::assetsPath().native(), std::move(file), stamp, std::move(plan)};
+}
 
 TemplateStore& TemplateStore::Of(World& world) {
     if (auto* host = world.GetSubsystem<TemplateStoreHost>()) return host->store;
@@ -120,9 +158,12 @@ bool TemplateStore::Contains(const GameObject& obj) const {
 GameObject* TemplateStore::Root(const std::shared_ptr<const Plan>& plan) {
     if (!plan || plan->roots.empty()) return nullptr;
     // Developer aids are left out of templates built for players, so each mode has its own copy.
-    std::string key = plan->key + (Application::devMode() ? "#dev" : "");
-    Entry& e = entries_[key];
-    if (e.plan == plan && e.root && !e.root->destroyPending()) return e.root.get();
+    key_.assign(plan->key).append(Application::devMode() ? "#dev" : "");
+    if (auto it = entries_.find(key_); it != entries_.end()) {
+        const Entry& e = it->second;
+        if (e.plan == plan && e.root && !e.root->destroyPending()) return e.root.get();
+    }
+    const std::string key = key_;  // building may look up nested templates, which reuses key_
     Transform& holder = Holder();
     auto roots = BuildPlan(*plan, &holder, *this);
     Entry& entry = entries_[key];
@@ -178,8 +219,11 @@ GameObject& CloneBatched(const GameObject& original, Transform* parent, const Ve
                          const Quaternion* rotation) {
     World& world = World::Current();
     World::Batch batch(world);
-    Data::CloneMap map;
+    // One map for every clone; the hooks that could clone again run after it is done with.
+    thread_local Data::CloneMap map;
+    map.Clear();
     GameObject& copy = Data::CloneTree(original, parent, map);
+    map.Clear();
     copy.name += "(Clone)";
     if (position) copy.transform().SetPositionAndRotation(*position, *rotation);
     return copy;

@@ -186,6 +186,61 @@ TEST(MobileAds, ADestroyedAdvertReportsNothingMore) {
     EXPECT_EQ(loading->OnAdLoaded.size(), 0u) << "destroying unsubscribes";
 }
 
+// A reload of the same advert: the earlier load's result never comes, the later one's does, and a
+// failure names the load it belongs to.
+TEST(MobileAds, ALoadReplacesThePendingOneOfTheSameAdvert) {
+    for (bool filled : {true, false}) {
+        SCOPED_TRACE(filled ? "filled" : "failing");
+        SdkSettings s = Delayed(1.0);
+        s.adFailLoads = !filled;
+        AdTestWorld world(s);
+        RewardedAd ad("unit");
+        Recorder r;
+        r.Watch(ad);
+        std::string response;
+        ad.OnAdFailedToLoad.Subscribe(
+            [&](const AdError& e) { response = e.GetResponseInfo().GetResponseId(); });
+        ad.LoadAd({});
+        world.StepSeconds(0.5);
+        ad.LoadAd({});
+        world.StepSeconds(0.5);
+        EXPECT_TRUE(r.events.empty()) << "the first load's result is dropped";
+        world.StepSeconds(0.5);
+        EXPECT_EQ(r.events, filled ? Events{"loaded"} : Events{"failed 2"});
+        EXPECT_EQ(ad.IsLoaded(), filled);
+        if (!filled) {
+            EXPECT_TRUE(response.ends_with("-2")) << response;
+        }
+        ad.LoadAd({});
+        world.StepSeconds(1.0);
+        EXPECT_EQ(r.events.size(), 2u) << "a loaded or failed advert loads again";
+    }
+}
+
+// Queued events are kept for reuse once run or forgotten; what they captured must go with them.
+TEST(AdNetwork, RunAndForgottenEventsLetGoOfWhatTheyHeld) {
+    AdTestWorld world;
+    AdNetwork& network = AdNetwork::Get();
+    const AdNetwork::OwnerId a = network.NewOwner(), b = network.NewOwner();
+    auto held = std::make_shared<int>(0);
+    network.Post(a, [held] { ++*held; });
+    network.Post(
+        b, [held] { ++*held; }, 10);
+    EXPECT_EQ(held.use_count(), 3);
+    world.Step();
+    EXPECT_EQ(*held, 1);
+    EXPECT_EQ(held.use_count(), 2);
+    network.Forget(b);
+    EXPECT_EQ(held.use_count(), 1);
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i)
+        network.Post(
+            a, [&order, i] { order.push_back(i); }, i % 2 ? 0 : 0.05);
+    world.Step();
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 0, 2})) << "by due time, then in posting order";
+    EXPECT_EQ(*held, 1);
+}
+
 TEST(MobileAds, AShowThatCannotOpenIsReportedForRewardedAdverts) {
     SdkSettings s = SdkSettings::Instant(true);
     s.adFailShows = true;

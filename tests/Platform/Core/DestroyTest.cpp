@@ -66,6 +66,37 @@ TEST(Destroy, AReusedSlotNeverRevivesAnOldHandle) {
     EXPECT_TRUE(old == nullptr);
 }
 
+// A destroyed object's memory, name and component list serve the next object made: nothing of the
+// old one may show through, and handles to it stay dead.
+TEST(Destroy, AnObjectMadeInADestroyedOnesMemoryStartsFresh) {
+    struct Counter : Behaviour {
+        int count = 0;
+    };
+    TestWorld world;
+    GameObject& old = GameObject::Create("a name too long to sit inside the string");
+    old.AddComponent<Counter>().count = 7;
+    old.SetTag("Player");
+    const void* oldMemory = &old;
+    Ref<GameObject> oldHandle(&old);
+    Ref<Counter> oldCounter(old.GetComponent<Counter>());
+    Destroy(old);
+    world.Step(1);
+    GameObject& fresh = GameObject::Create("b");
+    Counter& counter = fresh.AddComponent<Counter>();
+    if (ObjectMemory::kKeeps) {
+        EXPECT_EQ(static_cast<const void*>(&fresh), oldMemory) << "the memory is reused";
+    }
+    EXPECT_FALSE(oldHandle);
+    EXPECT_FALSE(oldCounter);
+    EXPECT_EQ(fresh.name, "b");
+    EXPECT_EQ(fresh.tag(), "Untagged");
+    EXPECT_EQ(fresh.components().size(), 2u);
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    fresh.name += "(Clone)";
+    EXPECT_EQ(fresh.name, "b(Clone)");
+}
+
 TEST(Destroy, ChildrenGoWithTheirParentAndEveryOnDestroyRuns) {
     TestWorld world;
     Marker::destroyed = 0;

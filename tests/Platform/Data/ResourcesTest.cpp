@@ -60,6 +60,67 @@ TEST_F(Confinement, PathsThatLeaveTheAssetsFolderAreRefusedWithAnErrorLine) {
     }
 }
 
+// A template file the test rewrites between loads, in an assets folder of its own.
+class EditedTemplate : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        root = fs::temp_directory_path() / ("outbreak-edit-" + std::to_string(::getpid()));
+        fs::create_directories(root / "assets" / "Resources");
+        std::ofstream(root / "outside.json") << R"({"name": "outside"})";
+        Application::SetAssetsPath(root / "assets");
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        DataTest::TearDown();
+    }
+    void Write(const std::string& name) {
+        fs::path file = root / "assets" / "Resources" / "marker.json";
+        fs::remove(file);
+        std::ofstream(file) << R"({"name": ")" + name + R"("})";
+    }
+    std::string LoadedName() {
+        GameObject* g = Resources::Load<GameObject>("marker");
+        return g ? g->name : "none";
+    }
+    fs::path root;
+};
+
+TEST_F(EditedTemplate, EachLoadSeesTheFileAsItIsNow) {
+    Write("first");
+    EXPECT_EQ(LoadedName(), "first");
+    EXPECT_EQ(LoadedName(), "first");
+    Write("second one");
+    EXPECT_EQ(LoadedName(), "second one");
+    Write("third");  // sizes differ from one write to the next: the clock may not tick between them
+    EXPECT_EQ(LoadedName(), "third");
+    fs::remove(root / "assets" / "Resources" / "marker.json");
+    EXPECT_EQ(LoadedName(), "none");
+    Write("back");
+    EXPECT_EQ(LoadedName(), "back");
+}
+
+TEST_F(EditedTemplate, AFileTurnedIntoALinkOutOfTheFolderIsRefused) {
+    Write("inside");
+    EXPECT_EQ(LoadedName(), "inside");
+    fs::path file = root / "assets" / "Resources" / "marker.json";
+    fs::remove(file);
+    fs::create_symlink(root / "outside.json", file);
+    Log::ClearCapture();
+    EXPECT_EQ(LoadedName(), "none");
+    EXPECT_TRUE(Log::Contains(Log::Level::Error,
+                              "Resources.Load(\"marker\") refused: it leads out of the assets folder"));
+}
+
+TEST_F(EditedTemplate, AnotherAssetsFolderIsLookedUpAfresh) {
+    Write("here");
+    EXPECT_EQ(LoadedName(), "here");
+    Application::SetAssetsPath(fs::path(OUTBREAK_TEST_FIXTURES) / "data");
+    EXPECT_EQ(LoadedName(), "none");
+    Application::SetAssetsPath(root / "assets");
+    EXPECT_EQ(LoadedName(), "here");
+}
+
 TEST_F(DataTest, ClipsAreFoundByExtensionWithTheLetterCaseAsGiven) {
     FakeClip* bite = Resources::Load<FakeClip>("sounds/bite");
     ASSERT_NE(bite, nullptr);
