@@ -244,7 +244,7 @@ BENCHMARK(BM_InfectionStressDay)->UseManualTime()->Unit(benchmark::kMillisecond)
 // What a timed day of game0 reports: the median frame, the allocations per timed frame and the
 // characters on the level at the end.
 struct DayTimes {
-    double median = 0, allocs = 0, characters = 0;
+    double median = 0, allocs = 0, characters = 0, sleeping = 0;
 };
 
 // Day after day of game0 with its real scene and templates, headless, one an iteration: the store
@@ -272,6 +272,7 @@ DayTimes TimeGame0Days(benchmark::State& state, const std::function<void()>& sav
         out.allocs = frames.allocsPerFrame;
         out.characters = double(GameObject::FindGameObjectsWithTag("people").size() +
                                 GameObject::FindGameObjectsWithTag("zombie").size());
+        if (auto* nav = NavigationSystem::Of(world)) out.sleeping = nav->sleepingCount();
         out.median = frames.median();
         state.SetIterationTime(out.median);
         world.DestroyAll(false);
@@ -325,6 +326,7 @@ void BM_InfectionCrowdScaling(benchmark::State& state) {
     });
     state.counters["frame_ms"] = day.median * 1e3;
     state.counters["characters"] = day.characters;
+    state.counters["sleeping"] = day.sleeping;
 }
 BENCHMARK(BM_InfectionCrowdScaling)
     ->Arg(55)

@@ -17,6 +17,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Data/SceneData.h"
 #include "Platform/Data/SceneFiles.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Storage/PlayerPrefs.h"
 #include "Scripts/Common/Language.h"
 
@@ -71,6 +72,32 @@ void BM_MenuFrame(benchmark::State& state) {
         double(AllocationCounter::Count() - before) / double(std::max<int64_t>(1, frames));
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+// The menu headless with the drawing-only work kept, as tests and scripted or recorded runs have it, and
+// the mouse moving every frame: every frame tests what the pointer is over. Budget: no allocation.
+void BM_MenuFramePointerMoving(benchmark::State& state) {
+    const std::string text = MenuText();
+    World world;
+    world.headless = true;
+    EngineModules::InstallAll(world);
+    Build(text);
+    for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+    const uint64_t before = AllocationCounter::Count();
+    int64_t frames = 0;
+    BenchMeasureStart();
+    AllocationCounter::Trace(true);
+    for (auto _ : state) {
+        Input::SetMousePosition({frames % 2 ? 600.0f : 680.0f, 360});
+        world.Frame(1.0 / 60);
+        ++frames;
+    }
+    AllocationCounter::Trace(false);
+    BenchMeasureStop();
+    Input::Reset();
+    state.counters["allocs_per_frame"] =
+        double(AllocationCounter::Count() - before) / double(std::max<int64_t>(1, frames));
+}
+BENCHMARK(BM_MenuFramePointerMoving)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuLanguageSwitch(benchmark::State& state) {
     const std::string text = MenuText();

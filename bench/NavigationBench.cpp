@@ -57,7 +57,8 @@ void BM_NavMeshBuildCityBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuildCityBlock)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
-// The argument is the number of walking agents (300 is the budget's; 100 for scale).
+// The arguments: the number of walking agents (300 is the budget's; 100 for scale), and 1 for the crowd
+// tuned as the Infection levels tune it (resting agents sleep), 0 for the crowd's defaults.
 void BM_NavCrowdUpdate(benchmark::State& state) {
     Log::SetConsole(false);
     World world;
@@ -65,6 +66,7 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
     CityBlock();
     NavigationSystem& nav = *NavigationSystem::Of(world);
     nav.Rebuild();
+    if (state.range(1)) nav.SetTuning({.restingAgentsSleep = true});
     Random::InitState(7);
     std::vector<NavMeshAgent*> agents;
     auto somewhere = [] { return Vector3(Random::Range(-19.0f, 19.0f), 0, Random::Range(-19.0f, 19.0f)); };
@@ -90,8 +92,9 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
         }
     }
     state.counters["agents"] = static_cast<double>(nav.agentCount());
+    state.counters["sleeping"] = nav.sleepingCount();
     Log::SetConsole(true);
 }
-BENCHMARK(BM_NavCrowdUpdate)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdate)->ArgsProduct({{100, 300}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

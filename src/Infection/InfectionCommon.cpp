@@ -8,6 +8,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Data/Instantiate.h"
 #include "Platform/Data/Resources.h"
+#include "Platform/Navigation/NavigationSystem.h"
 #include "Platform/Physics/Collider.h"
 
 namespace Infection {
@@ -38,6 +39,14 @@ void EnableFirstCollider(GameObject& obj, bool on) {
 Ref<GameObject> FindClosest(std::string_view tag, Vector3 here, float reach, Ref<GameObject>& closest) {
     if (GameObject* found = GameObject::FindNearestWithTag(tag, here, reach)) closest = found;
     return closest;
+}
+
+void TuneCrowd() {
+    NavigationSystem* nav = NavigationSystem::Current();
+    if (!nav) return;
+    NavigationSystem::CrowdTuning tuning;
+    tuning.restingAgentsSleep = true;
+    nav->SetTuning(tuning);
 }
 
 std::string Number(float v) {

@@ -30,6 +30,9 @@ void ShowBody(GameObject& player, bool on);
 // distance, the way the characters were tuned: a reach of 25 is 5 units. Of equally near ones the
 // earliest created is taken.
 Ref<GameObject> FindClosest(std::string_view tag, Vector3 here, float reach, Ref<GameObject>& closest);
+// The level's crowd steering: people at rest sleep out of the crowd's update until they are sent off
+// or someone walks up to them. Lasts until the scene unloads.
+void TuneCrowd();
 // Plain decimal; whole values without a decimal point (100 reads "100", 2.5 reads "2.5").
 std::string Number(float v);
 

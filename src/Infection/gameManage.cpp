@@ -33,6 +33,7 @@ void ShowAd() {
 
 void gameManage::Start() {
     Language::InitLanguage();
+    Infection::TuneCrowd();
     player = GameObject::FindWithTag("Player");
     if (player && !playerPoint.empty()) {
         const Ref<Transform>& point = playerPoint[Random::Range(0, int(playerPoint.size()))];

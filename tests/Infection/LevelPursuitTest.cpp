@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "Infection/InfectionCommon.h"
+#include "Infection/gameManage.h"
 #include "Infection/people.h"
 #include "Infection/zombie.h"
 #include "Levels/LevelData.h"
@@ -40,7 +42,15 @@ std::string LevelWith(Vector3 civilian, Vector3 chaser) {
     return json{{"objects", objects}}.dump();
 }
 
-class LevelPursuit : public testing::Test {
+// The crowd as a navigation scene has it by default, and as the levels' day manager tunes it.
+struct PursuitCase {
+    const char* name;
+    bool levelTuning;
+};
+
+void PrintTo(const PursuitCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelPursuit : public testing::TestWithParam<PursuitCase> {
 protected:
     void SetUp() override {
         previous_ = Application::assetsPath();
@@ -67,6 +77,7 @@ protected:
         });
         ASSERT_TRUE(SceneManager::LoadNow(*world_, kScene));
         ASSERT_NE(NavigationSystem::Of(*world_)->mesh(), nullptr);
+        if (GetParam().levelTuning) Infection::TuneCrowd();
         person_ = GameObject::Find("Civilian");
         chaser_ = GameObject::Find("Chaser");
         ASSERT_TRUE(person_ && chaser_);
@@ -84,7 +95,7 @@ private:
     std::filesystem::path previous_;
 };
 
-TEST_F(LevelPursuit, ACivilianRunsToItsMarkerAwayFromTheZombie) {
+TEST_P(LevelPursuit, ACivilianRunsToItsMarkerAwayFromTheZombie) {
     // The template's reach of 16 is compared with squared distances: 4 m.
     const Vector3 start(7, 0.05f, 5), zombieAt(7, 0.05f, 2);
     Load(start, zombieAt, true, false);
@@ -102,7 +113,7 @@ TEST_F(LevelPursuit, ACivilianRunsToItsMarkerAwayFromTheZombie) {
     EXPECT_GT(Vector3::Distance(now, zombieAt), Vector3::Distance(start, zombieAt) + 2);
 }
 
-TEST_F(LevelPursuit, AZombieRunsDownACivilianWhoStaysPut) {
+TEST_P(LevelPursuit, AZombieRunsDownACivilianWhoStaysPut) {
     const Vector3 victimAt(7, 0.05f, 8), start(7, 0.05f, 1);
     Load(victimAt, start, false, true);
     float closest = Vector3::Distance(start, victimAt);
@@ -113,5 +124,24 @@ TEST_F(LevelPursuit, AZombieRunsDownACivilianWhoStaysPut) {
     EXPECT_LT(closest, 1.5f) << "the zombie got no nearer than " << closest << " m";
     EXPECT_TRUE(!person_ || !person_->CompareTag("people")) << "bitten within three seconds";
 }
+
+// The day manager's start is what tunes a level's crowd; the scene's end hands the defaults back.
+TEST(LevelCrowd, TheDayManagerLetsPeopleAtRestSleepUntilTheLevelUnloads) {
+    TestWorld world(1.0 / 60.0);
+    EngineModules::InstallAll(world);
+    NavigationSystem& nav = *NavigationSystem::Of(world);
+    EXPECT_FALSE(nav.tuning().restingAgentsSleep);
+    GameObject::Create("GameManage").AddComponent<gameManage>();
+    world.Step();
+    EXPECT_TRUE(nav.tuning().restingAgentsSleep);
+    nav.SceneUnloading();
+    EXPECT_FALSE(nav.tuning().restingAgentsSleep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, LevelPursuit,
+                         testing::Values(PursuitCase{"DefaultCrowd", false}, PursuitCase{"LevelCrowd", true}),
+                         [](const testing::TestParamInfo<PursuitCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

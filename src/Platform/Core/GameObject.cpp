@@ -26,7 +26,20 @@ void GameObject::SetTag(std::string tag) {
     tag_ = std::move(tag);
 }
 
+uint64_t GameObject::treeRevision() const {
+    const Transform* t = transform_;
+    while (t->parent()) t = t->parent();
+    return t->gameObject().treeRevision_;
+}
+
+void GameObject::TreeChanged() {
+    Transform* t = transform_;
+    while (t->parent()) t = t->parent();
+    ++t->gameObject().treeRevision_;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
+    TreeChanged();
     c->gameObject_ = this;
     c->type_ = &type;
     Component& ref = *c;
@@ -72,6 +85,7 @@ void GameObject::ApplyActiveChanges(size_t from) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    TreeChanged();
     RefreshActiveAfterReparent();
 }
 

@@ -95,16 +95,22 @@ public:
     // Hidden objects are left out of scene dumps (service hosts).
     bool hidden = false;
     uint64_t creationIndex() const { return creationIndex_; }
+    // Grows whenever something in this object's tree changes shape: an object joins, leaves, moves or is
+    // switched on or off, a component is added, removed or switched. Kept at the root, so a cache of one
+    // tree (the interface's layout) is not spoilt by changes elsewhere.
+    uint64_t treeRevision() const;
 
 private:
     friend class World;
     friend class Transform;
+    friend class Behaviour;
     friend void DontDestroyOnLoad(GameObject& obj);
     GameObject(World& world, std::string name);
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     void RefreshActiveAfterReparent();
     void ApplyActiveChanges(size_t from);
+    void TreeChanged();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -125,6 +131,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool inWorldList_ = false;
     uint64_t creationIndex_ = 0;
+    uint64_t treeRevision_ = 0;  // read at roots only
 };
 
 template <class T>

@@ -133,6 +133,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;  // root order is creation order
+    gameObject().TreeChanged();
     auto& list = parent_->children_;
     std::erase(list, this);
     index = std::clamp(index, 0, int(list.size()));
@@ -165,11 +166,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 pos = position();
     Quaternion rot = rotation();
     Vector3 scale = lossyScale();
+    gameObject().TreeChanged();
     DetachFromParent();
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
     }
+    gameObject().TreeChanged();
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(pos) : pos;
         localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * rot).normalized() : rot;

@@ -75,6 +75,7 @@ GameObject& World::NewObject(std::string name, Transform* parent) {
     if (parent) {
         ref.transform_->parent_ = parent;
         parent->children_.push_back(ref.transform_);
+        ref.TreeChanged();
         ref.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     }
     return ref;
@@ -159,6 +160,7 @@ void World::Deactivated(GameObject& obj) {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    gameObject().TreeChanged();
     if (!awoken_ || !gameObject().activeInHierarchy()) return;
     World& w = World::Current();
     if (on)
@@ -274,6 +276,7 @@ void World::Destroy(GameObject& obj, float delaySeconds) {
 void World::Destroy(Component& c) {
     if (c.destroyPending_) return;
     c.destroyPending_ = true;
+    c.gameObject().TreeChanged();  // lookups skip it from now on
     componentDestroyQueue_.push_back(&c);
 }
 
@@ -322,6 +325,7 @@ void World::DestroyNow(GameObject& root) {
             }
     for (GameObject* g : subtree)
         EachSubsystem("ObjectDestroyed", [g](Subsystem& s) { s.ObjectDestroyed(*g); });
+    root.TreeChanged();
     root.transform().DetachFromParent();
     for (GameObject* g : subtree) {
         g->inWorldList_ = false;
@@ -345,6 +349,7 @@ void World::DestroyComponentNow(Component& c) {
         drop(updateList_), drop(fixedList_), drop(lateList_), drop(guiList_), drop(startQueue_);
     }
     std::erase_if(g.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    g.TreeChanged();
 }
 
 void World::CompactLists() {

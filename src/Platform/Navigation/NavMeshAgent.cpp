@@ -72,7 +72,7 @@ void NavMeshAgent::WriteTransform(Vector3 surfacePoint, float dt, Vector3 v) {
         // Read before the move, while the transform's world values are still up to date.
         t.SetPositionAndRotation(at, TurnTowards(t.rotation(), v.x / flatSpeed, v.z / flatSpeed,
                                                  std::max(0.0f, angularSpeed) * dt));
-    } else {
+    } else if (t.parent() || t.localPosition() != at) {  // an agent at rest leaves its transform be
         t.SetPosition(at);
     }
     // At the root the transform holds exactly what was set; under a parent it is read back.

@@ -79,6 +79,8 @@ private:
     bool hasDestination_ = false;
     bool stopped_ = false;
     bool arrived_ = false;  // came within the stopping distance; waits there
+    bool asleep_ = false;   // at rest and left out of the crowd's update
+    bool touched_ = false;  // a walker came within touch while it slept: it wakes for the next update
     Vector3 destination_;
     Vector3 written_;  // where the agent put its transform last
     bool hasWritten_ = false;

@@ -1,5 +1,6 @@
 #include "Platform/Navigation/NavigationSystem.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <fmt/format.h>
@@ -31,6 +32,10 @@ constexpr int kInitialCapacity = 128;
 constexpr float kQueryRadii = 4.0f;
 // A move of the transform larger than this, not made by the agent, places the agent anew.
 constexpr float kMovedByOthers = 1e-3f;
+// Slower than this, an agent with nowhere to go is at rest.
+constexpr float kRestSpeed = 0.05f;
+// A walker wakes a sleeping agent once their centres are within this share of their radii together.
+constexpr float kWakeReach = 1.5f;
 
 std::string Where(const Component& c) { return c.transform().Path(); }
 
@@ -121,7 +126,10 @@ NavigationSystem* NavigationSystem::Current() {
     return w ? Of(*w) : nullptr;
 }
 
-void NavigationSystem::SceneUnloading() { Clear(); }
+void NavigationSystem::SceneUnloading() {
+    Clear();
+    tuning_ = {};  // the next scene sets its own
+}
 
 void NavigationSystem::SceneLoaded() { Rebuild(); }
 
@@ -288,6 +296,9 @@ bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
     if (idx < 0) return fail("the crowd is full");
     agent.crowdIndex_ = idx;
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
+    // Awake through its first update, which finds its neighbours.
+    agent.asleep_ = false;
+    agent.touched_ = true;
     agent.appliedParams_[0] = agent.radius;
     agent.appliedParams_[1] = agent.height;
     agent.appliedParams_[2] = agent.speed;
@@ -305,6 +316,7 @@ void NavigationSystem::Detach(NavMeshAgent& agent) {
     if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
+    agent.asleep_ = false;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
@@ -320,6 +332,8 @@ bool NavigationSystem::GrowCrowd() {
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* old = crowd_->getAgent(a->crowdIndex_);
         a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
+        a->asleep_ = false;
+        a->touched_ = true;
         if (a->linkPhase_ == NavMeshAgent::LinkPhase::Auto ||
             a->linkPhase_ == NavMeshAgent::LinkPhase::Landing)
             a->linkPhase_ = NavMeshAgent::LinkPhase::None;
@@ -353,6 +367,8 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vector3 surfacePoint, bool kee
     Set(ag->nvel, {});
     ag->ncorners = 0;
     ag->state = DT_CROWDAGENT_STATE_WALKING;
+    agent.asleep_ = false;
+    agent.touched_ = true;
     crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
     if (agent.updatePosition) agent.WriteTransform(sample->point, 0, {});
@@ -371,6 +387,13 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent) {
     agent.destination_ = sample->point;
     // Held at a link, the crowd's agent must not walk off without its body; the link's end asks again.
     if (agent.stopped_ || agent.linkPhase_ == NavMeshAgent::LinkPhase::Held) return true;
+    Wake(agent);
+    // The way there is already planned, or being planned: asking again would only start it over.
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY && ag->targetRef == sample->ref &&
+        V(ag->targetPos) == sample->point)
+        return true;
     return crowd_->requestMoveTarget(agent.crowdIndex_, sample->ref, &sample->point.x);
 }
 
@@ -392,7 +415,7 @@ void NavigationSystem::ResolvePending() {
     }
 }
 
-void NavigationSystem::BeforeCrowd(NavMeshAgent& a) {
+void NavigationSystem::BeforeCrowd(NavMeshAgent& a, float dt) {
     using LP = NavMeshAgent::LinkPhase;
     if (a.updatePosition && a.linkPhase_ != LP::Held && a.linkPhase_ != LP::Landing && a.hasWritten_) {
         Vector3 now = a.transform().position();
@@ -417,11 +440,60 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& a) {
         std::copy(now, now + 4, a.appliedParams_);
     }
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    // How far the last update took it, pushes by others included.
+    const float moved = (V(ag->npos) - a.beforeStep_).magnitude();
     a.beforeStep_ = V(ag->npos);
     a.linkRef_ = 0;
     if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
         a.linkRef_ = ag->cornerPolys[ag->ncorners - 1];
         a.linkCorner_ = V(&ag->cornerVerts[(ag->ncorners - 1) * 3]);
+    }
+    Settle(a, moved < kRestSpeed * dt);
+}
+
+bool NavigationSystem::Resting(const NavMeshAgent& a, const dtCrowdAgent& ag, bool unmoved) const {
+    if (!tuning_.restingAgentsSleep || a.touched_ || a.linkPhase_ != NavMeshAgent::LinkPhase::None)
+        return false;
+    if (!a.asleep_ && ag.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const bool stays = ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+                       (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY && dtVlenSqr(ag.targetPos) == 0);
+    // Asleep, it stays so until a walker nears it; awake, it sleeps once nobody pushes it any more.
+    return stays && dtVlenSqr(ag.vel) <= kRestSpeed * kRestSpeed && (a.asleep_ || unmoved);
+}
+
+void NavigationSystem::Settle(NavMeshAgent& a, bool unmoved) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    const bool rest = Resting(a, *ag, unmoved);
+    a.touched_ = false;
+    if (a.asleep_ && !rest) Wake(a);
+    if (!a.asleep_ && rest) {
+        // Out of every step of the update but the neighbour grid, where the others still find it.
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        a.asleep_ = true;
+    }
+}
+
+void NavigationSystem::Wake(NavMeshAgent& a) {
+    if (!a.asleep_ || a.crowdIndex_ < 0) return;
+    crowd_->getEditableAgent(a.crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;
+    a.asleep_ = false;
+}
+
+void NavigationSystem::WakeTouched(NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    // One that wants to go somewhere, even while held up against the sleeper.
+    if (a.asleep_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+        dtVlenSqr(ag->dvel) <= kRestSpeed * kRestSpeed)
+        return;
+    for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
+        auto* sleeper = static_cast<NavMeshAgent*>(other->params.userData);
+        if (!sleeper || !sleeper->asleep_) continue;
+        const float reach = (ag->params.radius + other->params.radius) * kWakeReach;
+        if (ag->neis[j].dist < reach * reach) sleeper->touched_ = true;
     }
 }
 
@@ -495,9 +567,14 @@ void NavigationSystem::AfterRoutines(float dt) {
     // Index loops: an agent moved off the mesh leaves the list.
     for (size_t i = 0; i < agents_.size();) {
         NavMeshAgent* a = agents_[i];
-        BeforeCrowd(*a);
+        BeforeCrowd(*a, dt);
         if (i < agents_.size() && agents_[i] == a) ++i;
     }
     if (dt > 0) crowd_->update(dt, nullptr);
+    sleeping_ = 0;
+    for (NavMeshAgent* a : agents_) {
+        if (tuning_.restingAgentsSleep) WakeTouched(*a);
+        sleeping_ += a->asleep_;
+    }
     for (NavMeshAgent* a : agents_) AfterCrowd(*a, dt);
 }

@@ -11,6 +11,7 @@
 
 class NavMeshAgent;
 class dtCrowd;
+struct dtCrowdAgent;
 
 class NavigationSystem : public Subsystem {
 public:
@@ -47,13 +48,29 @@ public:
     bool RequestDestination(NavMeshAgent& agent);
     dtCrowd* crowd() const { return crowd_; }
 
+    // How much steering the crowd spends; the defaults steer every agent fully every update.
+    struct CrowdTuning {
+        // An agent at rest with nowhere to go, that nobody pushes any more, is left out of the crowd's
+        // update (the others still see it and steer round it) until it is asked to move or an agent on
+        // its way somewhere comes within half a body of touching it.
+        bool restingAgentsSleep = false;
+    };
+    void SetTuning(const CrowdTuning& tuning) { tuning_ = tuning; }
+    const CrowdTuning& tuning() const { return tuning_; }
+    // Agents left out of the last crowd update as resting.
+    int sleepingCount() const { return sleeping_; }
+
 private:
     bool Attach(NavMeshAgent& agent, bool report);
     void Detach(NavMeshAgent& agent);
     bool GrowCrowd();
     void ResolvePending();
-    void BeforeCrowd(NavMeshAgent& agent);
+    void BeforeCrowd(NavMeshAgent& agent, float dt);
     void AfterCrowd(NavMeshAgent& agent, float dt);
+    bool Resting(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, bool unmoved) const;
+    void Settle(NavMeshAgent& agent, bool unmoved);
+    void Wake(NavMeshAgent& agent);
+    void WakeTouched(NavMeshAgent& agent);
 
     std::unique_ptr<NavMesh> mesh_;
     // The last mesh built and what it was built from: a scene loaded again unchanged (a day's
@@ -70,6 +87,8 @@ private:
     dtCrowd* crowd_ = nullptr;
     int crowdCapacity_ = 0;
     int buildCount_ = 0;
+    CrowdTuning tuning_;
+    int sleeping_ = 0;
     std::vector<NavMeshAgent*> agents_;   // attached to the crowd
     std::vector<NavMeshAgent*> pending_;  // enabled, waiting for a mesh or a place on it
 };

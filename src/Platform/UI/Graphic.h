@@ -28,9 +28,21 @@ public:
         (void)pixels, (void)scale, (void)tint, (void)out;
     }
 
+    // Whether what the element shows changed since NoteLook (the fields are written directly, so the
+    // interface compares them before it reuses its layout).
+    virtual bool LookChanged() const { return !(color == seenColor_) || raycastTarget != seenRaycastTarget_; }
+    virtual void NoteLook() {
+        seenColor_ = color;
+        seenRaycastTarget_ = raycastTarget;
+    }
+
     static void Reflect(Fields<Graphic>& f) {
         f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget);
     }
+
+private:
+    Color seenColor_;
+    bool seenRaycastTarget_ = false;
 };
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

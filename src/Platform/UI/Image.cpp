@@ -62,6 +62,13 @@ std::vector<Piece> Pieces(const Sprite& sprite, const Rect& r, float cornerPixel
 
 REGISTER_COMPONENT(Image);
 
+bool Image::LookChanged() const { return Graphic::LookChanged() || !(Current() == seen_); }
+
+void Image::NoteLook() {
+    Graphic::NoteLook();
+    seen_ = Current();
+}
+
 void Image::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
     Texture2D& tex = SpriteImages::Get(sprite);
     Color c = color * tint;

@@ -20,12 +20,27 @@ public:
 
     void Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) override;
     void OpaqueRects(const Rect& pixels, float scale, Color tint, std::vector<Rect>& out) const override;
+    bool LookChanged() const override;
+    void NoteLook() override;
 
     static void Reflect(Fields<Image>& f) {
         f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod);
         f("fillAmount", &Image::fillAmount)("cornerRadius", &Image::cornerRadius)("preserveAspect",
                                                                                   &Image::preserveAspect);
     }
+
+private:
+    struct Look {
+        SpriteShape sprite = SpriteShape::Square;
+        Type type = Type::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        float fillAmount = 0;
+        float cornerRadius = 0;
+        bool preserveAspect = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look Current() const { return {sprite, type, fillMethod, fillAmount, cornerRadius, preserveAspect}; }
+    Look seen_;
 };
 REFLECT_ENUM(Image::Type, Simple, Filled);
 REFLECT_ENUM(Image::FillMethod, Horizontal, Vertical, Radial360);

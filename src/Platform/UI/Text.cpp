@@ -18,6 +18,26 @@ TextStyle Text::StyleAt(float scale, const Rect& pixels) const {
     return s;
 }
 
+bool Text::SameLook(const Look& l) const {
+    return l.text == text && l.fontSize == fontSize && l.alignment == alignment && l.wrap == wrap &&
+           l.lineSpacing == lineSpacing && l.outline == outline && l.outlineColor == outlineColor &&
+           l.outlineWidth == outlineWidth;
+}
+
+bool Text::LookChanged() const { return Graphic::LookChanged() || !SameLook(seen_); }
+
+void Text::NoteLook() {
+    Graphic::NoteLook();
+    seen_.text = text;  // assigned, not copied anew: the string's room is kept
+    seen_.fontSize = fontSize;
+    seen_.alignment = alignment;
+    seen_.wrap = wrap;
+    seen_.lineSpacing = lineSpacing;
+    seen_.outline = outline;
+    seen_.outlineColor = outlineColor;
+    seen_.outlineWidth = outlineWidth;
+}
+
 void Text::Draw(Batch2D& batch, const Rect& pixels, float scale, Color tint) {
     if (text.empty()) return;
     TextStyle style = StyleAt(scale, pixels);

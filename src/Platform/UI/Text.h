@@ -43,6 +43,9 @@ public:
     // The style the label draws with at a canvas scale (tests and layout).
     TextStyle StyleAt(float scale, const Rect& pixels) const;
 
+    bool LookChanged() const override;
+    void NoteLook() override;
+
     static void Reflect(Fields<Text>& f) {
         f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("wrap",
                                                                                            &Text::wrap);
@@ -51,6 +54,18 @@ public:
     }
 
 private:
+    struct Look {
+        std::string text;
+        int fontSize = 0;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        bool wrap = false;
+        float lineSpacing = 0;
+        bool outline = false;
+        Color outlineColor;
+        float outlineWidth = 0;
+    };
+    bool SameLook(const Look& l) const;
+    Look seen_;
     TextStyle last_;
     std::shared_ptr<Texture2D> picture_;
 };

@@ -69,69 +69,111 @@ float UISystem::DepthOf(size_t i, size_t n) {
 }
 
 void UISystem::Occluders(std::vector<RenderSystem::ScreenOccluder>& out) {
-    frameLayout_ = Layout();
+    const std::vector<Drawn>& layout = Layout();
     frameLayoutAt_ = world_.time().frameCount;
     std::vector<Rect> rects;
-    for (size_t i = 0; i < frameLayout_.size(); ++i) {
-        const Drawn& d = frameLayout_[i];
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const Drawn& d = layout[i];
         rects.clear();
         d.graphic->OpaqueRects(TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(),
                                TintOf(*d.graphic), rects);
         for (const Rect& r : rects)
-            out.push_back({r.x, r.y, r.x + r.width, r.y + r.height, DepthOf(i, frameLayout_.size())});
+            out.push_back({r.x, r.y, r.x + r.width, r.y + r.height, DepthOf(i, layout.size())});
     }
 }
 
 UISystem::~UISystem() = default;
 
 void UISystem::AddCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+    if (std::find(canvases_.begin(), canvases_.end(), &c) != canvases_.end()) return;
+    canvases_.push_back(&c);
+    layoutValid_ = false;
 }
 
-void UISystem::RemoveCanvas(Canvas& c) { std::erase(canvases_, &c); }
-
-template <class F>
-void UISystem::Collect(GameObject& obj, const Rect& parent, float scale, F& fn) const {
-    if (!obj.activeInHierarchy()) return;
-    Rect here = parent;
-    if (auto* rt = obj.GetComponent<RectTransform>()) {
-        if (!obj.GetComponent<Canvas>() || obj.transform().parent()) here = rt->RectIn(parent);
-        for (const auto& c : obj.components())
-            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
-                fn(g, Rect{here.x * scale, here.y * scale, here.width * scale, here.height * scale});
-    }
-    for (Transform* child : obj.transform().children()) Collect(child->gameObject(), here, scale, fn);
+void UISystem::RemoveCanvas(Canvas& c) {
+    std::erase(canvases_, &c);
+    // A canvas made later may take this one's address.
+    layoutValid_ = false;
 }
 
-template <class F>
-void UISystem::ForEachDrawn(F&& fn) const {
+UISystem::CanvasSeen UISystem::SeenOf(Canvas& c) {
+    return {&c,
+            c.gameObject().treeRevision(),
+            c.isActiveAndEnabled() && !c.transform().parent(),
+            c.sortingOrder,
+            c.referenceResolution,
+            c.matchWidthOrHeight,
+            int(c.screenMatchMode)};
+}
+
+UISystem::RectSeen UISystem::SeenOf(const RectTransform& rt) {
+    const Vector3 k = rt.transform().localScale();
+    return {&rt, rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, {k.x, k.y}};
+}
+
+const std::vector<UISystem::Drawn>& UISystem::Layout() const {
+    if (LayoutChanged()) Relayout();
+    return layout_;
+}
+
+bool UISystem::LayoutChanged() const {
+    if (!layoutValid_ || Screen::width() != layoutWidth_ || Screen::height() != layoutHeight_) return true;
+    if (canvasesSeen_.size() != canvases_.size()) return true;
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (!(SeenOf(*canvases_[i]) == canvasesSeen_[i])) return true;
+    // Every canvas's tree has kept its shape, so each element seen is still there to compare.
+    for (const RectSeen& r : rectsSeen_)
+        if (!(SeenOf(*r.rect) == r)) return true;
+    for (const Drawn& d : layout_)
+        if (d.graphic->LookChanged()) return true;
+    return false;
+}
+
+void UISystem::Relayout() const {
+    ++layoutCount_;
+    layoutValid_ = true;
+    layoutWidth_ = Screen::width();
+    layoutHeight_ = Screen::height();
+    layout_.clear();
+    rectsSeen_.clear();
+    canvasesSeen_.clear();
     std::vector<Canvas*>& order = canvasOrder_;
     order.clear();
-    for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && !c->transform().parent()) order.push_back(c);
+    for (Canvas* c : canvases_) {
+        canvasesSeen_.push_back(SeenOf(*c));
+        if (canvasesSeen_.back().drawn) order.push_back(c);
+    }
     // Stable by sorting order (insertion sort: a handful of canvases, and no temporary buffer).
     for (size_t i = 1; i < order.size(); ++i)
         for (size_t j = i; j > 0 && order[j]->sortingOrder < order[j - 1]->sortingOrder; --j)
             std::swap(order[j], order[j - 1]);
     for (Canvas* c : order) {
         Vector2 s = c->size();
-        Collect(c->gameObject(), {0, 0, s.x, s.y}, c->scaleFactor(), fn);
+        Collect(c->gameObject(), {0, 0, s.x, s.y}, c->scaleFactor());
     }
+    for (const Drawn& d : layout_) d.graphic->NoteLook();
 }
 
-std::vector<UISystem::Drawn> UISystem::Layout() const {
-    std::vector<Drawn> out;
-    ForEachDrawn([&](Graphic* g, const Rect& screen) { out.push_back({g, screen}); });
-    return out;
+void UISystem::Collect(GameObject& obj, const Rect& parent, float scale) const {
+    if (!obj.activeInHierarchy()) return;
+    Rect here = parent;
+    if (auto* rt = obj.GetComponent<RectTransform>()) {
+        rectsSeen_.push_back(SeenOf(*rt));
+        if (!obj.GetComponent<Canvas>() || obj.transform().parent()) here = rt->RectIn(parent);
+        for (const auto& c : obj.components())
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
+                layout_.push_back(
+                    {g, Rect{here.x * scale, here.y * scale, here.width * scale, here.height * scale}});
+    }
+    for (Transform* child : obj.transform().children()) Collect(child->gameObject(), here, scale);
 }
 
 Graphic* UISystem::Raycast(Vector2 p) const {
     // The topmost target is the last one drawn there.
-    Graphic* hit = nullptr;
-    ForEachDrawn([&](Graphic* g, const Rect& screen) {
-        if (g->raycastTarget && screen.Contains(p)) hit = g;
-    });
-    return hit;
+    const std::vector<Drawn>& layout = Layout();
+    for (size_t i = layout.size(); i-- > 0;)
+        if (layout[i].graphic->raycastTarget && layout[i].screen.Contains(p)) return layout[i].graphic;
+    return nullptr;
 }
 
 bool UISystem::IsPointerOver() const {
@@ -221,16 +263,16 @@ bool UISystem::focusShown() const { return focusShown_ && focused_.get(); }
 
 std::vector<UISystem::Pressable> UISystem::Pressables() const {
     std::vector<Pressable> out;
-    ForEachDrawn([&](Graphic* g, const Rect& screen) {
-        if (!g->raycastTarget) return;
+    for (const Drawn& d : Layout()) {
+        if (!d.graphic->raycastTarget) continue;
         Button* button = nullptr;
         Component* handler = nullptr;
-        FindTargets(g->gameObject(), button, handler);
-        if (!button || !button->IsInteractable()) return;
-        for (const Pressable& p : out)
-            if (p.button == button) return;
-        out.push_back({button, screen});
-    });
+        FindTargets(d.graphic->gameObject(), button, handler);
+        if (!button || !button->IsInteractable()) continue;
+        if (std::any_of(out.begin(), out.end(), [button](const Pressable& p) { return p.button == button; }))
+            continue;
+        out.push_back({button, d.screen});
+    }
     std::erase_if(out, [this](const Pressable& p) {
         Graphic* top = Raycast({p.screen.x + p.screen.width / 2, p.screen.y + p.screen.height / 2});
         Button* button = nullptr;
@@ -382,8 +424,7 @@ void UISystem::Render() {
     if (!batch_) batch_ = std::make_unique<Batch2D>();
     batch_->Begin(Screen::width(), Screen::height());
     // The layout the occluders were made from, when the renderer asked for them this frame.
-    const std::vector<Drawn> layout =
-        frameLayoutAt_ == world_.time().frameCount ? std::move(frameLayout_) : Layout();
+    const std::vector<Drawn>& layout = frameLayoutAt_ == world_.time().frameCount ? layout_ : Layout();
     frameLayoutAt_ = -1;
     for (size_t i = 0; i < layout.size(); ++i) {
         const Drawn& d = layout[i];

@@ -40,17 +40,39 @@ public:
     Button* focused() const;
     bool focusShown() const;
 
+    // How many times the layout has been worked out (tests: an unchanged frame reuses it).
+    long long layoutCount() const { return layoutCount_; }
+
 private:
     struct Drawn {
         Graphic* graphic;
         Rect screen;  // pixels, origin bottom left
     };
-    std::vector<Drawn> Layout() const;
-    // Calls fn(graphic, screen rect) for every graphic in drawing order, building nothing.
-    template <class F>
-    void ForEachDrawn(F&& fn) const;
-    template <class F>
-    void Collect(GameObject& obj, const Rect& parent, float scale, F& fn) const;
+    // What a root canvas's placement was worked out from.
+    struct CanvasSeen {
+        Canvas* canvas;
+        uint64_t treeRevision;
+        bool drawn;
+        int sortingOrder;
+        Vector2 referenceResolution;
+        float matchWidthOrHeight;
+        int screenMatchMode;
+        bool operator==(const CanvasSeen&) const = default;
+    };
+    // What an element's rectangle was worked out from (its fields are written directly).
+    struct RectSeen {
+        const RectTransform* rect;
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+        bool operator==(const RectSeen&) const = default;
+    };
+    static CanvasSeen SeenOf(Canvas& c);
+    static RectSeen SeenOf(const RectTransform& rt);
+    // Every graphic in drawing order with its screen rectangle, worked out again only when something it
+    // depends on changed since the last time.
+    const std::vector<Drawn>& Layout() const;
+    bool LayoutChanged() const;
+    void Relayout() const;
+    void Collect(GameObject& obj, const Rect& parent, float scale) const;
     // The button state's colour a graphic is drawn with.
     static Color TintOf(const Graphic& g);
     // Where graphic i of n is drawn: later ones nearer, all nearer than any scene surface.
@@ -79,8 +101,13 @@ private:
     bool hoverTested_ = false;
     Ref<Component> captured_;  // a PointerHandler that took the press
     std::unique_ptr<Batch2D> batch_;
-    // The layout the renderer asked for this frame's occluders, drawn as it is.
-    std::vector<Drawn> frameLayout_;
+    mutable std::vector<Drawn> layout_;
+    mutable bool layoutValid_ = false;
+    mutable long long layoutCount_ = 0;
+    mutable int layoutWidth_ = 0, layoutHeight_ = 0;
+    mutable std::vector<CanvasSeen> canvasesSeen_;
+    mutable std::vector<RectSeen> rectsSeen_;
+    // The frame whose occluders the renderer took from the layout: it is drawn as it was then.
     long long frameLayoutAt_ = -1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     Ref<Button> focused_;

@@ -145,6 +145,33 @@ TEST(AgentBody, StopsWhenToldAndGoesOnAfterwards) {
     EXPECT_GT(agent.transform().position().x, 5.8f);
 }
 
+// A chaser told its quarry's place every frame, the quarry standing still: the path is not planned anew
+// each time, so it stays known and the walk is as quick as after a single call.
+TEST(AgentBody, ToldTheSameDestinationEveryFrameItKeepsItsPathAndWalksOn) {
+    NavTestWorld world;
+    NavGround();
+    NavBox("Building", {0, 1, 0}, {4, 2, 4}, NavMeshArea::NotWalkable);
+    NavMeshAgent& once = Agent({-6, 0, -1}, "Once");
+    NavMeshAgent& again = Agent({-6, 0, 1}, "Again");
+    world.FinishLoad();
+    once.SetDestination({6, 0, -1});
+    again.SetDestination({6, 0, 1});
+    world.Step();
+    int frames[2] = {-1, -1};
+    for (int i = 0; i < 60 * 10 && (frames[0] < 0 || frames[1] < 0); ++i) {
+        again.SetDestination({6, 0, 1});
+        EXPECT_FALSE(again.pathPending()) << "frame " << i;
+        EXPECT_TRUE(std::isfinite(again.remainingDistance())) << "frame " << i;
+        world.Step();
+        if (frames[0] < 0 && once.remainingDistance() < 0.1f) frames[0] = i;
+        if (frames[1] < 0 && again.remainingDistance() < 0.1f) frames[1] = i;
+        if (HasFailure()) break;
+    }
+    ASSERT_GE(frames[0], 0);
+    ASSERT_GE(frames[1], 0) << "never got there";
+    EXPECT_NEAR(frames[1], frames[0], 3);
+}
+
 TEST(AgentBody, WithoutUpdatePositionTheTransformStaysAndNextPositionWalks) {
     NavTestWorld world;
     NavGround();
