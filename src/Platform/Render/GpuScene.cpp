@@ -20,9 +20,11 @@ GpuScene::GpuScene() {
         return p.Build((defines + Shaders::kLitVertex).c_str(), (defines + Shaders::kLitFragment).c_str(),
                        &error);
     };
-    const std::string patternedDefine = "#define PATTERNED 1\n", evenDefine = "#define EVEN_LIGHT 1\n";
+    const std::string patternedDefine = "#define PATTERNED 1\n", evenDefine = "#define EVEN_LIGHT 1\n",
+                      vertexDefine = evenDefine + "#define VERTEX_SHADOW 1\n";
     if (!build(lit, "") || !build(patterned, patternedDefine) || !build(evenLit, evenDefine) ||
-        !build(evenPatterned, evenDefine + patternedDefine) ||
+        !build(evenPatterned, evenDefine + patternedDefine) || !build(vertexLit, vertexDefine) ||
+        !build(vertexPatterned, vertexDefine + patternedDefine) ||
         !depth.Build(Shaders::kDepthVertex, Shaders::kDepthFragment, &error) ||
         !flat.Build(Shaders::kFlatVertex, Shaders::kFlatFragment, &error) ||
         !present.Build(Shaders::kPresentVertex, Shaders::kPresentFragment, &error)) {
@@ -179,7 +181,9 @@ void GpuScene::FlushEvery(size_t& pending, size_t triangles) {
 // uniforms.
 void GpuScene::SetMaterialUniforms(const Material& m, Shade shade) {
     const bool plain = m.texture == ProceduralTexture::None;
-    ShaderProgram& p = shade == Shade::Mapped ? (plain ? lit : patterned) : (plain ? evenLit : evenPatterned);
+    ShaderProgram& p = shade == Shade::Mapped   ? (plain ? lit : patterned)
+                       : shade == Shade::Vertex ? (plain ? vertexLit : vertexPatterned)
+                                                : (plain ? evenLit : evenPatterned);
     if (current != &p) {
         p.Use();
         current = &p;

@@ -42,9 +42,9 @@ public:
         float x, y, z, u, v, r, g, b, a;
     };
 
-    // How a surface takes the sun's shadows: from the shadow map, or not at all (an even light, with no
-    // shadow-map tap to pay for).
-    enum class Shade : uint64_t { Mapped, Even };
+    // How a surface takes the sun's shadows: from the shadow map per pixel, from the shadow map per
+    // vertex (small shapes), or not at all (an even light, with no shadow-map tap to pay for).
+    enum class Shade : uint64_t { Mapped, Even, Vertex };
 
     struct Batch {
         const Mesh* mesh = nullptr;
@@ -92,7 +92,7 @@ public:
     };
 
     bool ok = false;
-    ShaderProgram lit, patterned, evenLit, evenPatterned, depth, flat, present;
+    ShaderProgram lit, patterned, evenLit, evenPatterned, vertexLit, vertexPatterned, depth, flat, present;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;

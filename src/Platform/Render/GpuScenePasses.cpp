@@ -44,6 +44,23 @@ bool SphereVisible(const std::array<Plane, 6>& planes, glm::vec3 c, float r) {
     return true;
 }
 
+// Shapes smaller than this take their shadow per vertex. Their triangles are small, so the shade looks
+// the same, while the software rasteriser pays its shadow-map tap for every block of pixels a triangle
+// touches, which for a crowd of small triangles is most of a frame's shading.
+constexpr float kVertexShadowRadius = 2.0f;
+
+// Colour and glow travel with each instance, so plain materials that differ only in them draw in one
+// call; a patterned material keeps its own batch (its pattern is a uniform).
+uint64_t LookKey(const Material& m) {
+    if (m.texture != ProceduralTexture::None) return m.id() << 1;
+    uint32_t smooth;
+    std::memcpy(&smooth, &m.smoothness, sizeof smooth);
+    return uint64_t(1) << 61 | uint64_t(smooth) << 1 | (m.unlit ? 1 : 0);
+}
+
+// The casters of a mesh draw depth only, whatever their material: one batch per mesh.
+constexpr uint64_t kCasterKey = ~uint64_t(0);
+
 void SetInstance(Instance& in, const glm::mat4& m, const Material& mat, bool receive) {
     std::memcpy(in.model, glm::value_ptr(m), sizeof in.model);
     in.color[0] = mat.color.r;
@@ -172,8 +189,10 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         const Mesh* shown = &mesh->Lod(level);
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
-            const Shade shade = !shadows || !r.receiveShadows || mat->unlit ? Shade::Even : Shade::Mapped;
-            Batch& b = batches[{shown->id(), mat->id() << 1 | uint64_t(shade)}];
+            const Shade shade = !shadows || !r.receiveShadows || mat->unlit ? Shade::Even
+                                : radius < kVertexShadowRadius              ? Shade::Vertex
+                                                                            : Shade::Mapped;
+            Batch& b = batches[{shown->id(), LookKey(*mat) << 2 | uint64_t(shade)}];
             b.mesh = shown;
             b.material = mat;
             b.shade = shade;
@@ -183,7 +202,7 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         }
         // A shadow of a few pixels is not worth its triangles.
         if (caster && share >= 0.012f) {
-            Batch& b = batches[{coarse.id(), mat->id() << 1}];
+            Batch& b = batches[{coarse.id(), kCasterKey}];
             b.mesh = &coarse;
             b.material = mat;
             b.casters.push_back(in);
@@ -291,7 +310,7 @@ void GpuScene::OpaquePass(const Frame& f) {
     float li = light ? light->intensity : 0.0f;
     const float ai = RenderSettings::ambientIntensity;
     const Color sky = RenderSettings::ambientSkyColor, ground = RenderSettings::ambientGroundColor;
-    for (ShaderProgram* prog : {&patterned, &lit, &evenPatterned, &evenLit}) {
+    for (ShaderProgram* prog : {&patterned, &lit, &evenPatterned, &evenLit, &vertexLit, &vertexPatterned}) {
         ShaderProgram& p = *prog;
         p.Use();
         glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));

@@ -160,6 +160,36 @@ TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
     fs::remove_all(dir);
 }
 
+// Small shapes take their shadow per vertex: a crate in the tower's shadow is darker than its twin in
+// the sun. Seen and lit as above.
+TEST(ShadowRender, ASmallShapeInAShadowIsDarkened) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-small-shadow-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "assets" / "Scenes");
+    std::ofstream(dir / "assets" / "Scenes" / "small.json") << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.6}]},
+      {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
+      {"name": "Tower", "position": [0, 2, 0], "scale": [1, 4, 1],
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]},
+      {"name": "Shaded", "position": [0, 0.15, 2.2], "scale": [0.3, 0.3, 0.3],
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#e06040"}}]},
+      {"name": "Sunlit", "position": [4, 0.15, 2.2], "scale": [0.3, 0.3, 0.3],
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#e06040"}}]}]})";
+    Shot s =
+        Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "small.png", dir, "small");
+    fs::remove_all(dir);
+    ASSERT_EQ(s.code, 0) << s.log;
+    ASSERT_TRUE(s.image) << s.log;
+    // The crates' tops, 2.2 m up the screen at 31 pixels to the metre.
+    const RGB shaded = At(*s.image, 640, 292), sunlit = At(*s.image, 764, 292);
+    ASSERT_GT(sunlit.r, sunlit.b + 40) << "the sunlit crate is not where it was put";
+    ASSERT_GT(shaded.r, shaded.b + 20) << "the shaded crate is not where it was put";
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, (sunlit.r + sunlit.g + sunlit.b) * 0.8);
+}
+
 struct FlatCaster {
     const char* name;
     bool castShadows;

@@ -2,7 +2,7 @@
 // friendly), so a pixel costs one filtered shadow tap and a multiply-add: cheap enough for software GL
 // and for phones. Materials with a procedural texture use the PATTERNED variant, which keeps the
 // surface colour apart so the pattern can change it per pixel. The EVEN_LIGHT variant, for what takes
-// no shadows, skips the tap.
+// no shadows, skips the tap; with VERTEX_SHADOW (small shapes) the tap is made here, per vertex.
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -31,6 +31,10 @@ out vec3 vConstant; // glow and fog
 #else
 out vec3 vUnshadowed;
 out vec3 vShadowed;
+#endif
+#ifdef VERTEX_SHADOW
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
 #endif
 #ifndef EVEN_LIGHT
 out vec3 vShadow;  // shadow map position (z 0 when the surface takes no shadows)
@@ -78,6 +82,16 @@ void main() {
 #ifndef EVEN_LIGHT
     vec4 sp = uShadowMatrix * world;
     vShadow = vec3(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 0.0);
+#endif
+#ifdef VERTEX_SHADOW
+    // Small shapes: the same tap, once per vertex, darkening only the sunlit part.
+    vec4 sp = uShadowMatrix * world;
+    float lit = iEmission.a > 0.5 ? 1.0 - uShadowStrength * (1.0 - textureLod(uShadowMap, sp.xyz / sp.w, 0.0)) : 1.0;
+#ifdef PATTERNED
+    vUV.zw *= lit;
+#else
+    vShadowed *= lit;
+#endif
 #endif
     vAlpha = iColor.a;
     gl_Position = uViewProj * world;
