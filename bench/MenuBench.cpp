@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,13 @@ void BM_MenuLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond);
 
-void BM_MenuFrame(benchmark::State& state) {
+// The idle menu headless, timed frame by frame after a second; `beforeFrame` gets the frame's number.
+void TimeMenuFrames(benchmark::State& state, bool skipDrawingOnlyWork,
+                    const std::function<void(int64_t)>& beforeFrame = {}) {
     const std::string text = MenuText();
     World world;
     world.headless = true;
-    world.skipDrawingOnlyWork = true;
+    world.skipDrawingOnlyWork = skipDrawingOnlyWork;
     EngineModules::InstallAll(world);
     Build(text);
     for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
@@ -62,32 +65,7 @@ void BM_MenuFrame(benchmark::State& state) {
     BenchMeasureStart();
     AllocationCounter::Trace(true);
     for (auto _ : state) {
-        world.Frame(1.0 / 60);
-        ++frames;
-    }
-    AllocationCounter::Trace(false);
-    BenchMeasureStop();
-    // Budget: none in a steady frame.
-    state.counters["allocs_per_frame"] =
-        double(AllocationCounter::Count() - before) / double(std::max<int64_t>(1, frames));
-}
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
-
-// The menu headless with the drawing-only work kept, as tests and scripted or recorded runs have it, and
-// the mouse moving every frame: every frame tests what the pointer is over. Budget: no allocation.
-void BM_MenuFramePointerMoving(benchmark::State& state) {
-    const std::string text = MenuText();
-    World world;
-    world.headless = true;
-    EngineModules::InstallAll(world);
-    Build(text);
-    for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
-    const uint64_t before = AllocationCounter::Count();
-    int64_t frames = 0;
-    BenchMeasureStart();
-    AllocationCounter::Trace(true);
-    for (auto _ : state) {
-        Input::SetMousePosition({frames % 2 ? 600.0f : 680.0f, 360});
+        if (beforeFrame) beforeFrame(frames);
         world.Frame(1.0 / 60);
         ++frames;
     }
@@ -96,6 +74,18 @@ void BM_MenuFramePointerMoving(benchmark::State& state) {
     Input::Reset();
     state.counters["allocs_per_frame"] =
         double(AllocationCounter::Count() - before) / double(std::max<int64_t>(1, frames));
+}
+
+// Budget: no allocation in a steady frame.
+void BM_MenuFrame(benchmark::State& state) { TimeMenuFrames(state, true); }
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+// The menu headless with the drawing-only work kept, as tests and scripted or recorded runs have it, and
+// the mouse moving every frame: every frame tests what the pointer is over.
+void BM_MenuFramePointerMoving(benchmark::State& state) {
+    TimeMenuFrames(state, false, [](int64_t frame) {
+        Input::SetMousePosition({frame % 2 ? 600.0f : 680.0f, 360});
+    });
 }
 BENCHMARK(BM_MenuFramePointerMoving)->Unit(benchmark::kMicrosecond);
 

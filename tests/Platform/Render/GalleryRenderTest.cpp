@@ -133,18 +133,25 @@ TEST_F(GalleryRender, ChineseAndEnglishLabelsPutGlyphsWhereTheyStand) {
 // A scene of nothing but plain materials (one program for every batch): a tall box in the sun over
 // a plane, seen from straight above with the sun behind the camera's top edge, so the box's shadow
 // falls towards the top of the screen.
-TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
-    const char* display = std::getenv("DISPLAY");
-    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
-    fs::path dir = fs::temp_directory_path() / ("outbreak-shadow-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "assets" / "Scenes");
-    std::ofstream(dir / "assets" / "Scenes" / "shadow.json") << R"({"objects": [
+// Seen from 20 m straight above, lit from 50° up: a grey ground and a blue tower 4 m tall at its
+// centre, 31 pixels to the metre on the ground; `more` adds objects.
+std::string TowerScene(const std::string& more = "") {
+    return R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
        "components": [{"type": "Camera", "fieldOfView": 60}]},
       {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.6}]},
       {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
       {"name": "Tower", "position": [0, 2, 0], "scale": [1, 4, 1],
-       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]}]})";
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]})" +
+           more + "]}";
+}
+
+TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    fs::path dir = fs::temp_directory_path() / ("outbreak-shadow-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "assets" / "Scenes");
+    std::ofstream(dir / "assets" / "Scenes" / "shadow.json") << TowerScene();
     Shot s =
         Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "shadow.png", dir, "shadow");
     ASSERT_EQ(s.code, 0) << s.log;
@@ -161,23 +168,17 @@ TEST(ShadowRender, ACastersShadowDarkensTheGroundBesideIt) {
 }
 
 // Small shapes take their shadow per vertex: a crate in the tower's shadow is darker than its twin in
-// the sun. Seen and lit as above.
+// the sun.
 TEST(ShadowRender, ASmallShapeInAShadowIsDarkened) {
     const char* display = std::getenv("DISPLAY");
     if (!(display && *display) && !Found("xvfb-run")) GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
     fs::path dir = fs::temp_directory_path() / ("outbreak-small-shadow-" + std::to_string(::getpid()));
     fs::create_directories(dir / "assets" / "Scenes");
-    std::ofstream(dir / "assets" / "Scenes" / "small.json") << R"({"objects": [
-      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
-       "components": [{"type": "Camera", "fieldOfView": 60}]},
-      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.6}]},
-      {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#c0c0c0"}}]},
-      {"name": "Tower", "position": [0, 2, 0], "scale": [1, 4, 1],
-       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#4060c0"}}]},
+    std::ofstream(dir / "assets" / "Scenes" / "small.json") << TowerScene(R"(,
       {"name": "Shaded", "position": [0, 0.15, 2.2], "scale": [0.3, 0.3, 0.3],
        "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#e06040"}}]},
       {"name": "Sunlit", "position": [4, 0.15, 2.2], "scale": [0.3, 0.3, 0.3],
-       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#e06040"}}]}]})";
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#e06040"}}]})");
     Shot s =
         Screenshot("--assets " + (dir / "assets").string() + " --at 0.3", dir / "small.png", dir, "small");
     fs::remove_all(dir);
