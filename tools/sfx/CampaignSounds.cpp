@@ -9,28 +9,6 @@ namespace {
 
 Envelope Pluck(float decay, float release = 0.03f) { return {0.002f, decay, 0, 0, release}; }
 
-Voice Noise(float start, float lowpass, float lowpassEnd, Envelope env, float gain = 1) {
-    Voice v;
-    v.wave = Wave::Noise;
-    v.start = start;
-    v.lowpass = lowpass;
-    v.lowpassEnd = lowpassEnd;
-    v.env = env;
-    v.gain = gain;
-    return v;
-}
-
-Voice Tone(Wave wave, float start, float freq, float freqEnd, Envelope env, float gain = 1) {
-    Voice v;
-    v.wave = wave;
-    v.start = start;
-    v.freq = freq;
-    v.freqEnd = freqEnd;
-    v.env = env;
-    v.gain = gain;
-    return v;
-}
-
 Voice Bell(float start, float freq, float decay, float gain = 1) {
     Voice v = Tone(Wave::Sine, start, freq, 0, {0.003f, decay, 0.0f, 0, 0.05f}, gain);
     v.harmonics = {0.35f, 0.12f, 0.05f};

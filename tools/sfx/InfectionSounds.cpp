@@ -7,28 +7,6 @@ namespace Sfx {
 
 namespace {
 
-Voice Noise(float start, float lowpass, float lowpassEnd, Envelope env, float gain) {
-    Voice v;
-    v.wave = Wave::Noise;
-    v.start = start;
-    v.lowpass = lowpass;
-    v.lowpassEnd = lowpassEnd;
-    v.env = env;
-    v.gain = gain;
-    return v;
-}
-
-Voice Tone(Wave wave, float start, float freq, float freqEnd, Envelope env, float gain) {
-    Voice v;
-    v.wave = wave;
-    v.start = start;
-    v.freq = freq;
-    v.freqEnd = freqEnd;
-    v.env = env;
-    v.gain = gain;
-    return v;
-}
-
 // A bitten person turning: a wet gurgle rising into a short groan.
 Sound Convert() {
     Sound s(0.7f, 401);

@@ -38,6 +38,30 @@ struct Voice {
     std::vector<float> harmonics;           // extra partials for sines (gain of 2×, 3×, …)
 };
 
+// Filtered noise from `start` on, its cutoff gliding from lowpass to lowpassEnd.
+inline Voice Noise(float start, float lowpass, float lowpassEnd, Envelope env, float gain = 1) {
+    Voice v;
+    v.wave = Wave::Noise;
+    v.start = start;
+    v.lowpass = lowpass;
+    v.lowpassEnd = lowpassEnd;
+    v.env = env;
+    v.gain = gain;
+    return v;
+}
+
+// A wave from `start` on, gliding from freq to freqEnd.
+inline Voice Tone(Wave wave, float start, float freq, float freqEnd, Envelope env, float gain = 1) {
+    Voice v;
+    v.wave = wave;
+    v.start = start;
+    v.freq = freq;
+    v.freqEnd = freqEnd;
+    v.env = env;
+    v.gain = gain;
+    return v;
+}
+
 class Sound {
 public:
     explicit Sound(float seconds, uint32_t seed = 1);
