@@ -74,7 +74,10 @@ const WorldShape& PhysicsWorld::Impl::ShapeNow(ColliderEntry& e) {
     return e.worldShape;
 }
 
+// A live pair whose shapes are the ones last found overlapping, on the step before, is marked seen
+// without a new test: a crowd standing together costs a lookup per pair.
 void PhysicsWorld::Impl::CollectTriggers() {
+    const uint32_t step = uint32_t(stepCount);
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         Proxy* pa = ProxyOf(pairs[i].m_pProxy0);
@@ -83,14 +86,31 @@ void PhysicsWorld::Impl::CollectTriggers() {
         ForEachColliderOf(*pa, [&](ColliderEntry& ea) {
             ForEachColliderOf(*pb, [&](ColliderEntry& eb) {
                 if (&ea == &eb) return;
-                const WorldShape& sa = ShapeNow(ea);
-                const WorldShape& sb = ShapeNow(eb);
-                if (!sa.valid() || !sb.valid() || !Overlaps(sa, sb)) return;
                 ColliderEntry* ca = &ea;
                 ColliderEntry* cb = &eb;
                 if (ca->serial > cb->serial) std::swap(ca, cb);
-                rawTriggers.push_back({PairKey(ca->serial, cb->serial), ca->collider, ca->generation,
-                                       cb->collider, cb->generation});
+                const WorldShape& sa = ShapeNow(*ca);
+                const WorldShape& sb = ShapeNow(*cb);
+                const uint64_t key = PairKey(ca->serial, cb->serial);
+                const uint32_t at = liveIndex.Find(key);
+                LivePair* l = at == PairIndex::kNone ? nullptr : &live[at];
+                const bool unchanged =
+                    l && l->versionA == ca->shapeVersion && l->versionB == cb->shapeVersion;
+                if (unchanged && l->seenStep + 1 == step) {
+                    l->seenStep = step;
+                    ++liveSeen;
+                    return;
+                }
+                if (!sa.valid() || !sb.valid() || !Overlaps(sa, sb)) return;
+                if (l) {
+                    liveSeen += l->seenStep != step;
+                    l->seenStep = step;
+                    l->versionA = ca->shapeVersion;
+                    l->versionB = cb->shapeVersion;
+                    return;
+                }
+                rawTriggers.push_back({key, ca->collider, cb->collider, ca->generation, cb->generation,
+                                       ca->shapeVersion, cb->shapeVersion, step});
             });
         });
     }
@@ -100,6 +120,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     rawTriggers.clear();
     rawContacts.clear();
     ++stepCount;
+    liveSeen = 0;
     CollectTriggers();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -147,42 +168,50 @@ void PhysicsWorld::Impl::CollectPairs() {
 }
 
 void PhysicsWorld::Impl::DiffTriggers() {
-    nextLive.clear();
     enters.clear();
     exits.clear();
-    size_t i = 0, j = 0;
     const uint32_t triggerHooks = HookOnTriggerEnter | HookOnTriggerExit;
-    while (i < live.size() || j < rawTriggers.size()) {
-        if (j == rawTriggers.size() || (i < live.size() && live[i].key < rawTriggers[j].key)) {
-            // Gone this step; a side waiting for its destruction keeps the pair until it is destroyed.
-            if (Pending(live[i]))
-                nextLive.push_back(live[i]);
-            else
-                exits.push_back(live[i]);
-            ++i;
-        } else if (i == live.size() || rawTriggers[j].key < live[i].key) {
-            const LivePair& p = rawTriggers[j++];
-            if (Pending(p)) continue;
-            if (!HasListener(*p.a, triggerHooks) && !HasListener(*p.b, triggerHooks)) continue;
-            nextLive.push_back(p);
-            enters.push_back(p);
-        } else {
-            nextLive.push_back(live[i]);
-            ++i, ++j;
-        }
+    for (const LivePair& p : rawTriggers) {
+        if (Pending(p)) continue;
+        if (!HasListener(*p.a, triggerHooks) && !HasListener(*p.b, triggerHooks)) continue;
+        enters.push_back(p);
     }
-    live.swap(nextLive);
+    // Gone this step; a side waiting for its destruction keeps the pair until it is destroyed.
+    const uint32_t step = uint32_t(stepCount);
+    for (size_t i = 0; liveSeen < live.size() && i < live.size();) {
+        if (live[i].seenStep == step || Pending(live[i])) {
+            ++i;
+            continue;
+        }
+        exits.push_back(live[i]);
+        RemoveLive(i);
+    }
+    std::sort(exits.begin(), exits.end(), [](const LivePair& x, const LivePair& y) { return x.key < y.key; });
+    for (const LivePair& p : enters) AddLive(p);
     KeepRoom(live);
-    KeepRoom(nextLive);
     KeepRoom(enters);
     KeepRoom(exits);
 }
 
 PhysicsWorld::Impl::LivePair* PhysicsWorld::Impl::FindLive(const LivePair& p) {
-    auto it = std::lower_bound(live.begin(), live.end(), p.key,
-                               [](const LivePair& x, uint64_t k) { return x.key < k; });
-    bool same = it != live.end() && it->key == p.key && it->genA == p.genA && it->genB == p.genB;
-    return same ? &*it : nullptr;
+    const uint32_t at = liveIndex.Find(p.key);
+    if (at == PairIndex::kNone) return nullptr;
+    LivePair& l = live[at];
+    return l.genA == p.genA && l.genB == p.genB ? &l : nullptr;
+}
+
+void PhysicsWorld::Impl::AddLive(const LivePair& p) {
+    liveIndex.Set(p.key, uint32_t(live.size()));
+    live.push_back(p);
+}
+
+void PhysicsWorld::Impl::RemoveLive(size_t i) {
+    liveIndex.Erase(live[i].key);
+    if (i + 1 != live.size()) {
+        live[i] = live.back();
+        liveIndex.Set(live[i].key, uint32_t(i));
+    }
+    live.pop_back();
 }
 
 void PhysicsWorld::Impl::DeliverTrigger(const LivePair& p, Hook hook, bool mustBeLive) {
@@ -274,11 +303,16 @@ void PhysicsWorld::Impl::EndPairsOf(Collider& leaving, bool deliver) {
         size_t size;
         ~Unwind() { list.resize(size); }
     } unwind{ended, from};
-    std::erase_if(live, [&](const LivePair& p) {
-        if (p.a != &leaving && p.b != &leaving) return false;
-        ended.push_back(p);
-        return true;
-    });
+    for (size_t i = 0; i < live.size();) {
+        if (live[i].a != &leaving && live[i].b != &leaving) {
+            ++i;
+            continue;
+        }
+        ended.push_back(live[i]);
+        RemoveLive(i);
+    }
+    std::sort(ended.begin() + std::ptrdiff_t(from), ended.end(),
+              [](const LivePair& x, const LivePair& y) { return x.key < y.key; });
     KeepRoom(ended);
     if (!deliver) return;
     World& w = World::Current();

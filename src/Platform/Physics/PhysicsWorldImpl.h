@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Physics/Collision.h"
+#include "Platform/Physics/PairIndex.h"
 #include "Platform/Physics/PhysicsInternal.h"
 #include "Platform/Physics/PhysicsWorld.h"
 
@@ -107,17 +108,23 @@ struct PhysicsWorld::Impl {
     bool anyDirty = false;
     float stepDt = TimeState::fixedDeltaTime;
 
-    // Trigger pairs overlapping after the last step, sorted by key.
+    // Trigger pairs overlapping after the last step, in no order; liveIndex finds them by key.
     struct LivePair {
         uint64_t key;
         Collider* a;
-        uint32_t genA;
         Collider* b;
+        uint32_t genA;
         uint32_t genB;
+        // The shapes last found overlapping (ColliderEntry::shapeVersion) and the step that found them:
+        // while neither shape changes the pair needs no new test.
+        uint32_t versionA = 0, versionB = 0;
+        uint32_t seenStep = 0;
         // Which sides heard OnTriggerEnter: only they hear the matching exit.
         bool enteredA = false, enteredB = false;
     };
     std::vector<LivePair> live;
+    PairIndex liveIndex;
+    size_t liveSeen = 0;  // live pairs found overlapping this step
 
     // Colliders by pointer and generation, not by entry: a callback may switch a collider off, which frees
     // its entry while later contacts of the same step still name it.
@@ -132,7 +139,8 @@ struct PhysicsWorld::Impl {
         Vector3 impulseOnA;
         Vector3 velA, velB;
     };
-    std::vector<LivePair> rawTriggers, nextLive, enters, exits;
+    // rawTriggers: pairs found overlapping this step that were not live.
+    std::vector<LivePair> rawTriggers, enters, exits;
     std::vector<RawContact> rawContacts;
     // Pairs a leaving collider ended, while their exits are delivered (a callback's own leavers stack on
     // top).
@@ -204,6 +212,8 @@ struct PhysicsWorld::Impl {
         return c->entry_ && c->entry_->generation == generation;
     }
     LivePair* FindLive(const LivePair& p);
+    void AddLive(const LivePair& p);
+    void RemoveLive(size_t i);
     void DeliverTrigger(const LivePair& p, Hook hook, bool mustBeLive);
     void DeliverContacts();
     void DeliverEvents();
