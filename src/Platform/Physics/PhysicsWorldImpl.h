@@ -67,6 +67,14 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet files the box of every active object again each step, moved or not, which keeps a standing
+// mover among the recently moved objects that the step's pair search walks against everything. A box
+// that is the one filed already is left alone, so that a standing mover settles with the fixed objects.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 // Keeps trigger pairs out of the narrow phase (PhysicsWorldEvents.cpp).
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
@@ -82,7 +90,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;

@@ -26,6 +26,22 @@ struct LeafPairs : btDbvt::ICollide {
 
 }  // namespace
 
+// Dynamic bodies are filed as Bullet files them (their box spans the step's motion).
+void DynamicsWorld::updateAabbs() {
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        const btBroadphaseProxy* filed = o->getBroadphaseHandle();
+        if (filed && o->isStaticOrKinematicObject()) {
+            btVector3 lo, hi;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+            if (lo - reach == filed->m_aabbMin && hi + reach == filed->m_aabbMax) continue;
+        }
+        updateSingleAabb(o);
+    }
+}
+
 void PhysicsWorld::Impl::ApplyRequestedMoves(float dt) {
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rb;
