@@ -33,8 +33,8 @@ struct ColliderEntry {
     std::unique_ptr<Proxy> storage;  // kept with the entry when it is reused
     WorldShape worldShape;           // where it was after the step numbered shapeStep
     uint64_t shapeStep = 0;
-    uint32_t shapeVersion = 0;  // counts the changes of worldShape
-    BodyEntry* body = nullptr;  // part of this dynamic body's compound shape
+    uint64_t shapeChangedAt = 0;  // the first step to collect pairs on the current worldShape
+    BodyEntry* body = nullptr;    // part of this dynamic body's compound shape
 };
 
 struct BodyEntry {

@@ -325,7 +325,7 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderEntry& e) {
     p.synced = true;
     e.proxy = &p;
     e.worldShape = ws;
-    ++e.shapeVersion;
+    e.shapeChangedAt = stepCount + 1;
     if (Finite(p.syncedMatrix)) {
         AddToWorld(p);
         if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);

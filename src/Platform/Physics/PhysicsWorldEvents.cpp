@@ -74,45 +74,104 @@ const WorldShape& PhysicsWorld::Impl::ShapeNow(ColliderEntry& e) {
     return e.worldShape;
 }
 
-// A live pair whose shapes are the ones last found overlapping, on the step before, is marked seen
-// without a new test: a crowd standing together costs a lookup per pair.
+// The step number a Bullet pair carries, 0 for none.
+uint32_t& StepMark(btBroadphasePair& pair) { return reinterpret_cast<uint32_t&>(pair.m_internalTmpValue); }
+
+// Trigger pairs found overlapping after the step. A pair found live and overlapping on the step before
+// whose shapes have not changed since needs no new test: a crowd standing together costs a glance at
+// each pair.
 void PhysicsWorld::Impl::CollectTriggers() {
-    const uint32_t step = uint32_t(stepCount);
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         Proxy* pa = ProxyOf(pairs[i].m_pProxy0);
         Proxy* pb = ProxyOf(pairs[i].m_pProxy1);
         if (!pa || !pb || !(pa->trigger || pb->trigger) || !pa->inWorld || !pb->inWorld) continue;
+        if (!pa->owner && !pb->owner) {
+            if (pa->collider && pb->collider && pa->collider != pb->collider)
+                CollectTrigger(pairs[i], i, *pa->collider, *pb->collider);
+            continue;
+        }
         ForEachColliderOf(*pa, [&](ColliderEntry& ea) {
             ForEachColliderOf(*pb, [&](ColliderEntry& eb) {
-                if (&ea == &eb) return;
-                ColliderEntry* ca = &ea;
-                ColliderEntry* cb = &eb;
-                if (ca->serial > cb->serial) std::swap(ca, cb);
-                const WorldShape& sa = ShapeNow(*ca);
-                const WorldShape& sb = ShapeNow(*cb);
-                const uint64_t key = PairKey(ca->serial, cb->serial);
-                const uint32_t at = liveIndex.Find(key);
-                LivePair* l = at == PairIndex::kNone ? nullptr : &live[at];
-                const bool unchanged =
-                    l && l->versionA == ca->shapeVersion && l->versionB == cb->shapeVersion;
-                if (unchanged && l->seenStep + 1 == step) {
-                    l->seenStep = step;
-                    ++liveSeen;
-                    return;
-                }
-                if (!sa.valid() || !sb.valid() || !Overlaps(sa, sb)) return;
-                if (l) {
-                    liveSeen += l->seenStep != step;
-                    l->seenStep = step;
-                    l->versionA = ca->shapeVersion;
-                    l->versionB = cb->shapeVersion;
-                    return;
-                }
-                rawTriggers.push_back({key, ca->collider, cb->collider, ca->generation, cb->generation,
-                                       ca->shapeVersion, cb->shapeVersion, step});
+                if (&ea != &eb) CollectPartTrigger(ea, eb);
             });
         });
+    }
+}
+
+void PhysicsWorld::Impl::CollectTrigger(btBroadphasePair& pair, int index, ColliderEntry& ea,
+                                        ColliderEntry& eb) {
+    ColliderEntry* ca = &ea;
+    ColliderEntry* cb = &eb;
+    if (ca->serial > cb->serial) std::swap(ca, cb);
+    const uint32_t step = uint32_t(stepCount);
+    uint32_t& mark = StepMark(pair);
+    const bool wasLive = mark != 0 && mark + 1 == step;
+    if (wasLive && ca->shapeChangedAt != stepCount && cb->shapeChangedAt != stepCount) {
+        mark = step;
+        ++liveSeen;
+        return;
+    }
+    const WorldShape& sa = ShapeNow(*ca);
+    const WorldShape& sb = ShapeNow(*cb);
+    const bool overlap = sa.valid() && sb.valid() && Overlaps(sa, sb);
+    const uint64_t key = PairKey(ca->serial, cb->serial);
+    if (wasLive) {
+        if (overlap) {
+            mark = step;
+            ++liveSeen;
+        } else {
+            gone.push_back(key);
+        }
+        return;
+    }
+    // (A live pair apart again after a step unseen is left to the full look at the live pairs.)
+    if (!overlap) return;
+    if (const uint32_t at = liveIndex.Find(key); at != PairIndex::kNone) {
+        // Live from before its Bullet pair was made (a collider rebuilt) or kept while waiting for a
+        // destruction.
+        live[at].seenStep = step;
+        mark = step;
+        ++liveSeen;
+        return;
+    }
+    rawTriggers.push_back({key, ca->collider, cb->collider, ca->generation, cb->generation, step, index});
+}
+
+// Parts of dynamic bodies share their body's Bullet pair with its other parts: found by key.
+void PhysicsWorld::Impl::CollectPartTrigger(ColliderEntry& ea, ColliderEntry& eb) {
+    ColliderEntry* ca = &ea;
+    ColliderEntry* cb = &eb;
+    if (ca->serial > cb->serial) std::swap(ca, cb);
+    const uint32_t step = uint32_t(stepCount);
+    const WorldShape& sa = ShapeNow(*ca);
+    const WorldShape& sb = ShapeNow(*cb);
+    const bool overlap = sa.valid() && sb.valid() && Overlaps(sa, sb);
+    const uint64_t key = PairKey(ca->serial, cb->serial);
+    const uint32_t at = liveIndex.Find(key);
+    if (at == PairIndex::kNone) {
+        if (overlap)
+            rawTriggers.push_back({key, ca->collider, cb->collider, ca->generation, cb->generation, step});
+        return;
+    }
+    if (!overlap) {
+        gone.push_back(key);
+        return;
+    }
+    liveSeen += live[at].seenStep != step;
+    live[at].seenStep = step;
+}
+
+void PhysicsWorld::Impl::MarkSeenByBulletPairs() {
+    const uint32_t step = uint32_t(stepCount);
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (StepMark(pairs[i]) != step) continue;
+        Proxy* pa = ProxyOf(pairs[i].m_pProxy0);
+        Proxy* pb = ProxyOf(pairs[i].m_pProxy1);
+        if (!pa || !pb || pa->owner || pb->owner || !pa->collider || !pb->collider) continue;
+        const uint32_t at = liveIndex.Find(PairKey(pa->collider->serial, pb->collider->serial));
+        if (at != PairIndex::kNone) live[at].seenStep = step;
     }
 }
 
@@ -121,6 +180,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     rawContacts.clear();
     ++stepCount;
     liveSeen = 0;
+    gone.clear();
     CollectTriggers();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -178,19 +238,36 @@ void PhysicsWorld::Impl::DiffTriggers() {
     }
     // Gone this step; a side waiting for its destruction keeps the pair until it is destroyed.
     const uint32_t step = uint32_t(stepCount);
-    for (size_t i = 0; liveSeen < live.size() && i < live.size();) {
-        if (live[i].seenStep == step || Pending(live[i])) {
-            ++i;
-            continue;
+    if (liveSeen + gone.size() == live.size()) {
+        // Every live pair that is not seen was found apart.
+        for (uint64_t key : gone) {
+            const uint32_t at = liveIndex.Find(key);
+            if (Pending(live[at])) continue;
+            exits.push_back(live[at]);
+            RemoveLive(at);
         }
-        exits.push_back(live[i]);
-        RemoveLive(i);
+    } else {
+        // Some went unseen (their Bullet pair went): every live pair is looked at.
+        MarkSeenByBulletPairs();
+        for (size_t i = 0; i < live.size();) {
+            if (live[i].seenStep == step || Pending(live[i])) {
+                ++i;
+                continue;
+            }
+            exits.push_back(live[i]);
+            RemoveLive(i);
+        }
     }
     std::sort(exits.begin(), exits.end(), [](const LivePair& x, const LivePair& y) { return x.key < y.key; });
-    for (const LivePair& p : enters) AddLive(p);
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (const LivePair& p : enters) {
+        if (p.bulletPair >= 0) StepMark(pairs[p.bulletPair]) = step;
+        AddLive(p);
+    }
     KeepRoom(live);
     KeepRoom(enters);
     KeepRoom(exits);
+    KeepRoom(gone);
 }
 
 PhysicsWorld::Impl::LivePair* PhysicsWorld::Impl::FindLive(const LivePair& p) {

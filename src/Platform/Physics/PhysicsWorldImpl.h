@@ -123,16 +123,18 @@ struct PhysicsWorld::Impl {
         Collider* b;
         uint32_t genA;
         uint32_t genB;
-        // The shapes last found overlapping (ColliderEntry::shapeVersion) and the step that found them:
-        // while neither shape changes the pair needs no new test.
-        uint32_t versionA = 0, versionB = 0;
-        uint32_t seenStep = 0;
+        uint32_t seenStep = 0;  // found overlapping then (pairs of dynamic bodies' parts and rare cases)
+        int bulletPair = -1;    // new pairs: where the step found them in Bullet's pair array
         // Which sides heard OnTriggerEnter: only they hear the matching exit.
         bool enteredA = false, enteredB = false;
     };
     std::vector<LivePair> live;
     PairIndex liveIndex;
-    size_t liveSeen = 0;  // live pairs found overlapping this step
+    // Pairs of colliders with a Bullet object each are one Bullet pair each; such a pair found live and
+    // overlapping by a step carries that step's number (m_internalTmpValue, which Bullet zeroes when it
+    // makes a pair and never reads), so that the next step knows it without looking it up.
+    size_t liveSeen = 0;         // live pairs found overlapping this step
+    std::vector<uint64_t> gone;  // keys of live pairs found apart this step
 
     // Colliders by pointer and generation, not by entry: a callback may switch a collider off, which frees
     // its entry while later contacts of the same step still name it.
@@ -213,6 +215,10 @@ struct PhysicsWorld::Impl {
             if (e) fn(*e);
     }
     void CollectTriggers();
+    void CollectTrigger(btBroadphasePair& pair, int index, ColliderEntry& ea, ColliderEntry& eb);
+    void CollectPartTrigger(ColliderEntry& ea, ColliderEntry& eb);
+    // Live pairs that the step found through their Bullet pair alone are marked seen.
+    void MarkSeenByBulletPairs();
     void CollectPairs();
     bool Pending(const LivePair& p) const { return PendingDestroy(*p.a) || PendingDestroy(*p.b); }
     void DiffTriggers();

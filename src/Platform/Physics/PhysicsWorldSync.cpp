@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p, bool beforeStep, bool afterStep) {
     }
     e.nanReported = false;
     e.worldShape = WorldShapeOf(*e.collider);
-    ++e.shapeVersion;
+    e.shapeChangedAt = stepCount + 1;
     const WorldShape& ws = e.worldShape;
     btTransform pose = Pose(ws.position, ws.rotation);
     btVector3 previous = p.body->getWorldTransform().getOrigin();
