@@ -42,6 +42,17 @@ GameObject& Mover(const std::string& name, Vector3 from, Vector3 step, int steps
     return g;
 }
 
+// A kinematic box that stands until frame `from`, then moves by `step` every physics step.
+GameObject& LateMover(const std::string& name, Vector3 at, Vector3 step, int from) {
+    GameObject& g = At(name, at);
+    AddBox(g, {1, 1, 1});
+    Rigidbody& rb = AddBody(g, true);
+    AddScript(g).fixed = [&rb, step, from] {
+        if (Time::frameCount() >= from) rb.MovePosition(rb.position() + step);
+    };
+    return g;
+}
+
 struct TraceCase {
     const char* label;
     std::function<void()> build;
@@ -201,6 +212,66 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   6,
                   {"T enter P@5", "P enter T@5"}},
+        // Standing, the pair is known from step to step without a new test; from frame 6 the box walks
+        // off 0.6 a step and is clear of the trigger's face at x 1 at x 1.8 (frame 8).
+        TraceCase{"a mover that stands in a trigger for a while, then walks off",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      Listen(LateMover("K", {0, 0, 0}, {0.6f, 0, 0}, 6));
+                  },
+                  10,
+                  {"T enter K@1", "K enter T@1", "T exit K@8", "K exit T@8"}},
+        TraceCase{"a mover that stands in a trigger, then is sent far away in one step",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& k = Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                      Listen(k);
+                      AddScript(k).fixed = [&k] {
+                          if (Time::frameCount() == 4) k.GetComponent<Rigidbody>()->MovePosition({100, 0, 0});
+                      };
+                  },
+                  6,
+                  {"T enter K@1", "K enter T@1", "T exit K@4", "K exit T@4"}},
+        TraceCase{"a collider rebuilt inside a trigger (rescaled) stays in it",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& k = Mover("K", {0, 0, 0}, {0, 0, 0}, 0);
+                      Listen(k);
+                      AddScript(GameObject::Create("Director")).update = [&k] {
+                          if (Time::frameCount() == 3) k.transform().SetLocalScale({1.2f, 1.2f, 1.2f});
+                          if (Time::frameCount() == 6) k.transform().SetPosition({100, 0, 0});
+                      };
+                  },
+                  9,
+                  {"T enter K@1", "K enter T@1", "T exit K@7", "K exit T@7"}},
+        // A is sent away, B and C walk out across the face at x 1; the exits of one step go in the
+        // order the colliders were enabled, however each was found apart.
+        TraceCase{"visitors leaving in one step in different ways hear their exits in enabling order",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& a = Listen(LateMover("A", {0, 0, 0}, {0, 0, 0}, 99)).gameObject();
+                      Listen(LateMover("B", {0.95f, 0, 0}, {0.6f, 0, 0}, 4));
+                      Listen(LateMover("C", {0.95f, 0, 1.2f}, {0.6f, 0, 0}, 4));
+                      AddScript(a).fixed = [&a] {
+                          if (Time::frameCount() == 4)
+                              a.GetComponent<Rigidbody>()->MovePosition({0, 0, -100});
+                      };
+                  },
+                  6,
+                  {"T enter A@1", "A enter T@1", "T enter B@1", "B enter T@1", "T enter C@1", "C enter T@1",
+                   "T exit A@4", "A exit T@4", "T exit B@4", "B exit T@4", "T exit C@4", "C exit T@4"}},
+        // A solid part of a dynamic body shares the body's Bullet object: 0.2 a step from x -2.05, its
+        // front reaches the trigger's face at x -1 in step 5 and its back leaves x 1 in step 16.
+        TraceCase{"a dynamic body's solid ball passes through a trigger",
+                  [] {
+                      Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
+                      GameObject& ball = At("Ball", {-2.05f, 0, 0});
+                      ball.AddComponent<SphereCollider>().radius = 0.1f;
+                      AddBody(ball, false, false).SetVelocity({10, 0, 0});
+                      Listen(ball);
+                  },
+                  18,
+                  {"T enter Ball@5", "Ball enter T@5", "T exit Ball@16", "Ball exit T@16"}},
         TraceCase{"nothing that moves, nothing reported",
                   [] {
                       Listen(StaticBox("T", {0, 0, 0}, {2, 2, 2}, true));
