@@ -90,13 +90,16 @@ public:
     }
 };
 
-// Steers the player's zombie at the nearest person, at the joystick's speed.
+// Steers the player's zombie at the nearest person, at the joystick's speed. (Its list keeps its room:
+// the stand-in's own allocations are not the day's.)
 class BenchPilot : public Behaviour {
 public:
+    std::vector<GameObject*> people;
     void Update() override {
         GameObject* best = nullptr;
         float bestD = std::numeric_limits<float>::infinity();
-        for (GameObject* p : GameObject::FindGameObjectsWithTag("people")) {
+        GameObject::FindGameObjectsWithTag("people", people);
+        for (GameObject* p : people) {
             const float d = (p->transform().position() - transform().position()).sqrMagnitude();
             if (d < bestD) bestD = d, best = p;
         }
@@ -206,6 +209,8 @@ void BM_InfectionStressDay(benchmark::State& state) {
         Ref<GameObject> win = BuildLevel();
         std::vector<double> times;
         times.reserve(7200);
+        std::vector<GameObject*> zombies;
+        zombies.reserve(1024);
         uint64_t allocsFrom = 0, steadyFrames = 0;
         // The whole day: population, the hunt, up to the win (at most two minutes of game time).
         for (int i = 0; i < 7200 && !(win && win->activeSelf()); ++i) {
@@ -215,9 +220,10 @@ void BM_InfectionStressDay(benchmark::State& state) {
             world.Frame(1.0 / 60);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             steadyFrames += i >= 240;
-            if (i % 60 == 0)
-                maxZombies =
-                    std::max(maxZombies, double(GameObject::FindGameObjectsWithTag("zombie").size()));
+            if (i % 60 == 0) {
+                GameObject::FindGameObjectsWithTag("zombie", zombies);
+                maxZombies = std::max(maxZombies, double(zombies.size()));
+            }
         }
         allocs = steadyFrames ? double(AllocationCounter::Count() - allocsFrom) / double(steadyFrames) : 0;
         dayFrames = double(times.size());
