@@ -152,6 +152,11 @@ void CoreSegment(const WorldShape& s, Vector3& a, Vector3& b) {
 
 bool Overlaps(const WorldShape& a, const WorldShape& b) {
     using Kind = ColliderShape::Kind;
+    // Crowds are spheres: the segment test below, whose segments have no length here, gives exactly this.
+    if (a.kind == Kind::Sphere && b.kind == Kind::Sphere) {
+        const float r = a.radius + b.radius;
+        return (a.position - b.position).sqrMagnitude() <= r * r;
+    }
     if (a.kind == Kind::Box && b.kind == Kind::Box) return BoxesOverlap(a, b);
     if (a.kind == Kind::Box || b.kind == Kind::Box) {
         const WorldShape& box = a.kind == Kind::Box ? a : b;

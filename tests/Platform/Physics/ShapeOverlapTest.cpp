@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsTestWorld.h"
 #include "Platform/Physics/ColliderGeometry.h"
 
@@ -96,5 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"sphere past a capsule's cap", Capsule({0, 0, 0}, 0.5f, 1), Sphere({0.8f, 1.8f, 0}, 0.3f),
                     false}),
     ByLabel());
+
+// Two spheres are decided by their centres' distance; the answer must be the one a sphere gets against a
+// capsule without a segment (the general test), to the last bit, right at the touching distance too.
+TEST(ShapeOverlap, SpheresAgreeWithTheSegmentTestAtTheTouchingDistance) {
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const float ra = 0.2f + 0.013f * float(i % 37), rb = 0.3f + 0.007f * float(i % 53);
+        const Vector3 dir =
+            Vector3(std::sin(float(i)), 0.3f * std::cos(float(3 * i)), std::cos(float(i))).normalized();
+        // Distances straddling ra + rb by a few units in the last place.
+        const float d = (ra + rb) * (1.0f + float(i % 9 - 4) * 1e-7f);
+        const Vector3 at(float(i % 11) - 5.0f, 0.5f, float(i % 7));
+        const WorldShape a = Sphere(at, ra), b = Sphere(at + dir * d, rb);
+        const bool general = Overlaps(Capsule(at, ra, 0), b);
+        EXPECT_EQ(Overlaps(a, b), general) << i;
+        EXPECT_EQ(Overlaps(b, a), Overlaps(b, Capsule(at, ra, 0))) << i;
+        (general ? touching : apart) += 1;
+    }
+    EXPECT_GT(touching, 0);
+    EXPECT_GT(apart, 0);
+}
 
 }  // namespace
