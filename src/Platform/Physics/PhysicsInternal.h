@@ -17,6 +17,7 @@ struct BodyEntry;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, read every step
     PhysicsWorld* world = nullptr;
     uint32_t serial = 0;      // registration order: pairs are keyed and reported by it
     uint32_t generation = 0;  // unique per registration; events carry it to spot stale colliders

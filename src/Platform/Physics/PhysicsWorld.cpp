@@ -96,6 +96,7 @@ void PhysicsWorld::Register(Collider& c) {
         e->storage = std::move(storage);
     }
     e->collider = &c;
+    e->transform = &c.transform();
     e->world = this;
     e->serial = m.nextSerial++;
     e->generation = m.nextGeneration++;

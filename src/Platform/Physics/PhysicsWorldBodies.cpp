@@ -195,8 +195,8 @@ void PhysicsWorld::Impl::ReportOnce(std::string& last, const std::string& text) 
 
 bool PhysicsWorld::Impl::ColliderChanged(ColliderEntry& e) {
     const Collider& c = *e.collider;
-    return !(c.shape() == e.shape) || c.transform().lossyScale() != e.scale || c.isTrigger != e.trigger ||
-           c.transform().parent() != e.parent;
+    return !(c.shape() == e.shape) || e.transform->lossyScale() != e.scale || c.isTrigger != e.trigger ||
+           e.transform->parent() != e.parent;
 }
 
 bool PhysicsWorld::Impl::BodyChanged(BodyEntry& b) {

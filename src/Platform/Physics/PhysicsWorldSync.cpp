@@ -88,7 +88,7 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p, bool beforeStep, bool afterStep) {
         return;
     }
     ColliderEntry& e = *p.collider;
-    const Transform& t = e.collider->transform();
+    const Transform& t = *e.transform;
     const glm::mat4& m = t.localToWorldMatrix();
     if (p.synced && m == p.syncedMatrix && !p.parked) return;
     if (!Finite(m)) {
