@@ -9,6 +9,8 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,7 +63,8 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-int Input::KeyCode(std::string_view name) {
+namespace {
+int ResolveKeyCode(std::string_view name) {
     std::string n = Lower(name);
     static const std::pair<const char*, SDL_Scancode> aliases[] = {
         {"leftarrow", SDL_SCANCODE_LEFT},   {"rightarrow", SDL_SCANCODE_RIGHT},  {"uparrow", SDL_SCANCODE_UP},
@@ -74,6 +77,18 @@ int Input::KeyCode(std::string_view name) {
     std::string exact(name);
     SDL_Scancode code = SDL_GetScancodeFromName(exact.c_str());
     return code == SDL_SCANCODE_UNKNOWN ? -1 : int(code);
+}
+}  // namespace
+
+// Keys are asked for by name every frame (keyboard steering), and SDL finds a name by comparing it with
+// every key's: each name is resolved once.
+int Input::KeyCode(std::string_view name) {
+    static std::vector<std::pair<std::string, int>> known;
+    for (const auto& [n, code] : known)
+        if (n == name) return code;
+    const int code = ResolveKeyCode(name);
+    if (known.size() < 64) known.emplace_back(name, code);
+    return code;
 }
 
 std::string_view Input::KeyName(int code) {

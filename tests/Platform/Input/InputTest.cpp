@@ -45,6 +45,16 @@ TEST(InputKeys, NamesIgnoreCaseAndKnowArrowAliases) {
     EXPECT_FALSE(Input::GetKey("Banana"));
 }
 
+TEST(InputKeys, ANameAskedAgainGetsTheSameAnswerWhateverCameBetween) {
+    const int d = Input::KeyCode("D"), left = Input::KeyCode("LeftArrow");
+    for (const char* other : {"d", "Left", "Banana", "F3", "Escape"}) Input::KeyCode(other);
+    EXPECT_EQ(Input::KeyCode("D"), d);
+    EXPECT_EQ(Input::KeyCode("d"), d);
+    EXPECT_EQ(Input::KeyCode("LeftArrow"), left);
+    EXPECT_EQ(Input::KeyCode("Banana"), -1);
+    EXPECT_NE(d, -1);
+}
+
 TEST(InputPointer, MouseButtonsAndTouchesFollowTheirFrames) {
     UITestWorld world;
     world.Down({300, 200});
