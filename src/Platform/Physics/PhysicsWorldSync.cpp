@@ -32,11 +32,18 @@ void DynamicsWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-        const btBroadphaseProxy* filed = o->getBroadphaseHandle();
+        btBroadphaseProxy* filed = o->getBroadphaseHandle();
         if (filed && o->isStaticOrKinematicObject()) {
             btVector3 lo, hi;
             o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-            if (lo - reach == filed->m_aabbMin && hi + reach == filed->m_aabbMax) continue;
+            lo -= reach;
+            hi += reach;
+            if (lo == filed->m_aabbMin && hi == filed->m_aabbMax) continue;
+            // As updateSingleAabb files it (which reports boxes too large to be sound).
+            if ((hi - lo).length2() < btScalar(1e12)) {
+                getBroadphase()->setAabb(filed, lo, hi, m_dispatcher1);
+                continue;
+            }
         }
         updateSingleAabb(o);
     }
