@@ -17,9 +17,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // Boxes of moving objects are stretched ahead of them by half their size, so that an object moving
     // steadily re-files itself in the tree every few steps rather than every step.
     broadphase.setVelocityPrediction(1.0f);
-    // Pairs are searched once per step for everything that moved, tree against tree, rather than for
-    // each moved box as it is re-filed (which walks both trees for every bullet in flight). What the
-    // step itself moves afterwards searches at once (RefileAfterStep).
+    // While a body is dynamic, pairs are searched once per step for everything that moved, tree against
+    // tree, rather than for each moved box as it is re-filed (which walks both trees for every bullet in
+    // flight). What the step itself moves afterwards searches at once (RefileAfterStep). Without one,
+    // see SearchForNextStep.
     broadphase.m_deferedcollide = true;
 }
 
@@ -72,6 +73,7 @@ void PhysicsWorld::FixedStep(float dt) {
     m.SyncProxies(true);
     m.ApplyForces();
     m.world.stepSimulation(dt, 0, dt);
+    m.SearchForNextStep();
     m.WriteBack();
     m.CollectPairs();
     m.DiffTriggers();

@@ -233,6 +233,7 @@ void PhysicsWorld::Impl::DetachFromBody(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::Refresh() {
+    DeferSearchIfDynamic();
     for (auto& b : bodies)
         if (!b->dirty && BodyChanged(*b)) b->dirty = anyDirty = true;
     for (auto& e : colliders) {

@@ -187,6 +187,17 @@ struct PhysicsWorld::Impl {
     void RebuildBody(BodyEntry& b);
     void ApplyGravity(Proxy& p);
 
+    // How the broadphase searches pairs. The order it finds them in is the order the solver meets
+    // their contacts, which only matters while a body is dynamic: then the search is deferred to the
+    // step, tree against tree, as it always was. Without one the order matters to nothing (trigger
+    // pairs are reported by key), and a box searches as it is re-filed, so that a crowd walking
+    // together is not searched again pair by pair every step.
+    bool AnyDynamic() const;
+    // Deferred from now on when a body is dynamic (safe at any time: the step searches whatever moved).
+    void DeferSearchIfDynamic();
+    // Right after the step's own search, when nothing re-filed waits for a search.
+    void SearchForNextStep();
+
     // Transforms in and out (PhysicsWorldSync.cpp).
     void ApplyRequestedMoves(float dt);
     // beforeStep: the step that follows updates the boxes of active objects itself.

@@ -49,6 +49,18 @@ void DynamicsWorld::updateAabbs() {
     }
 }
 
+bool PhysicsWorld::Impl::AnyDynamic() const {
+    for (const auto& b : bodies)
+        if (!b->rb->isKinematic) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::DeferSearchIfDynamic() {
+    if (!broadphase.m_deferedcollide && AnyDynamic()) broadphase.m_deferedcollide = true;
+}
+
+void PhysicsWorld::Impl::SearchForNextStep() { broadphase.m_deferedcollide = AnyDynamic(); }
+
 void PhysicsWorld::Impl::ApplyRequestedMoves(float dt) {
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rb;
