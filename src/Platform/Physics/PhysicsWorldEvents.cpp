@@ -55,10 +55,11 @@ void KeepRoom(V& v) {
 
 // Trigger pairs are tested after the step on the final positions (Overlaps); contact points for them
 // would be made and thrown away, and they are most of the narrow phase's work in a busy scene.
+// (Triggers are the objects without contact response: the flag is read off Bullet's object, not ours.)
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    Proxy* a = ProxyOf(pair.m_pProxy0);
-    Proxy* b = ProxyOf(pair.m_pProxy1);
-    if (a && b && (a->trigger || b->trigger)) return;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
