@@ -327,6 +327,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderEntry& e) {
     e.proxy = &p;
     e.worldShape = ws;
     e.shapeChangedAt = stepCount + 1;
+    p.body->setUserIndex(int(uint32_t(e.shapeChangedAt)));
+    p.body->setUserIndex2(p.trigger ? kTriggerMark : 0);
     if (Finite(p.syncedMatrix)) {
         AddToWorld(p);
         if (p.moving) p.body->setActivationState(DISABLE_DEACTIVATION);
@@ -439,6 +441,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, p.shape.get(), inertia);
     p.body.emplace(info);
     p.body->setUserPointer(&p);
+    p.body->setUserIndex2(kPartsMark);
     btTransform pose = Pose(bodyPos, bodyRot) * btTransform(btQuaternion::getIdentity(), p.com);
     p.body->setWorldTransform(pose);
     p.body->setInterpolationWorldTransform(pose);

@@ -82,10 +82,23 @@ uint32_t& StepMark(btBroadphasePair& pair) { return reinterpret_cast<uint32_t&>(
 // whose shapes have not changed since needs no new test: a crowd standing together costs a glance at
 // each pair.
 void PhysicsWorld::Impl::CollectTriggers() {
+    const uint32_t step = uint32_t(stepCount);
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
-        Proxy* pa = ProxyOf(pairs[i].m_pProxy0);
-        Proxy* pb = ProxyOf(pairs[i].m_pProxy1);
+        const auto* oa = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const int marks = oa->getUserIndex2() | ob->getUserIndex2();
+        if (!(marks & kTriggerMark)) continue;
+        // Live, overlapping on the step before and neither shape changed since: still overlapping.
+        const uint32_t mark = StepMark(pairs[i]);
+        if (!(marks & kPartsMark) && mark != 0 && mark + 1 == step && uint32_t(oa->getUserIndex()) != step &&
+            uint32_t(ob->getUserIndex()) != step) {
+            StepMark(pairs[i]) = step;
+            ++liveSeen;
+            continue;
+        }
+        Proxy* pa = ProxyOf(oa);
+        Proxy* pb = ProxyOf(ob);
         if (!pa || !pb || !(pa->trigger || pb->trigger) || !pa->inWorld || !pb->inWorld) continue;
         if (!pa->owner && !pb->owner) {
             if (pa->collider && pb->collider && pa->collider != pb->collider)

@@ -47,6 +47,12 @@ inline bool PendingDestroy(const Collider& c) {
     return false;
 }
 
+// What a collider's Bullet object tells of it without a look at its Proxy, for the passes over every pair:
+// user index 2 holds these marks, user index the step that first sees its shape (low 32 bits of
+// ColliderEntry::shapeChangedAt). Bullet's own objects have -1 in both.
+inline constexpr int kTriggerMark = 1 << 0;
+inline constexpr int kPartsMark = 1 << 1;  // a dynamic body's Bullet object, made of its colliders
+
 inline Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
 inline Proxy* ProxyOf(const btBroadphaseProxy* p) {
     return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));

@@ -125,6 +125,7 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p, bool beforeStep, bool afterStep) {
     e.nanReported = false;
     e.worldShape = WorldShapeOf(*e.collider);
     e.shapeChangedAt = stepCount + 1;
+    p.body->setUserIndex(int(uint32_t(e.shapeChangedAt)));
     const WorldShape& ws = e.worldShape;
     btTransform pose = Pose(ws.position, ws.rotation);
     btVector3 previous = p.body->getWorldTransform().getOrigin();
