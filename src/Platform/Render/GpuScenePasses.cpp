@@ -174,8 +174,9 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         glm::vec3 c = wb.center.glm();
         float radius = wb.extents.magnitude();
         bool visible = SphereVisible(planes, c, radius);
-        bool caster = shadows && r.castShadows && !mat->isTransparent() && !mat->unlit &&
-                      SphereVisible(shadowPlanes, c, radius);
+        // Outside the shadow volume nothing can shade a surface: the map's lookup there reads open sky.
+        const bool inShadowVolume = shadows && SphereVisible(shadowPlanes, c, radius);
+        bool caster = inShadowVolume && r.castShadows && !mat->isTransparent() && !mat->unlit;
         if (!visible && !caster) return false;
         Instance in;
         SetInstance(in, m, *mat, r.receiveShadows);
@@ -189,7 +190,7 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         const Mesh* shown = &mesh->Lod(level);
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
-            const Shade shade = !shadows || !r.receiveShadows || mat->unlit ? Shade::Even
+            const Shade shade = !inShadowVolume || !r.receiveShadows || mat->unlit ? Shade::Even
                                 : radius < kVertexShadowRadius              ? Shade::Vertex
                                                                             : Shade::Mapped;
             Batch& b = batches[{shown->id(), LookKey(*mat) << 2 | uint64_t(shade)}];

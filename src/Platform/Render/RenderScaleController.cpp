@@ -23,10 +23,14 @@ void RenderScaleController::Reset() {
     windowSeconds_ = 0;
     settle_ = 0;
     judged_ = 0;
+    trialFrom_ = 0;
+    trialJudged_ = 0;
+    hold_ = 0;
 }
 
 float RenderScaleController::Frame(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return scale_;
+    hold_ = std::max(0.0, hold_ - seconds);
     if (settle_ > 0) {
         settle_ -= seconds;
         return scale_;
@@ -48,9 +52,23 @@ void RenderScaleController::Judge() {
     window_.clear();
     windowSeconds_ = 0;
 
+    // The first window after a step down tells whether it paid.
+    if (trialFrom_ > 0) {
+        const float from = trialFrom_;
+        trialFrom_ = 0;
+        if (judged_ > trialJudged_ * (1 - tuning_.minGain)) {
+            hold_ = tuning_.holdSeconds;
+            Change(from);
+            return;
+        }
+    }
+
     const double target = tuning_.targetSeconds;
     if (judged_ > target * tuning_.lowerOver && scale_ > tuning_.floor + kSlack) {
+        if (hold_ > 0) return;
         const float step = judged_ > target * tuning_.farOver ? tuning_.bigStep : tuning_.step;
+        trialFrom_ = scale_;
+        trialJudged_ = judged_;
         Change(std::max(tuning_.floor, OnGrid(scale_ - step, tuning_.step)));
         return;
     }

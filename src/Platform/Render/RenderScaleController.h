@@ -3,7 +3,9 @@
 // their middle half (so one hitch counts for nothing), steps down while frames run longer than the
 // target and up only when the next step up is expected to keep within it, and ignores the frames
 // just after a change, which still carry the old cost. Between the two thresholds it holds, so it
-// does not pump.
+// does not pump. A step down that does not make frames cheaper is taken back, and no step down is
+// tried again for a while: where the cost is not in the pixels (or stretching the smaller picture
+// over the window costs what it saves, as on a software rasteriser) a lower scale only blurs.
 #include <vector>
 
 class RenderScaleController {
@@ -25,6 +27,10 @@ public:
         float bigStep = 0.1f;
         float floor = 0.6f;
         float ceiling = 1.0f;
+        // A step down must make the judged frame at least this share cheaper to be kept...
+        double minGain = 0.03;
+        // ...or it is taken back, and the scale stays at least where it was for this long.
+        double holdSeconds = 30;
     };
 
     RenderScaleController();
@@ -38,6 +44,8 @@ public:
     float scale() const { return scale_; }
     // The middle-half mean of the last window judged; 0 before the first.
     double judged() const { return judged_; }
+    // True while a step down that did not pay keeps the scale from going lower.
+    bool holding() const { return hold_ > 0; }
     // Starts over at the ceiling (a new scene, a resized window).
     void Reset();
     const Tuning& tuning() const { return tuning_; }
@@ -52,4 +60,8 @@ private:
     double windowSeconds_ = 0;
     double settle_ = 0;
     double judged_ = 0;
+    // The step down on trial: where it came from and how long frames were there (0: none on trial).
+    float trialFrom_ = 0;
+    double trialJudged_ = 0;
+    double hold_ = 0;  // seconds left before a step down may be tried again
 };

@@ -1,6 +1,6 @@
-// The automatic render scale against frame-time patterns: slow frames step it down to the floor, fast
-// ones back up to 1, a hitch does nothing, and loads whose cost follows the scale settle without
-// going back and forth.
+// The automatic render scale against frame-time patterns: slow frames whose cost is in the pixels step
+// it down to the floor, fast ones back up to 1, a hitch does nothing, loads whose cost follows the
+// scale settle without going back and forth, and a step down that does not pay is taken back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,10 @@ struct Phase {
 // A frame of `cpu` ms plus `pixels` ms at full scale, the latter shrinking with the area.
 Load Costs(double cpu, double pixels) {
     return [=](int, float s) { return (cpu + pixels * double(s) * double(s)) * kMs; };
+}
+// As Costs, plus `stretch` ms whenever the scale is below 1: the smaller picture drawn over the window.
+Load CostsWithStretch(double cpu, double pixels, double stretch) {
+    return [=](int f, float s) { return Costs(cpu, pixels)(f, s) + (s < 1 ? stretch * kMs : 0); };
 }
 Load Steady(double ms) { return Costs(ms, 0); }
 
@@ -87,11 +91,22 @@ TEST_P(RenderScaleControllerTable, FollowsTheLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Loads, RenderScaleControllerTable,
     testing::Values(
-        // Frames that stay slow whatever the scale: down step by step, and no lower than the floor.
-        Case{"SteadySlowFramesStepDownToTheFloor", {{1200, Steady(25)}}, 0.6f, 0.6f, 0},
-        Case{"JustOverTheTargetAlsoStepsDown", {{1200, Steady(17.5)}}, 0.6f, 0.6f, 0},
+        // Slow frames of pixels: down step by step, and no lower than the floor.
+        Case{"SlowFramesOfPixelsStepDownToTheFloor", {{1200, Costs(4, 40)}}, 0.6f, 0.6f, 0},
+        // Frames that stay slow whatever the scale: one step tried and taken back, and (30 s on) once more.
+        Case{"SlowFramesWhateverTheScaleKeepFullScale", {{1200, Steady(25)}}, 1.0f, 0.9f, 3},
+        Case{"JustOverTheTargetWhateverTheScaleKeepsFullScale", {{1200, Steady(17.5)}}, 1.0f, 0.95f, 3},
+        // A software rasteriser: what the smaller picture saves, stretching it over the window costs.
+        Case{"AStretchThatCostsWhatItSavesIsTakenBack",
+             {{1800, CostsWithStretch(6, 12, 5)}},
+             1.0f,
+             0.95f,
+             3},
+        // Where stretching costs less than it saves, the scale goes down all the same: 2 ms of stretch
+        // against 24 ms of pixels settles at 0.7 (17.5 ms at 0.75 is over the target).
+        Case{"AStretchCheaperThanItsSavingStillStepsDown", {{3600, CostsWithStretch(2, 24, 2)}}, 0.7f, 0.7f, 0},
         // After a slow stretch, room again: back up to 1, once.
-        Case{"FastFramesRaiseItBackToOne", {{600, Steady(25)}, {1500, Steady(8)}}, 1.0f, 0.6f, 1},
+        Case{"FastFramesRaiseItBackToOne", {{600, Costs(4, 40)}, {1500, Steady(8)}}, 1.0f, 0.6f, 1},
         // One hitch of half a second among frames that keep to the target.
         Case{"ASingleSpikeDoesNothing",
              {{100, Steady(15)}, {1, Steady(500)}, {600, Steady(15)}},
@@ -154,13 +169,30 @@ TEST(RenderScaleController, FramesRightAfterAChangeAreNotJudged) {
     EXPECT_EQ(c.judged(), judged);
 }
 
+TEST(RenderScaleController, AStepDownThatDoesNotPayIsTakenBackAndNotTriedUntilTheHoldEnds) {
+    RenderScaleController c;
+    const double frame = 25 * kMs;  // the same whatever the scale
+    while (c.scale() == 1.0f) c.Frame(frame);
+    ASSERT_LT(c.scale(), 1.0f);
+    while (c.scale() < 1.0f) c.Frame(frame);
+    EXPECT_TRUE(c.holding());
+    // Still slow, but the scale holds for the hold's length...
+    const int holdFrames = int(c.tuning().holdSeconds / frame) - 2;
+    for (int i = 0; i < holdFrames; ++i) ASSERT_EQ(c.Frame(frame), 1.0f) << "frame " << i;
+    // ...and then a step down is tried again.
+    for (int i = 0; i < 100 && c.scale() == 1.0f; ++i) c.Frame(frame);
+    EXPECT_LT(c.scale(), 1.0f);
+    EXPECT_FALSE(c.holding());
+}
+
 TEST(RenderScaleController, ResetStartsOverAtFullScale) {
     RenderScaleController c;
-    for (int i = 0; i < 600; ++i) c.Frame(30 * kMs);
+    for (int i = 0; i < 600; ++i) c.Frame(30 * kMs * double(c.scale() * c.scale()));
     ASSERT_LT(c.scale(), 1.0f);
     c.Reset();
     EXPECT_EQ(c.scale(), 1.0f);
     EXPECT_EQ(c.judged(), 0.0);
+    EXPECT_FALSE(c.holding());
 }
 
 }  // namespace

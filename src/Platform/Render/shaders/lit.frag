@@ -1,12 +1,23 @@
+// Each value a pixel interpolates costs the software rasteriser work per pixel, so what does not
+// vary over a surface is flat and what the light makes of it comes summed where nothing is left
+// to shade per pixel.
 #ifdef PATTERNED
-in vec4 vUV;
-in vec3 vBase;
-in vec3 vAmbient;
-in vec3 vConstant;
-uniform vec3 uLightColor;
+flat in vec3 vBase;
 uniform int uPattern;
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
+#ifdef EVEN_LIGHT
+in vec2 vUV;
+in vec3 vMul;  // times the surface colour: sky, ground and sun
+in vec3 vAdd;  // highlight, glow and fog
+#else
+in vec4 vUV;  // xy: uv; z, w: the sunlight on the surface colour and the highlight (shadowed)
+in vec3 vAmbient;
+in vec3 vConstant;
+uniform vec3 uLightColor;
+#endif
+#elif defined(EVEN_LIGHT)
+in vec3 vColor;
 #else
 in vec3 vUnshadowed;
 in vec3 vShadowed;
@@ -43,17 +54,19 @@ vec3 pattern(vec3 base) {
 #endif
 
 void main() {
-#ifdef EVEN_LIGHT
-    const float lit = 1.0;
-#else
+#ifndef EVEN_LIGHT
     // One tap: the comparison sampler filters the four texels around it.
     // No test per pixel: the map's outermost texels are never drawn, so beyond it the clamped lookup
     // reads open sky, and surfaces that take no shadows compare at depth 0, nearer than anything.
     float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow.xyz));
 #endif
-#ifdef PATTERNED
+#if defined(PATTERNED) && defined(EVEN_LIGHT)
+    vec3 color = pattern(vBase) * vMul + vAdd;
+#elif defined(PATTERNED)
     vec3 base = pattern(vBase);
     vec3 color = base * vAmbient + uLightColor * (lit * (base * vUV.z + vUV.w)) + vConstant;
+#elif defined(EVEN_LIGHT)
+    vec3 color = vColor;
 #else
     vec3 color = vUnshadowed + vShadowed * lit;
 #endif

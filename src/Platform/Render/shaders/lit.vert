@@ -24,10 +24,18 @@ uniform vec3 uCameraPos;
 uniform float uSmooth;
 uniform int uUnlit;
 #ifdef PATTERNED
+flat out vec3 vBase;
+#ifdef EVEN_LIGHT
+out vec2 vUV;
+out vec3 vMul;  // times the surface colour
+out vec3 vAdd;
+#else
 out vec4 vUV;       // xy: uv; z, w: the sunlight on the surface colour and the highlight (shadowed)
-out vec3 vBase;
 out vec3 vAmbient;  // times the surface colour, not shadowed
 out vec3 vConstant; // glow and fog
+#endif
+#elif defined(EVEN_LIGHT)
+out vec3 vColor;
 #else
 out vec3 vUnshadowed;
 out vec3 vShadowed;
@@ -70,28 +78,37 @@ void main() {
     }
     float fog = uFog.z > 0.5 ? clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
     float keep = 1.0 - fog;
-#ifdef PATTERNED
-    vUV = vec4(aUV, direct * keep, specular * keep);
-    vBase = iColor.rgb;
-    vAmbient = ambient * keep;
-    vConstant = iEmission.rgb * keep + uFogColor * fog;
-#else
-    vUnshadowed = (iColor.rgb * ambient + iEmission.rgb) * keep + uFogColor * fog;
-    vShadowed = uLightColor * ((iColor.rgb * direct + specular) * keep);
-#endif
-#ifndef EVEN_LIGHT
-    vec4 sp = uShadowMatrix * world;
-    vShadow = vec3(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 0.0);
-#endif
 #ifdef VERTEX_SHADOW
     // Small shapes: the same tap, once per vertex, darkening only the sunlit part.
     vec4 sp = uShadowMatrix * world;
     float lit = iEmission.a > 0.5 ? 1.0 - uShadowStrength * (1.0 - textureLod(uShadowMap, sp.xyz / sp.w, 0.0)) : 1.0;
-#ifdef PATTERNED
-    vUV.zw *= lit;
 #else
-    vShadowed *= lit;
+    const float lit = 1.0;
 #endif
+#ifdef PATTERNED
+    vBase = iColor.rgb;
+#ifdef EVEN_LIGHT
+    vUV = aUV;
+    vMul = (ambient + uLightColor * (direct * lit)) * keep;
+    vAdd = (iEmission.rgb + uLightColor * (specular * lit)) * keep + uFogColor * fog;
+#else
+    vUV = vec4(aUV, direct * keep, specular * keep);
+    vAmbient = ambient * keep;
+    vConstant = iEmission.rgb * keep + uFogColor * fog;
+#endif
+#else
+    vec3 unshadowed = (iColor.rgb * ambient + iEmission.rgb) * keep + uFogColor * fog;
+    vec3 shadowed = uLightColor * ((iColor.rgb * direct + specular) * keep);
+#ifdef EVEN_LIGHT
+    vColor = unshadowed + shadowed * lit;
+#else
+    vUnshadowed = unshadowed;
+    vShadowed = shadowed;
+#endif
+#endif
+#ifndef EVEN_LIGHT
+    vec4 sp = uShadowMatrix * world;
+    vShadow = vec3(sp.xy / sp.w, iEmission.a > 0.5 ? sp.z / sp.w : 0.0);
 #endif
     vAlpha = iColor.a;
     gl_Position = uViewProj * world;
