@@ -279,9 +279,10 @@ TEST(GalleryRenderCommandLine, F3ShowsTheFrameStatistics) {
     ASSERT_EQ(with.code, 0) << with.log;
     ASSERT_TRUE(with.image);
     // The overlay's pale green text in the lower right corner, clear of the scenes' counters at the top;
-    // the gallery has none of that colour there. Six lines, the render scale's the widest.
+    // the gallery has none of that colour there. Six lines, the render scale's the widest: they cover
+    // about 2 % of the corner, a little more or less with the figures' digits, so half of that is asked.
     const Gallery::PixelRect corner{1280 - 334, 720 - 164, 320, 150};
-    EXPECT_GT(Share(*with.image, corner, {230, 255, 230}, 30), 0.02);
+    EXPECT_GT(Share(*with.image, corner, {230, 255, 230}, 30), 0.01);
     Shot without = Screenshot("--at 0.6", dir / "without.png", dir);
     ASSERT_TRUE(without.image);
     EXPECT_LT(Share(*without.image, corner, {230, 255, 230}, 30), 0.005);
