@@ -191,8 +191,8 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {
             const Shade shade = !inShadowVolume || !r.receiveShadows || mat->unlit ? Shade::Even
-                                : radius < kVertexShadowRadius              ? Shade::Vertex
-                                                                            : Shade::Mapped;
+                                : radius < kVertexShadowRadius                     ? Shade::Vertex
+                                                                                   : Shade::Mapped;
             Batch& b = batches[{shown->id(), LookKey(*mat) << 2 | uint64_t(shade)}];
             b.mesh = shown;
             b.material = mat;

@@ -97,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SlowFramesWhateverTheScaleKeepFullScale", {{1200, Steady(25)}}, 1.0f, 0.9f, 3},
         Case{"JustOverTheTargetWhateverTheScaleKeepsFullScale", {{1200, Steady(17.5)}}, 1.0f, 0.95f, 3},
         // A software rasteriser: what the smaller picture saves, stretching it over the window costs.
-        Case{"AStretchThatCostsWhatItSavesIsTakenBack",
-             {{1800, CostsWithStretch(6, 12, 5)}},
-             1.0f,
-             0.95f,
-             3},
+        Case{"AStretchThatCostsWhatItSavesIsTakenBack", {{1800, CostsWithStretch(6, 12, 5)}}, 1.0f, 0.95f, 3},
         // Where stretching costs less than it saves, the scale goes down all the same: 2 ms of stretch
         // against 24 ms of pixels settles at 0.7 (17.5 ms at 0.75 is over the target).
-        Case{"AStretchCheaperThanItsSavingStillStepsDown", {{3600, CostsWithStretch(2, 24, 2)}}, 0.7f, 0.7f, 0},
+        Case{"AStretchCheaperThanItsSavingStillStepsDown",
+             {{3600, CostsWithStretch(2, 24, 2)}},
+             0.7f,
+             0.7f,
+             0},
         // After a slow stretch, room again: back up to 1, once.
         Case{"FastFramesRaiseItBackToOne", {{600, Costs(4, 40)}, {1500, Steady(8)}}, 1.0f, 0.6f, 1},
         // One hitch of half a second among frames that keep to the target.
