@@ -46,7 +46,12 @@ void TuneCrowd() {
     if (!nav) return;
     NavigationSystem::CrowdTuning tuning;
     tuning.restingAgentsSleep = true;
+    // Beyond the bottom half of the view, where the player follows the bites, people steer 15 times a
+    // second.
+    tuning.farFromFocus = 10;
+    tuning.farSteerInterval = 4;
     nav->SetTuning(tuning);
+    if (GameObject* player = GameObject::FindWithTag("Player")) nav->SetFocus(player->transform());
 }
 
 std::string Number(float v) {

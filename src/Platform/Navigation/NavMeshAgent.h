@@ -78,9 +78,10 @@ private:
     bool reported_ = false;  // the reason it is off the mesh has been logged
     bool hasDestination_ = false;
     bool stopped_ = false;
-    bool arrived_ = false;  // came within the stopping distance; waits there
-    bool asleep_ = false;   // at rest and left out of the crowd's update
-    bool touched_ = false;  // a walker came within touch while it slept: it wakes for the next update
+    bool arrived_ = false;   // came within the stopping distance; waits there
+    bool asleep_ = false;    // at rest and left out of the crowd's update
+    bool touched_ = false;   // a walker came within touch while it slept: it wakes for the next update
+    bool coasting_ = false;  // far from the focus and not its turn: keeps its velocity through this update
     Vector3 destination_;
     Vector3 written_;  // where the agent put its transform last
     bool hasWritten_ = false;

@@ -36,6 +36,8 @@ constexpr float kMovedByOthers = 1e-3f;
 constexpr float kRestSpeed = 0.05f;
 // A walker wakes a sleeping agent once their centres are within this share of their radii together.
 constexpr float kWakeReach = 1.5f;
+// ... and once it stands less than this share of their radii together to either side of the walker's way.
+constexpr float kWayBreadth = 1.25f;
 
 std::string Where(const Component& c) { return c.transform().Path(); }
 
@@ -105,6 +107,20 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
 // its point, which is on the mesh already.)
 float GridRadius(const NavBuildSettings& s) { return s.agentRadius * kQueryRadii / 3.0f; }
 
+// Whether `other` stands where `ag` would walk into it, heading along `heading`: ahead of it and less
+// than a body's breadth (with room for swerving) to either side. Sleepers beside or behind a walker are
+// no nearer to being walked into for its wanting to go somewhere.
+bool InTheWay(const dtCrowdAgent& ag, const dtCrowdAgent& other, const float* heading, float touch) {
+    const float hx = heading[0], hz = heading[2];
+    const float speed2 = hx * hx + hz * hz;
+    if (speed2 <= kRestSpeed * kRestSpeed) return false;
+    const float dx = other.npos[0] - ag.npos[0], dz = other.npos[2] - ag.npos[2];
+    const float along = dx * hx + dz * hz, across = dx * hz - dz * hx;  // both scaled by the speed
+    if (along <= 0) return dx * dx + dz * dz < touch * touch;           // already inside it
+    const float breadth = touch * kWayBreadth;
+    return across * across < breadth * breadth * speed2;
+}
+
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 void Set(float* dst, Vector3 v) {
     dst[0] = v.x;
@@ -129,6 +145,7 @@ NavigationSystem* NavigationSystem::Current() {
 void NavigationSystem::SceneUnloading() {
     Clear();
     tuning_ = {};  // the next scene sets its own
+    focus_ = nullptr;
 }
 
 void NavigationSystem::SceneLoaded() { Rebuild(); }
@@ -448,7 +465,41 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& a, float dt) {
         a.linkRef_ = ag->cornerPolys[ag->ncorners - 1];
         a.linkCorner_ = V(&ag->cornerVerts[(ag->ncorners - 1) * 3]);
     }
+    const bool fresh = a.touched_;
     Settle(a, moved < kRestSpeed * dt);
+    a.coasting_ = Coasts(a, *ag, fresh);
+    // Left out of the update like a sleeper; Coast moves it and hands it back.
+    if (a.coasting_) crowd_->getEditableAgent(a.crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+bool NavigationSystem::Coasts(const NavMeshAgent& a, const dtCrowdAgent& ag, bool fresh) const {
+    if (!farApart_ || fresh || a.asleep_ || a.linkPhase_ != NavMeshAgent::LinkPhase::None) return false;
+    // Only along a planned path: a path on its way, a velocity asked for or a stop is answered at once.
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    const unsigned every = unsigned(tuning_.farSteerInterval);
+    if ((updates_ + unsigned(a.crowdIndex_)) % every == 0) return false;
+    const float dx = ag.npos[0] - focusAt_.x, dz = ag.npos[2] - focusAt_.z;
+    return dx * dx + dz * dz > tuning_.farFromFocus * tuning_.farFromFocus;
+}
+
+void NavigationSystem::Coast(NavMeshAgent& a, float dt) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    // Towards the velocity its last steering chose, within its acceleration, as the crowd does it: it
+    // turns and brakes as quickly as the others.
+    float dv[3];
+    dtVsub(dv, ag->nvel, ag->vel);
+    const float change = dtVlen(dv), most = ag->params.maxAcceleration * dt;
+    if (change > most) dtVscale(dv, dv, most / change);
+    dtVadd(ag->vel, ag->vel, dv);
+    if (dtVlen(ag->vel) <= 1e-4f) {
+        dtVset(ag->vel, 0, 0, 0);
+        return;
+    }
+    float to[3];
+    dtVmad(to, ag->npos, ag->vel, dt);
+    ag->corridor.movePosition(to, mesh_->query(), crowd_->getFilter(ag->params.queryFilterType));
+    dtVcopy(ag->npos, ag->corridor.getPos());
 }
 
 bool NavigationSystem::Resting(const NavMeshAgent& a, const dtCrowdAgent& ag, bool unmoved) const {
@@ -492,8 +543,10 @@ void NavigationSystem::WakeTouched(NavMeshAgent& a) {
         const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
         auto* sleeper = static_cast<NavMeshAgent*>(other->params.userData);
         if (!sleeper || !sleeper->asleep_) continue;
-        const float reach = (ag->params.radius + other->params.radius) * kWakeReach;
-        if (ag->neis[j].dist < reach * reach) sleeper->touched_ = true;
+        const float touch = ag->params.radius + other->params.radius, reach = touch * kWakeReach;
+        if (ag->neis[j].dist >= reach * reach) continue;
+        if (InTheWay(*ag, *other, ag->dvel, touch) || InTheWay(*ag, *other, ag->nvel, touch))
+            sleeper->touched_ = true;
     }
 }
 
@@ -564,16 +617,29 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& a, float dt) {
 void NavigationSystem::AfterRoutines(float dt) {
     ResolvePending();
     if (!crowd_ || agents_.empty()) return;
+    const Transform* focus = focus_.get();
+    farApart_ = dt > 0 && focus && tuning_.farFromFocus > 0 && tuning_.farSteerInterval > 1;
+    if (farApart_) focusAt_ = focus->position();
     // Index loops: an agent moved off the mesh leaves the list.
     for (size_t i = 0; i < agents_.size();) {
         NavMeshAgent* a = agents_[i];
         BeforeCrowd(*a, dt);
         if (i < agents_.size() && agents_[i] == a) ++i;
     }
-    if (dt > 0) crowd_->update(dt, nullptr);
+    coasting_ = 0;
+    if (dt > 0) {
+        crowd_->update(dt, nullptr);
+        ++updates_;
+        for (NavMeshAgent* a : agents_)
+            if (a->coasting_) {
+                Coast(*a, dt);
+                ++coasting_;
+            }
+    }
     sleeping_ = 0;
     for (NavMeshAgent* a : agents_) {
-        if (tuning_.restingAgentsSleep) WakeTouched(*a);
+        // A coasting agent's neighbours are those of its last steering.
+        if (tuning_.restingAgentsSleep && !a->coasting_) WakeTouched(*a);
         sleeping_ += a->asleep_;
     }
     for (NavMeshAgent* a : agents_) AfterCrowd(*a, dt);

@@ -80,6 +80,31 @@ TEST(CrowdSleep, ASleepingAgentSentOffWalksAtOnce) {
     EXPECT_GT(agent.transform().position().x, 3.8f);
 }
 
+// Only the ones in its way wake: a walker passing a row of people at rest, clear of them but within
+// reach, leaves them asleep where they stand.
+TEST(CrowdSleep, AWalkerPassingClearOfPeopleAtRestLeavesThemAsleep) {
+    NavTestWorld world;
+    NavGround(30, 30);
+    std::vector<NavMeshAgent*> row;
+    for (int i = 0; i < 3; ++i) row.push_back(&Agent({(i - 1) * 2.0f, 0, 0}, "Resting" + std::to_string(i)));
+    NavMeshAgent& walker = Agent({-8, 0, 1.25f}, "Walker");
+    world.FinishLoad();
+    world.nav().SetTuning(kSleepy);
+    world.Step(30);
+    ASSERT_TRUE(walker.SetDestination({8, 0, 1.25f}));
+    int fewest = 3;
+    world.StepUntil(
+        [&] {
+            fewest = std::min(fewest, world.nav().sleepingCount());
+            return walker.transform().position().x > 7.5f;
+        },
+        60 * 10);
+    EXPECT_GT(walker.transform().position().x, 7.5f);
+    EXPECT_EQ(fewest, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(FlatDistance(row[i]->transform().position(), {(i - 1) * 2.0f, 0, 0}), 0, 1e-4f);
+}
+
 TEST(CrowdSleep, MovedByOthersWhileAsleepItStaysWhereItWasPut) {
     NavTestWorld world;
     NavGround();
@@ -114,6 +139,134 @@ TEST(CrowdTuning, TheSceneUnloadingPutsTheDefaultsBack) {
     world.nav().SetTuning(kSleepy);
     world.StartUnload();
     EXPECT_FALSE(world.nav().tuning().restingAgentsSleep);
+}
+
+}  // namespace
+
+namespace {
+
+// Far agents steer on every fourth update only: far meaning more than 5 from the focus.
+constexpr NavigationSystem::CrowdTuning kFar{
+    .restingAgentsSleep = true, .farFromFocus = 5, .farSteerInterval = 4};
+
+struct FarWorld : NavTestWorld {
+    FarWorld() {
+        NavGround(40, 20);
+        focus = &At("Focus", {-15, 0, 0});
+    }
+    void Start(const NavigationSystem::CrowdTuning& tuning) {
+        FinishLoad();
+        nav().SetTuning(tuning);
+        nav().SetFocus(focus->transform());
+    }
+    GameObject* focus;
+};
+
+struct Walk {
+    int frames = 0;      // until within 0.1 of the destination
+    int coasting = 0;    // updates it spent coasting on the way
+    float farthest = 0;  // off the straight line from start to destination
+};
+
+Walk WalkAcross(FarWorld& world, NavMeshAgent& agent, Vector3 to) {
+    Walk w;
+    const Vector3 from = agent.transform().position();
+    const Vector3 line = (to - from).normalized();
+    EXPECT_TRUE(agent.SetDestination(to));
+    w.frames = world.StepUntil(
+        [&] {
+            w.coasting += world.nav().coastingCount();
+            const Vector3 off = agent.transform().position() - from;
+            w.farthest = std::max(w.farthest, (off - line * Vector3::Dot(off, line)).magnitude());
+            return FlatDistance(agent.transform().position(), to) < 0.1f;
+        },
+        60 * 10);
+    return w;
+}
+
+TEST(CrowdFarFromFocus, AFarWalkerSteersOnItsTurnsOnlyAndArrivesAsSoonAsANearOne) {
+    FarWorld near;
+    NavMeshAgent& a = Agent({-14, 0, -2});
+    near.Start(kFar);
+    const Walk nearWalk = WalkAcross(near, a, {-12, 0, 1});
+    EXPECT_EQ(nearWalk.coasting, 0) << "within 5 of the focus it steers every update";
+
+    FarWorld far;
+    NavMeshAgent& b = Agent({4, 0, -2});
+    far.Start(kFar);
+    const Walk farWalk = WalkAcross(far, b, {6, 0, 1});
+    ASSERT_LT(farWalk.frames, 60 * 10) << "it never got there";
+    EXPECT_NEAR(farWalk.coasting, farWalk.frames * 3 / 4, 3);
+    EXPECT_NEAR(farWalk.frames, nearWalk.frames, 3);
+    EXPECT_LT(farWalk.farthest, 0.05f);
+}
+
+TEST(CrowdFarFromFocus, AFarWalkerSentBackTurnsAndBrakesAsQuicklyAsANearOne) {
+    auto turnaround = [](Vector3 start, Vector3 there, Vector3 back) {
+        FarWorld world;
+        NavMeshAgent& agent = Agent(start);
+        world.Start(kFar);
+        EXPECT_TRUE(agent.SetDestination(there));
+        world.Step(40);
+        EXPECT_TRUE(agent.SetDestination(back));
+        return world.StepUntil([&] { return agent.velocity().x < 0; }, 60 * 2);
+    };
+    const int nearFrames = turnaround({-17, 0, 0}, {-11, 0, 0}, {-17, 0, 0});
+    const int farFrames = turnaround({3, 0, 0}, {9, 0, 0}, {3, 0, 0});
+    EXPECT_LT(nearFrames, 60 * 2);
+    EXPECT_LE(farFrames, nearFrames + 1);
+}
+
+TEST(CrowdFarFromFocus, WithoutAFocusOrWithItGoneEveryAgentSteersEveryUpdate) {
+    FarWorld world;
+    NavMeshAgent& agent = Agent({4, 0, 0});
+    world.Start(kFar);
+    ASSERT_TRUE(agent.SetDestination({12, 0, 0}));
+    world.Step(8);
+    EXPECT_GT(world.nav().coastingCount(), 0);
+    Destroy(*world.focus);
+    world.Step();  // gone at the end of the frame
+    ASSERT_FALSE(world.nav().focus());
+    int coasting = 0;
+    world.StepUntil([&] { return (coasting += world.nav().coastingCount()) > 0; }, 20);
+    EXPECT_EQ(coasting, 0);
+}
+
+TEST(CrowdFarFromFocus, TheSceneUnloadingForgetsTheFocus) {
+    FarWorld world;
+    world.Start(kFar);
+    ASSERT_TRUE(world.nav().focus());
+    world.StartUnload();
+    EXPECT_FALSE(world.nav().focus());
+    EXPECT_EQ(world.nav().tuning().farFromFocus, 0);
+}
+
+// A far walker sent through a packed group at rest pushes its way across like a near one, without
+// walking into anyone.
+TEST(CrowdFarFromFocus, AFarWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyone) {
+    FarWorld world;
+    std::vector<NavMeshAgent*> group;
+    for (int i = 0; i < 9; ++i)
+        group.push_back(
+            &Agent({8 + (i % 3 - 1) * 1.3f, 0, (i / 3 - 1) * 1.3f}, "Resting" + std::to_string(i)));
+    NavMeshAgent& walker = Agent({0, 0, 0.1f});
+    world.Start(kFar);
+    world.Step(30);
+    ASSERT_TRUE(walker.SetDestination({16, 0, 0}));
+    float closest = 1e9f;
+    int coasting = 0;
+    const int frames = world.StepUntil(
+        [&] {
+            coasting += world.nav().coastingCount();
+            for (NavMeshAgent* a : group)
+                closest =
+                    std::min(closest, FlatDistance(a->transform().position(), walker.transform().position()));
+            return FlatDistance(walker.transform().position(), {16, 0, 0}) < 0.3f;
+        },
+        60 * 20);
+    EXPECT_LT(frames, 60 * 20) << "the walker never got across";
+    EXPECT_GT(coasting, frames / 2);
+    EXPECT_GT(closest, 0.7f);
 }
 
 }  // namespace
