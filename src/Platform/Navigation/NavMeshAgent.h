@@ -82,6 +82,7 @@ private:
     bool asleep_ = false;    // at rest and left out of the crowd's update
     bool touched_ = false;   // a walker came within touch while it slept: it wakes for the next update
     bool coasting_ = false;  // far from the focus and not its turn: keeps its velocity through this update
+    bool pressed_ = false;   // hemmed in by its neighbours at its last steering
     Vector3 destination_;
     Vector3 written_;  // where the agent put its transform last
     bool hasWritten_ = false;

@@ -314,7 +314,7 @@ bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
     agent.crowdIndex_ = idx;
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
     // Awake through its first update, which finds its neighbours.
-    agent.asleep_ = false;
+    agent.asleep_ = agent.pressed_ = false;
     agent.touched_ = true;
     agent.appliedParams_[0] = agent.radius;
     agent.appliedParams_[1] = agent.height;
@@ -333,7 +333,7 @@ void NavigationSystem::Detach(NavMeshAgent& agent) {
     if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
-    agent.asleep_ = false;
+    agent.asleep_ = agent.pressed_ = false;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
@@ -349,7 +349,7 @@ bool NavigationSystem::GrowCrowd() {
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* old = crowd_->getAgent(a->crowdIndex_);
         a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
-        a->asleep_ = false;
+        a->asleep_ = a->pressed_ = false;
         a->touched_ = true;
         if (a->linkPhase_ == NavMeshAgent::LinkPhase::Auto ||
             a->linkPhase_ == NavMeshAgent::LinkPhase::Landing)
@@ -384,7 +384,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vector3 surfacePoint, bool kee
     Set(ag->nvel, {});
     ag->ncorners = 0;
     ag->state = DT_CROWDAGENT_STATE_WALKING;
-    agent.asleep_ = false;
+    agent.asleep_ = agent.pressed_ = false;
     agent.touched_ = true;
     crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
@@ -467,19 +467,24 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& a, float dt) {
     }
     const bool fresh = a.touched_;
     Settle(a, moved < kRestSpeed * dt);
-    a.coasting_ = Coasts(a, *ag, fresh);
+    a.coasting_ = dt > 0 && Coasts(a, *ag, fresh);
     // Left out of the update like a sleeper; Coast moves it and hands it back.
     if (a.coasting_) crowd_->getEditableAgent(a.crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
 }
 
 bool NavigationSystem::Coasts(const NavMeshAgent& a, const dtCrowdAgent& ag, bool fresh) const {
-    if (!farApart_ || fresh || a.asleep_ || a.linkPhase_ != NavMeshAgent::LinkPhase::None) return false;
+    if (fresh || a.asleep_ || a.linkPhase_ != NavMeshAgent::LinkPhase::None) return false;
     // Only along a planned path: a path on its way, a velocity asked for or a stop is answered at once.
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
-    const unsigned every = unsigned(tuning_.farSteerInterval);
-    if ((updates_ + unsigned(a.crowdIndex_)) % every == 0) return false;
-    const float dx = ag.npos[0] - focusAt_.x, dz = ag.npos[2] - focusAt_.z;
-    return dx * dx + dz * dz > tuning_.farFromFocus * tuning_.farFromFocus;
+    // Hemmed in and far away, the two intervals multiply.
+    unsigned every = 1;
+    if (a.pressed_) every = unsigned(std::max(1, tuning_.pressedSteerInterval));
+    if (farApart_) {
+        const float dx = ag.npos[0] - focusAt_.x, dz = ag.npos[2] - focusAt_.z;
+        if (dx * dx + dz * dz > tuning_.farFromFocus * tuning_.farFromFocus)
+            every *= unsigned(std::max(1, tuning_.farSteerInterval));
+    }
+    return every > 1 && (updates_ + unsigned(a.crowdIndex_)) % every != 0;
 }
 
 void NavigationSystem::Coast(NavMeshAgent& a, float dt) {
@@ -524,6 +529,7 @@ void NavigationSystem::Settle(NavMeshAgent& a, bool unmoved) {
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
         a.asleep_ = true;
+        a.pressed_ = false;
     }
 }
 
@@ -533,19 +539,25 @@ void NavigationSystem::Wake(NavMeshAgent& a) {
     a.asleep_ = false;
 }
 
-void NavigationSystem::WakeTouched(NavMeshAgent& a) {
+void NavigationSystem::WakeTouched(NavMeshAgent& a, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    if (a.asleep_ || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     // One that wants to go somewhere, even while held up against the sleeper.
-    if (a.asleep_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
-        dtVlenSqr(ag->dvel) <= kRestSpeed * kRestSpeed)
-        return;
+    const bool walks = dtVlenSqr(ag->dvel) > kRestSpeed * kRestSpeed;
+    // Or one pushed along by others in this update.
+    const bool moves =
+        walks || (V(ag->npos) - a.beforeStep_).sqrMagnitude() > kRestSpeed * kRestSpeed * dt * dt;
+    if (!moves) return;
     for (int j = 0; j < ag->nneis; ++j) {
         const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
         auto* sleeper = static_cast<NavMeshAgent*>(other->params.userData);
         if (!sleeper || !sleeper->asleep_) continue;
-        const float touch = ag->params.radius + other->params.radius, reach = touch * kWakeReach;
-        if (ag->neis[j].dist >= reach * reach) continue;
-        if (InTheWay(*ag, *other, ag->dvel, touch) || InTheWay(*ag, *other, ag->nvel, touch))
+        const float touch = ag->params.radius + other->params.radius;
+        const float dist2 = ag->neis[j].dist, reach = touch * kWakeReach;
+        // Pushed into, it gives way, so a walker's push goes on through a packed group.
+        if (dist2 < touch * touch ||
+            (walks && dist2 < reach * reach &&
+             (InTheWay(*ag, *other, ag->dvel, touch) || InTheWay(*ag, *other, ag->nvel, touch))))
             sleeper->touched_ = true;
     }
 }
@@ -618,7 +630,7 @@ void NavigationSystem::AfterRoutines(float dt) {
     ResolvePending();
     if (!crowd_ || agents_.empty()) return;
     const Transform* focus = focus_.get();
-    farApart_ = dt > 0 && focus && tuning_.farFromFocus > 0 && tuning_.farSteerInterval > 1;
+    farApart_ = focus && tuning_.farFromFocus > 0 && tuning_.farSteerInterval > 1;
     if (farApart_) focusAt_ = focus->position();
     // Index loops: an agent moved off the mesh leaves the list.
     for (size_t i = 0; i < agents_.size();) {
@@ -638,9 +650,12 @@ void NavigationSystem::AfterRoutines(float dt) {
     }
     sleeping_ = 0;
     for (NavMeshAgent* a : agents_) {
-        // A coasting agent's neighbours are those of its last steering.
-        if (tuning_.restingAgentsSleep && !a->coasting_) WakeTouched(*a);
         sleeping_ += a->asleep_;
+        // A coasting agent's neighbours are those of its last steering.
+        if (a->coasting_ || a->asleep_) continue;
+        if (tuning_.restingAgentsSleep) WakeTouched(*a, dt);
+        // Hemmed in: as many neighbours within its query range as the crowd looks at.
+        a->pressed_ = crowd_->getAgent(a->crowdIndex_)->nneis == DT_CROWDAGENT_MAX_NEIGHBOURS;
     }
     for (NavMeshAgent* a : agents_) AfterCrowd(*a, dt);
 }

@@ -51,8 +51,9 @@ public:
     // How much steering the crowd spends; the defaults steer every agent fully every update.
     struct CrowdTuning {
         // An agent at rest with nowhere to go, that nobody pushes any more, is left out of the crowd's
-        // update (the others still see it and steer round it) until it is asked to move or an agent on
-        // its way somewhere comes within half a body of touching it.
+        // update (the others still see it and steer round it) until it is asked to move, an agent on its
+        // way somewhere comes within half a body of touching it in its way, or one walking or pushed
+        // along touches it.
         bool restingAgentsSleep = false;
         // An agent walking a path farther than this from the focus (along the ground) steers only every
         // farSteerInterval-th update, taking its turn by its place in the crowd; in between it keeps to
@@ -60,6 +61,10 @@ public:
         // agent every update.
         float farFromFocus = 0;
         int farSteerInterval = 1;
+        // Likewise an agent walking a path hemmed in at its last steering (as many neighbours within its
+        // reach as the crowd looks at, six) steers every pressedSteerInterval-th update; one both hemmed in
+        // and far steers on every (farSteerInterval x pressedSteerInterval)-th.
+        int pressedSteerInterval = 1;
     };
     void SetTuning(const CrowdTuning& tuning) { tuning_ = tuning; }
     const CrowdTuning& tuning() const { return tuning_; }
@@ -81,7 +86,7 @@ private:
     bool Resting(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, bool unmoved) const;
     void Settle(NavMeshAgent& agent, bool unmoved);
     void Wake(NavMeshAgent& agent);
-    void WakeTouched(NavMeshAgent& agent);
+    void WakeTouched(NavMeshAgent& agent, float dt);
     bool Coasts(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, bool fresh) const;
     void Coast(NavMeshAgent& agent, float dt);
 

@@ -270,3 +270,63 @@ TEST(CrowdFarFromFocus, AFarWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyon
 }
 
 }  // namespace
+
+namespace {
+
+struct HemmedCase {
+    const char* name;
+    NavigationSystem::CrowdTuning tuning;
+};
+
+void PrintTo(const HemmedCase& c, std::ostream* os) { *os << c.name; }
+
+class CrowdHemmedIn : public testing::TestWithParam<HemmedCase> {};
+
+// A walker in the middle of a packed group at rest, a tenth of a body apart: the ones it pushes into push
+// the ones behind them, and it gets out without walking into anyone. Hemmed in, it may steer on every
+// other update only.
+TEST_P(CrowdHemmedIn, AWalkerInThePackPushesItsWayOutWithoutWalkingIntoAnyone) {
+    NavTestWorld world;
+    NavGround(30, 30);
+    std::vector<NavMeshAgent*> pack;
+    NavMeshAgent* walker = nullptr;
+    for (int i = 0; i < 25; ++i) {
+        NavMeshAgent& a = Agent({(i % 5 - 2) * 1.1f, 0, (i / 5 - 2) * 1.1f}, "Packed" + std::to_string(i));
+        if (i == 12)
+            walker = &a;
+        else
+            pack.push_back(&a);
+    }
+    world.FinishLoad();
+    world.nav().SetTuning(GetParam().tuning);
+    world.Step(30);
+    ASSERT_TRUE(walker->SetDestination({8, 0, 0}));
+    float closest = 1e9f;
+    int coasting = 0;
+    const int frames = world.StepUntil(
+        [&] {
+            coasting += world.nav().coastingCount();
+            for (NavMeshAgent* a : pack)
+                closest = std::min(closest,
+                                   FlatDistance(a->transform().position(), walker->transform().position()));
+            return FlatDistance(walker->transform().position(), {8, 0, 0}) < 0.3f;
+        },
+        60 * 20);
+    EXPECT_LT(frames, 60 * 20) << "the walker never got out";
+    EXPECT_GT(closest, 0.7f);
+    if (GetParam().tuning.pressedSteerInterval > 1)
+        EXPECT_GT(coasting, 0);
+    else
+        EXPECT_EQ(coasting, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, CrowdHemmedIn,
+                         testing::Values(HemmedCase{"Defaults", {}},
+                                         HemmedCase{"RestingAgentsSleep", kSleepy},
+                                         HemmedCase{"HemmedInSteersEveryOther",
+                                                    {.restingAgentsSleep = true, .pressedSteerInterval = 2}}),
+                         [](const testing::TestParamInfo<HemmedCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+}  // namespace
