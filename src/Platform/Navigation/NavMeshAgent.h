@@ -85,6 +85,7 @@ private:
     bool pressed_ = false;   // hemmed in by its neighbours at its last steering
     Vector3 destination_;
     Vector3 written_;  // where the agent put its transform last
+    Vector3 asked_;    // the surface point plus offset it asked for then
     bool hasWritten_ = false;
     LinkPhase linkPhase_ = LinkPhase::None;
     bool linkFrozen_ = false;
@@ -96,4 +97,5 @@ private:
 
     Vector3 surfacePosition() const;  // transform position less baseOffset
     void WriteTransform(Vector3 surfacePoint, float dt, Vector3 velocity);
+    bool Moves(const Transform& t, Vector3 at) const;
 };

@@ -105,6 +105,32 @@ TEST(CrowdSleep, AWalkerPassingClearOfPeopleAtRestLeavesThemAsleep) {
         EXPECT_NEAR(FlatDistance(row[i]->transform().position(), {(i - 1) * 2.0f, 0, 0}), 0, 1e-4f);
 }
 
+// People are placed under their spawner: under a turned parent an agent walks where it is sent, and at
+// rest leaves its transform exactly as it stands.
+TEST(CrowdSleep, AnAgentUnderATurnedParentWalksAndStaysPutAtRest) {
+    NavTestWorld world;
+    NavGround();
+    GameObject& spawner = At("Spawner", {3, 0, 2});
+    spawner.transform().SetRotation(Quaternion::Euler(0, 30, 0));
+    NavMeshAgent& agent = Agent({3, 0, 2});
+    agent.stoppingDistance = 0.1f;  // arrived, it comes to rest
+    agent.transform().SetParent(&spawner.transform(), true);
+    world.FinishLoad();
+    world.nav().SetTuning(kSleepy);
+    ASSERT_TRUE(agent.SetDestination({-4, 0, -3}));
+    world.StepUntil([&] { return FlatDistance(agent.transform().position(), {-4, 0, -3}) < 0.15f; }, 60 * 5);
+    EXPECT_LT(FlatDistance(agent.transform().position(), {-4, 0, -3}), 0.15f);
+    world.Step(60);
+    ASSERT_EQ(world.nav().sleepingCount(), 1);
+    const Vector3 world0 = agent.transform().position(), local0 = agent.transform().localPosition();
+    world.Step(60);
+    EXPECT_EQ(agent.transform().position(), world0);
+    EXPECT_EQ(agent.transform().localPosition(), local0);
+    ASSERT_TRUE(agent.SetDestination({2, 0, 4}));
+    world.StepUntil([&] { return FlatDistance(agent.transform().position(), {2, 0, 4}) < 0.15f; }, 60 * 5);
+    EXPECT_LT(FlatDistance(agent.transform().position(), {2, 0, 4}), 0.15f);
+}
+
 TEST(CrowdSleep, MovedByOthersWhileAsleepItStaysWhereItWasPut) {
     NavTestWorld world;
     NavGround();
