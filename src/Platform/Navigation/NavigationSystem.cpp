@@ -563,6 +563,9 @@ void NavigationSystem::WakeTouched(NavMeshAgent& a, float dt) {
 }
 
 void NavigationSystem::AfterCrowd(NavMeshAgent& a, float dt) {
+    // Asleep it has not moved, has nowhere to go and is on no link: its transform stands where it was
+    // written.
+    if (a.asleep_ && a.hasWritten_) return;
     using LP = NavMeshAgent::LinkPhase;
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     const bool offMesh = ag->state == DT_CROWDAGENT_STATE_OFFMESH;
