@@ -79,9 +79,13 @@ protected:
         });
         ASSERT_TRUE(SceneManager::LoadNow(*world_, kScene));
         ASSERT_NE(NavigationSystem::Of(*world_)->mesh(), nullptr);
-        // Out of every reach of the two: neither flees from it nor follows it.
-        if (GetParam().playerFarOff) GameObject::Create("Player").SetTag("Player");
-        if (GetParam().playerFarOff) GameObject::Find("Player")->transform().SetPosition({-17, 0.05f, -17});
+        if (GetParam().playerFarOff) {
+            // Out of every reach of the two (neither flees from it nor follows it), and far enough that
+            // both steer only on their turns.
+            GameObject& player = GameObject::Create("Player");
+            player.SetTag("Player");
+            player.transform().SetPosition({-17, 0.05f, -17});
+        }
         if (GetParam().levelTuning) Infection::TuneCrowd();
         person_ = GameObject::Find("Civilian");
         chaser_ = GameObject::Find("Chaser");
