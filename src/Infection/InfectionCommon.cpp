@@ -46,7 +46,14 @@ void TuneCrowd() {
     if (!nav) return;
     NavigationSystem::CrowdTuning tuning;
     tuning.restingAgentsSleep = true;
+    // More than 10 from the player's zombie (the edges of the view and beyond) people choose their way
+    // 15 times a second instead of 60, and those hemmed in by a crowd half as often again; all of them
+    // still move every frame.
+    tuning.farFromFocus = 10;
+    tuning.farSteerInterval = 4;
+    tuning.pressedSteerInterval = 2;
     nav->SetTuning(tuning);
+    if (GameObject* player = GameObject::FindWithTag("Player")) nav->SetFocus(player->transform());
 }
 
 std::string Number(float v) {

@@ -31,7 +31,8 @@ void ShowBody(GameObject& player, bool on);
 // earliest created is taken.
 Ref<GameObject> FindClosest(std::string_view tag, Vector3 here, float reach, Ref<GameObject>& closest);
 // The level's crowd steering: people at rest sleep out of the crowd's update until they are sent off
-// or someone walks up to them. Lasts until the scene unloads.
+// or someone walks up into them; people far from the player's zombie, or hemmed in, steer less often.
+// Lasts until the scene unloads.
 void TuneCrowd();
 // Plain decimal; whole values without a decimal point (100 reads "100", 2.5 reads "2.5").
 std::string Number(float v);

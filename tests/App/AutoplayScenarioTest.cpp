@@ -159,9 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"day", 4}},
                  {"sounds/ambience_downtown", "sounds/shot", "sounds/hit", "sounds/bite", "sounds/convert",
                   "sounds/coin", "sounds/day_won"}},
-        // little health against many police: lost, and the bot takes the game-over panel's button
+        // little health against many police: lost, and the bot takes the game-over panel's button (a seed
+        // whose day is lost with the crowd steered every update as well as with far people steering less)
         SoundRun{"police_day_lost",
-                 "--scene game0 --seed 7 --seconds 60",
+                 "--scene game0 --seed 2 --seconds 60",
                  {{"day", 6}, {"life", 20}},
                  {"sounds/shot", "sounds/hit", "sounds/game_over", "Sounds/click"}}),
     [](const testing::TestParamInfo<SoundRun>& i) { return std::string(i.param.name); });

@@ -42,10 +42,12 @@ std::string LevelWith(Vector3 civilian, Vector3 chaser) {
     return json{{"objects", objects}}.dump();
 }
 
-// The crowd as a navigation scene has it by default, and as the levels' day manager tunes it.
+// The crowd as a navigation scene has it by default, and as the levels' day manager tunes it (with the
+// player's zombie, which the tuning steers the crowd around, far off or not there at all).
 struct PursuitCase {
     const char* name;
     bool levelTuning;
+    bool playerFarOff = false;
 };
 
 void PrintTo(const PursuitCase& c, std::ostream* os) { *os << c.name; }
@@ -77,6 +79,13 @@ protected:
         });
         ASSERT_TRUE(SceneManager::LoadNow(*world_, kScene));
         ASSERT_NE(NavigationSystem::Of(*world_)->mesh(), nullptr);
+        if (GetParam().playerFarOff) {
+            // Out of every reach of the two (neither flees from it nor follows it), and far enough that
+            // both steer only on their turns.
+            GameObject& player = GameObject::Create("Player");
+            player.SetTag("Player");
+            player.transform().SetPosition({-17, 0.05f, -17});
+        }
         if (GetParam().levelTuning) Infection::TuneCrowd();
         person_ = GameObject::Find("Civilian");
         chaser_ = GameObject::Find("Chaser");
@@ -138,8 +147,23 @@ TEST(LevelCrowd, TheDayManagerLetsPeopleAtRestSleepUntilTheLevelUnloads) {
     EXPECT_FALSE(nav.tuning().restingAgentsSleep);
 }
 
+// People far from the player's zombie steer less often: the crowd is focused on it.
+TEST(LevelCrowd, TheDayManagerFocusesTheCrowdOnThePlayersZombie) {
+    TestWorld world(1.0 / 60.0);
+    EngineModules::InstallAll(world);
+    NavigationSystem& nav = *NavigationSystem::Of(world);
+    GameObject& player = GameObject::Create("Player");
+    player.SetTag("Player");
+    GameObject::Create("GameManage").AddComponent<gameManage>();
+    world.Step();
+    EXPECT_TRUE(nav.focus() == &player.transform());
+    EXPECT_GT(nav.tuning().farFromFocus, 0);
+    EXPECT_GT(nav.tuning().farSteerInterval, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Level, LevelPursuit,
-                         testing::Values(PursuitCase{"DefaultCrowd", false}, PursuitCase{"LevelCrowd", true}),
+                         testing::Values(PursuitCase{"DefaultCrowd", false}, PursuitCase{"LevelCrowd", true},
+                                         PursuitCase{"LevelCrowdFarFromThePlayer", true, true}),
                          [](const testing::TestParamInfo<PursuitCase>& i) {
                              return std::string(i.param.name);
                          });

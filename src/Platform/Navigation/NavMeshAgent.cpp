@@ -72,12 +72,20 @@ void NavMeshAgent::WriteTransform(Vector3 surfacePoint, float dt, Vector3 v) {
         // Read before the move, while the transform's world values are still up to date.
         t.SetPositionAndRotation(at, TurnTowards(t.rotation(), v.x / flatSpeed, v.z / flatSpeed,
                                                  std::max(0.0f, angularSpeed) * dt));
-    } else if (t.parent() || t.localPosition() != at) {  // an agent at rest leaves its transform be
+    } else if (Moves(t, at)) {  // an agent at rest leaves its transform be
         t.SetPosition(at);
     }
     // At the root the transform holds exactly what was set; under a parent it is read back.
     written_ = t.parent() ? t.position() : at;
+    asked_ = at;
     hasWritten_ = true;
+}
+
+bool NavMeshAgent::Moves(const Transform& t, Vector3 at) const {
+    if (!t.parent()) return t.localPosition() != at;
+    // Under a parent the point set is not always the point read back: the same point asked for again,
+    // with the transform still where it was left, is no move.
+    return !hasWritten_ || at != asked_ || t.position() != written_;
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {

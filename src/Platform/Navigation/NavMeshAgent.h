@@ -78,11 +78,14 @@ private:
     bool reported_ = false;  // the reason it is off the mesh has been logged
     bool hasDestination_ = false;
     bool stopped_ = false;
-    bool arrived_ = false;  // came within the stopping distance; waits there
-    bool asleep_ = false;   // at rest and left out of the crowd's update
-    bool touched_ = false;  // a walker came within touch while it slept: it wakes for the next update
+    bool arrived_ = false;   // came within the stopping distance; waits there
+    bool asleep_ = false;    // at rest and left out of the crowd's update
+    bool touched_ = false;   // a walker came within touch while it slept: it wakes for the next update
+    bool coasting_ = false;  // far from the focus and not its turn: keeps its velocity through this update
+    bool pressed_ = false;   // hemmed in by its neighbours at its last steering
     Vector3 destination_;
     Vector3 written_;  // where the agent put its transform last
+    Vector3 asked_;    // the surface point plus offset it asked for then
     bool hasWritten_ = false;
     LinkPhase linkPhase_ = LinkPhase::None;
     bool linkFrozen_ = false;
@@ -94,4 +97,5 @@ private:
 
     Vector3 surfacePosition() const;  // transform position less baseOffset
     void WriteTransform(Vector3 surfacePoint, float dt, Vector3 velocity);
+    bool Moves(const Transform& t, Vector3 at) const;
 };

@@ -36,6 +36,8 @@ constexpr float kMovedByOthers = 1e-3f;
 constexpr float kRestSpeed = 0.05f;
 // A walker wakes a sleeping agent once their centres are within this share of their radii together.
 constexpr float kWakeReach = 1.5f;
+// ... and once it stands less than this share of their radii together to either side of the walker's way.
+constexpr float kWayBreadth = 1.25f;
 
 std::string Where(const Component& c) { return c.transform().Path(); }
 
@@ -105,6 +107,20 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, bool report) {
 // its point, which is on the mesh already.)
 float GridRadius(const NavBuildSettings& s) { return s.agentRadius * kQueryRadii / 3.0f; }
 
+// Whether `other` stands where `ag` would walk into it, heading along `heading`: ahead of it and less
+// than a body's breadth (with room for swerving) to either side. Sleepers beside or behind a walker are
+// no nearer to being walked into for its wanting to go somewhere.
+bool InTheWay(const dtCrowdAgent& ag, const dtCrowdAgent& other, const float* heading, float touch) {
+    const float hx = heading[0], hz = heading[2];
+    const float speed2 = hx * hx + hz * hz;
+    if (speed2 <= kRestSpeed * kRestSpeed) return false;
+    const float dx = other.npos[0] - ag.npos[0], dz = other.npos[2] - ag.npos[2];
+    const float along = dx * hx + dz * hz, across = dx * hz - dz * hx;  // both scaled by the speed
+    if (along <= 0) return dx * dx + dz * dz < touch * touch;           // already inside it
+    const float breadth = touch * kWayBreadth;
+    return across * across < breadth * breadth * speed2;
+}
+
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 void Set(float* dst, Vector3 v) {
     dst[0] = v.x;
@@ -129,6 +145,7 @@ NavigationSystem* NavigationSystem::Current() {
 void NavigationSystem::SceneUnloading() {
     Clear();
     tuning_ = {};  // the next scene sets its own
+    focus_ = nullptr;
 }
 
 void NavigationSystem::SceneLoaded() { Rebuild(); }
@@ -297,7 +314,7 @@ bool NavigationSystem::Attach(NavMeshAgent& agent, bool report) {
     agent.crowdIndex_ = idx;
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
     // Awake through its first update, which finds its neighbours.
-    agent.asleep_ = false;
+    agent.asleep_ = agent.pressed_ = false;
     agent.touched_ = true;
     agent.appliedParams_[0] = agent.radius;
     agent.appliedParams_[1] = agent.height;
@@ -316,7 +333,7 @@ void NavigationSystem::Detach(NavMeshAgent& agent) {
     if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
-    agent.asleep_ = false;
+    agent.asleep_ = agent.pressed_ = false;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
@@ -332,7 +349,7 @@ bool NavigationSystem::GrowCrowd() {
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* old = crowd_->getAgent(a->crowdIndex_);
         a->crowdIndex_ = bigger->addAgent(old->npos, &old->params);
-        a->asleep_ = false;
+        a->asleep_ = a->pressed_ = false;
         a->touched_ = true;
         if (a->linkPhase_ == NavMeshAgent::LinkPhase::Auto ||
             a->linkPhase_ == NavMeshAgent::LinkPhase::Landing)
@@ -367,7 +384,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vector3 surfacePoint, bool kee
     Set(ag->nvel, {});
     ag->ncorners = 0;
     ag->state = DT_CROWDAGENT_STATE_WALKING;
-    agent.asleep_ = false;
+    agent.asleep_ = agent.pressed_ = false;
     agent.touched_ = true;
     crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.linkPhase_ = NavMeshAgent::LinkPhase::None;
@@ -448,7 +465,46 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& a, float dt) {
         a.linkRef_ = ag->cornerPolys[ag->ncorners - 1];
         a.linkCorner_ = V(&ag->cornerVerts[(ag->ncorners - 1) * 3]);
     }
+    const bool fresh = a.touched_;
     Settle(a, moved < kRestSpeed * dt);
+    a.coasting_ = dt > 0 && Coasts(a, *ag, fresh);
+    // Left out of the update like a sleeper; Coast moves it and hands it back.
+    if (a.coasting_) crowd_->getEditableAgent(a.crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+bool NavigationSystem::Coasts(const NavMeshAgent& a, const dtCrowdAgent& ag, bool fresh) const {
+    if (fresh || a.asleep_ || a.linkPhase_ != NavMeshAgent::LinkPhase::None) return false;
+    // Only along a planned path: a path on its way, a velocity asked for or a stop is answered at once.
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    // Hemmed in and far away, the two intervals multiply.
+    unsigned every = 1;
+    if (a.pressed_) every = unsigned(std::max(1, tuning_.pressedSteerInterval));
+    if (farApart_) {
+        const float dx = ag.npos[0] - focusAt_.x, dz = ag.npos[2] - focusAt_.z;
+        if (dx * dx + dz * dz > tuning_.farFromFocus * tuning_.farFromFocus)
+            every *= unsigned(std::max(1, tuning_.farSteerInterval));
+    }
+    return every > 1 && (updates_ + unsigned(a.crowdIndex_)) % every != 0;
+}
+
+void NavigationSystem::Coast(NavMeshAgent& a, float dt) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    // Towards the velocity its last steering chose, within its acceleration, as the crowd does it: it
+    // turns and brakes as quickly as the others.
+    float dv[3];
+    dtVsub(dv, ag->nvel, ag->vel);
+    const float change = dtVlen(dv), most = ag->params.maxAcceleration * dt;
+    if (change > most) dtVscale(dv, dv, most / change);
+    dtVadd(ag->vel, ag->vel, dv);
+    if (dtVlen(ag->vel) <= 1e-4f) {
+        dtVset(ag->vel, 0, 0, 0);
+        return;
+    }
+    float to[3];
+    dtVmad(to, ag->npos, ag->vel, dt);
+    ag->corridor.movePosition(to, mesh_->query(), crowd_->getFilter(ag->params.queryFilterType));
+    dtVcopy(ag->npos, ag->corridor.getPos());
 }
 
 bool NavigationSystem::Resting(const NavMeshAgent& a, const dtCrowdAgent& ag, bool unmoved) const {
@@ -473,6 +529,7 @@ void NavigationSystem::Settle(NavMeshAgent& a, bool unmoved) {
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
         a.asleep_ = true;
+        a.pressed_ = false;
     }
 }
 
@@ -482,22 +539,33 @@ void NavigationSystem::Wake(NavMeshAgent& a) {
     a.asleep_ = false;
 }
 
-void NavigationSystem::WakeTouched(NavMeshAgent& a) {
+void NavigationSystem::WakeTouched(NavMeshAgent& a, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    if (a.asleep_ || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     // One that wants to go somewhere, even while held up against the sleeper.
-    if (a.asleep_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
-        dtVlenSqr(ag->dvel) <= kRestSpeed * kRestSpeed)
-        return;
+    const bool walks = dtVlenSqr(ag->dvel) > kRestSpeed * kRestSpeed;
+    // Or one pushed along by others in this update.
+    const bool moves =
+        walks || (V(ag->npos) - a.beforeStep_).sqrMagnitude() > kRestSpeed * kRestSpeed * dt * dt;
+    if (!moves) return;
     for (int j = 0; j < ag->nneis; ++j) {
         const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
         auto* sleeper = static_cast<NavMeshAgent*>(other->params.userData);
         if (!sleeper || !sleeper->asleep_) continue;
-        const float reach = (ag->params.radius + other->params.radius) * kWakeReach;
-        if (ag->neis[j].dist < reach * reach) sleeper->touched_ = true;
+        const float touch = ag->params.radius + other->params.radius;
+        const float dist2 = ag->neis[j].dist, reach = touch * kWakeReach;
+        // Pushed into, it gives way, so a walker's push goes on through a packed group.
+        if (dist2 < touch * touch ||
+            (walks && dist2 < reach * reach &&
+             (InTheWay(*ag, *other, ag->dvel, touch) || InTheWay(*ag, *other, ag->nvel, touch))))
+            sleeper->touched_ = true;
     }
 }
 
 void NavigationSystem::AfterCrowd(NavMeshAgent& a, float dt) {
+    // Asleep it has not moved, has nowhere to go and is on no link: its transform stands where it was
+    // written.
+    if (a.asleep_ && a.hasWritten_) return;
     using LP = NavMeshAgent::LinkPhase;
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     const bool offMesh = ag->state == DT_CROWDAGENT_STATE_OFFMESH;
@@ -564,17 +632,33 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& a, float dt) {
 void NavigationSystem::AfterRoutines(float dt) {
     ResolvePending();
     if (!crowd_ || agents_.empty()) return;
+    const Transform* focus = focus_.get();
+    farApart_ = focus && tuning_.farFromFocus > 0 && tuning_.farSteerInterval > 1;
+    if (farApart_) focusAt_ = focus->position();
     // Index loops: an agent moved off the mesh leaves the list.
     for (size_t i = 0; i < agents_.size();) {
         NavMeshAgent* a = agents_[i];
         BeforeCrowd(*a, dt);
         if (i < agents_.size() && agents_[i] == a) ++i;
     }
-    if (dt > 0) crowd_->update(dt, nullptr);
+    coasting_ = 0;
+    if (dt > 0) {
+        crowd_->update(dt, nullptr);
+        ++updates_;
+        for (NavMeshAgent* a : agents_)
+            if (a->coasting_) {
+                Coast(*a, dt);
+                ++coasting_;
+            }
+    }
     sleeping_ = 0;
     for (NavMeshAgent* a : agents_) {
-        if (tuning_.restingAgentsSleep) WakeTouched(*a);
         sleeping_ += a->asleep_;
+        // A coasting agent's neighbours are those of its last steering.
+        if (a->coasting_ || a->asleep_) continue;
+        if (tuning_.restingAgentsSleep) WakeTouched(*a, dt);
+        // Hemmed in: as many neighbours within its query range as the crowd looks at.
+        a->pressed_ = crowd_->getAgent(a->crowdIndex_)->nneis == DT_CROWDAGENT_MAX_NEIGHBOURS;
     }
     for (NavMeshAgent* a : agents_) AfterCrowd(*a, dt);
 }

@@ -51,14 +51,30 @@ public:
     // How much steering the crowd spends; the defaults steer every agent fully every update.
     struct CrowdTuning {
         // An agent at rest with nowhere to go, that nobody pushes any more, is left out of the crowd's
-        // update (the others still see it and steer round it) until it is asked to move or an agent on
-        // its way somewhere comes within half a body of touching it.
+        // update (the others still see it and steer round it) until it is asked to move, an agent on its
+        // way somewhere comes within half a body of touching it in its way, or one walking or pushed
+        // along touches it.
         bool restingAgentsSleep = false;
+        // An agent walking a path farther than this from the focus (along the ground) steers only every
+        // farSteerInterval-th update, taking its turn by its place in the crowd; in between it keeps to
+        // the velocity chosen then, within its acceleration, along the mesh. 0, or no focus, steers every
+        // agent every update.
+        float farFromFocus = 0;
+        int farSteerInterval = 1;
+        // Likewise an agent walking a path hemmed in at its last steering (as many neighbours within its
+        // reach as the crowd looks at, six) steers every pressedSteerInterval-th update; one both hemmed in
+        // and far steers on every (farSteerInterval x pressedSteerInterval)-th.
+        int pressedSteerInterval = 1;
     };
     void SetTuning(const CrowdTuning& tuning) { tuning_ = tuning; }
     const CrowdTuning& tuning() const { return tuning_; }
+    // What the player looks at, for farFromFocus; none (or gone) turns it off. A scene unloading clears it.
+    void SetFocus(Ref<Transform> focus) { focus_ = focus; }
+    const Ref<Transform>& focus() const { return focus_; }
     // Agents left out of the last crowd update as resting.
     int sleepingCount() const { return sleeping_; }
+    // Agents that kept their velocity through the last crowd update instead of steering.
+    int coastingCount() const { return coasting_; }
 
 private:
     bool Attach(NavMeshAgent& agent, bool report);
@@ -70,7 +86,9 @@ private:
     bool Resting(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, bool unmoved) const;
     void Settle(NavMeshAgent& agent, bool unmoved);
     void Wake(NavMeshAgent& agent);
-    void WakeTouched(NavMeshAgent& agent);
+    void WakeTouched(NavMeshAgent& agent, float dt);
+    bool Coasts(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, bool fresh) const;
+    void Coast(NavMeshAgent& agent, float dt);
 
     std::unique_ptr<NavMesh> mesh_;
     // The last mesh built and what it was built from: a scene loaded again unchanged (a day's
@@ -89,6 +107,12 @@ private:
     int buildCount_ = 0;
     CrowdTuning tuning_;
     int sleeping_ = 0;
+    Ref<Transform> focus_;
+    // Where the focus stood for this update; the crowd updates counted, for the far agents' turns.
+    bool farApart_ = false;
+    Vector3 focusAt_;
+    unsigned updates_ = 0;
+    int coasting_ = 0;
     std::vector<NavMeshAgent*> agents_;   // attached to the crowd
     std::vector<NavMeshAgent*> pending_;  // enabled, waiting for a mesh or a place on it
 };
