@@ -18,14 +18,14 @@ std::vector<NavMeshAgent*> RestingGroup() {
     return group;
 }
 
-struct PassCase {
+struct TuningCase {
     const char* name;
     NavigationSystem::CrowdTuning tuning;
 };
 
-void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TuningCase& c, std::ostream* os) { *os << c.name; }
 
-class CrowdPassing : public testing::TestWithParam<PassCase> {};
+class CrowdPassing : public testing::TestWithParam<TuningCase> {};
 
 // A walker sent straight through a group at rest gets across without walking into anyone: the ones in
 // its way are woken and step aside. Sleeping ones sleep again once nobody pushes them.
@@ -61,8 +61,8 @@ TEST_P(CrowdPassing, AWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigation, CrowdPassing,
-                         testing::Values(PassCase{"Defaults", {}}, PassCase{"RestingAgentsSleep", kSleepy}),
-                         [](const testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
+                         testing::Values(TuningCase{"Defaults", {}}, TuningCase{"RestingAgentsSleep", kSleepy}),
+                         [](const testing::TestParamInfo<TuningCase>& i) { return std::string(i.param.name); });
 
 TEST(CrowdSleep, ASleepingAgentSentOffWalksAtOnce) {
     NavTestWorld world;
@@ -299,14 +299,7 @@ TEST(CrowdFarFromFocus, AFarWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyon
 
 namespace {
 
-struct HemmedCase {
-    const char* name;
-    NavigationSystem::CrowdTuning tuning;
-};
-
-void PrintTo(const HemmedCase& c, std::ostream* os) { *os << c.name; }
-
-class CrowdHemmedIn : public testing::TestWithParam<HemmedCase> {};
+class CrowdHemmedIn : public testing::TestWithParam<TuningCase> {};
 
 // A walker in the middle of a packed group at rest, a tenth of a body apart: the ones it pushes into push
 // the ones behind them, and it gets out without walking into anyone. Hemmed in, it may steer on every
@@ -347,11 +340,11 @@ TEST_P(CrowdHemmedIn, AWalkerInThePackPushesItsWayOutWithoutWalkingIntoAnyone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigation, CrowdHemmedIn,
-                         testing::Values(HemmedCase{"Defaults", {}},
-                                         HemmedCase{"RestingAgentsSleep", kSleepy},
-                                         HemmedCase{"HemmedInSteersEveryOther",
+                         testing::Values(TuningCase{"Defaults", {}},
+                                         TuningCase{"RestingAgentsSleep", kSleepy},
+                                         TuningCase{"HemmedInSteersEveryOther",
                                                     {.restingAgentsSleep = true, .pressedSteerInterval = 2}}),
-                         [](const testing::TestParamInfo<HemmedCase>& i) {
+                         [](const testing::TestParamInfo<TuningCase>& i) {
                              return std::string(i.param.name);
                          });
 
