@@ -61,8 +61,11 @@ TEST_P(CrowdPassing, AWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigation, CrowdPassing,
-                         testing::Values(TuningCase{"Defaults", {}}, TuningCase{"RestingAgentsSleep", kSleepy}),
-                         [](const testing::TestParamInfo<TuningCase>& i) { return std::string(i.param.name); });
+                         testing::Values(TuningCase{"Defaults", {}},
+                                         TuningCase{"RestingAgentsSleep", kSleepy}),
+                         [](const testing::TestParamInfo<TuningCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(CrowdSleep, ASleepingAgentSentOffWalksAtOnce) {
     NavTestWorld world;
