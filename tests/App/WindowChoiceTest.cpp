@@ -44,7 +44,7 @@ nlohmann::json ReadJson(const fs::path& file) {
 class WindowChoice : public testing::TestWithParam<Server> {
 protected:
     void SetUp() override {
-        if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         if (*GetParam().windowManager && !OnPath(GetParam().windowManager))
             GTEST_SKIP() << GetParam().windowManager << " is not installed";
         dir = fs::temp_directory_path() /
@@ -59,6 +59,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // One line per run of the game: its arguments after the data folder's name (a folder of dir).
+    // The runs share one X server of the test's own. The server picks a free display number itself
+    // (-displayfd): xvfb-run -a, started by two tests at once, can give both the same server, and
+    // one test's window manager then answers (or leaves under) the other's windows.
     int RunAll(const std::vector<std::pair<std::string, std::string>>& runs) {
         std::ofstream script(dir / "runs.sh");
         script << "set -e\n";
@@ -66,25 +69,31 @@ protected:
             script << OUTBREAK_BINARY << " --scene gallery --seed 1 --data-dir " << (dir / data).string()
                    << " " << args << " >>" << (dir / "out.txt").string() << " 2>&1\n";
         script.close();
-        std::string inner = "bash " + (dir / "runs.sh").string();
+        const std::string d = dir.string();
+        std::string runsThenCode = "bash " + d + "/runs.sh; echo $? >" + d + "/rc";
         // The window manager runs the game once it is up, and leaves after it.
         if (*GetParam().windowManager)
-            inner = std::string(GetParam().windowManager) + " --startup \"sh -c '" + inner + "; echo $? >" +
-                    (dir / "rc").string() + "; openbox --exit'\"";
-        else
-            inner += "; echo $? >" + (dir / "rc").string();
-        std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' sh -c \"" + Escape(inner) + "\" >" +
-                          (dir / "server.txt").string() + " 2>&1";
-        std::system(cmd.c_str());
+            runsThenCode = std::string(GetParam().windowManager) + " --startup \"sh -c '" + runsThenCode +
+                           "; " + GetParam().windowManager + " --exit'\"";
+        std::ofstream server(dir / "server.sh");
+        server << "Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x720x24 3>" << d << "/display 2>>" << d
+               << "/server.txt &\n"
+               << "xserver=$!\n"
+               << "waited=0\n"
+               << "while [ ! -s " << d << "/display ]; do\n"
+               << "  if ! kill -0 $xserver 2>/dev/null || [ $waited -ge 400 ]; then\n"
+               << "    echo 'the X server did not start' >>" << d << "/server.txt; exit 1\n"
+               << "  fi\n"
+               << "  sleep 0.05; waited=$((waited + 1))\n"
+               << "done\n"
+               << "export DISPLAY=:$(cat " << d << "/display)\n"
+               << runsThenCode << " >>" << d << "/server.txt 2>&1\n"
+               << "kill $xserver; wait $xserver 2>/dev/null\n";
+        server.close();
+        std::system(("sh " + d + "/server.sh").c_str());
+        // No exit code written: the runs never started (the server or the window manager did not come up).
+        if (!fs::exists(dir / "rc")) return -1;
         return std::atoi(OutbreakProcess::Read(dir / "rc").c_str());
-    }
-    static std::string Escape(const std::string& s) {
-        std::string out;
-        for (char c : s) {
-            if (c == '"' || c == '\\' || c == '$') out += '\\';
-            out += c;
-        }
-        return out;
     }
     std::string Output() const {
         return OutbreakProcess::Read(dir / "out.txt") + OutbreakProcess::Read(dir / "server.txt");
@@ -108,22 +117,22 @@ TEST_P(WindowChoice, TheSizeAndFullscreenChoiceSurviveARestartAndThePictureFills
         0)
         << Output();
     nlohmann::json kept = ReadJson(dir / "chosen" / "window.json");
-    EXPECT_EQ(kept["fullscreen"], true) << kept;
+    EXPECT_EQ(kept["fullscreen"], true) << kept << Output();
     EXPECT_EQ(kept["width"], 640) << kept;
     EXPECT_EQ(kept["height"], 360) << kept;
     // Started again, the game is fullscreen: the screen's size, drawn whole.
-    EXPECT_EQ(SizeOf(dir / "restarted.png"), std::make_pair(1280, 720));
-    EXPECT_EQ(Differing(dir / "restarted.png", dir / "plain.png"), 0);
+    EXPECT_EQ(SizeOf(dir / "restarted.png"), std::make_pair(1280, 720)) << Output();
+    EXPECT_EQ(Differing(dir / "restarted.png", dir / "plain.png"), 0) << Output();
     // Switched while running, the same.
-    EXPECT_EQ(Differing(dir / "toggled.png", dir / "plain.png"), 0);
+    EXPECT_EQ(Differing(dir / "toggled.png", dir / "plain.png"), 0) << Output();
     // A window run's log starts with what draws it.
     std::istringstream log(OutbreakProcess::Read(dir / "plain" / "logs" / "outbreak.log"));
     std::string first;
     std::getline(log, first);
     EXPECT_NE(first.find(" build), GL renderer "), std::string::npos) << first;
     // Switched there and back, the small window's own picture.
-    EXPECT_EQ(SizeOf(dir / "twice.png"), std::make_pair(640, 360));
-    EXPECT_EQ(Differing(dir / "twice.png", dir / "small.png"), 0);
+    EXPECT_EQ(SizeOf(dir / "twice.png"), std::make_pair(640, 360)) << Output();
+    EXPECT_EQ(Differing(dir / "twice.png", dir / "small.png"), 0) << Output();
 }
 
 TEST_P(WindowChoice, ToggledThereAndBackTheWindowIsKeptWhereAndAsItWas) {
@@ -137,7 +146,7 @@ TEST_P(WindowChoice, ToggledThereAndBackTheWindowIsKeptWhereAndAsItWas) {
     nlohmann::json still = ReadJson(dir / "still" / "window.json");
     nlohmann::json twice = ReadJson(dir / "twice" / "window.json");
     ASSERT_TRUE(still.is_object()) << Output();
-    EXPECT_EQ(twice, still);
+    EXPECT_EQ(twice, still) << Output();
     EXPECT_EQ(still["fullscreen"], false);
 }
 
