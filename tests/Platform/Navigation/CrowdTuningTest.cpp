@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "NavTestWorld.h"
@@ -10,12 +11,35 @@ constexpr NavigationSystem::CrowdTuning kSleepy{.restingAgentsSleep = true};
 
 float FlatDistance(Vector3 a, Vector3 b) { return Vector3(a.x - b.x, 0, a.z - b.z).magnitude(); }
 
-// Nine people standing about with nowhere to go, a body and a bit apart.
-std::vector<NavMeshAgent*> RestingGroup() {
+// Nine people standing about `at` with nowhere to go, a body and a bit apart.
+std::vector<NavMeshAgent*> RestingGroup(Vector3 at = {}) {
     std::vector<NavMeshAgent*> group;
     for (int i = 0; i < 9; ++i)
-        group.push_back(&Agent({(i % 3 - 1) * 1.3f, 0, (i / 3 - 1) * 1.3f}, "Resting" + std::to_string(i)));
+        group.push_back(&Agent({at.x + (i % 3 - 1) * 1.3f, at.y, at.z + (i / 3 - 1) * 1.3f},
+                               "Resting" + std::to_string(i)));
     return group;
+}
+
+struct Crossing {
+    int frames = 0;
+    float closest = 1e9f;  // the walker's nearest approach to anyone of the group
+};
+
+// Steps until the walker, already sent off, comes within 0.3 m of `to` (20 s at the most), calling
+// eachFrame (if any) after every step.
+Crossing Cross(NavTestWorld& world, NavMeshAgent& walker, const std::vector<NavMeshAgent*>& group, Vector3 to,
+               const std::function<void()>& eachFrame = {}) {
+    Crossing c;
+    c.frames = world.StepUntil(
+        [&] {
+            if (eachFrame) eachFrame();
+            for (NavMeshAgent* a : group)
+                c.closest = std::min(c.closest,
+                                     FlatDistance(a->transform().position(), walker.transform().position()));
+            return FlatDistance(walker.transform().position(), to) < 0.3f;
+        },
+        60 * 20);
+    return c;
 }
 
 struct TuningCase {
@@ -41,18 +65,10 @@ TEST_P(CrowdPassing, AWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyone) {
     EXPECT_EQ(world.nav().sleepingCount(), sleepy ? 10 : 0) << "the walker too, before it is sent off";
 
     ASSERT_TRUE(walker.SetDestination({8, 0, 0}));
-    float closest = 1e9f;
-    int frames = world.StepUntil(
-        [&] {
-            for (NavMeshAgent* a : group)
-                closest =
-                    std::min(closest, FlatDistance(a->transform().position(), walker.transform().position()));
-            return FlatDistance(walker.transform().position(), {8, 0, 0}) < 0.3f;
-        },
-        60 * 20);
-    EXPECT_LT(frames, 60 * 20) << "the walker never got across";
+    const Crossing crossing = Cross(world, walker, group, {8, 0, 0});
+    EXPECT_LT(crossing.frames, 60 * 20) << "the walker never got across";
     // Bodies of radius 0.5 touch at 1; they may brush, not stand inside one another.
-    EXPECT_GT(closest, 0.7f);
+    EXPECT_GT(crossing.closest, 0.7f);
     world.Step(120);
     if (sleepy)
         EXPECT_GE(world.nav().sleepingCount(), 9);
@@ -274,28 +290,17 @@ TEST(CrowdFarFromFocus, TheSceneUnloadingForgetsTheFocus) {
 // walking into anyone.
 TEST(CrowdFarFromFocus, AFarWalkerGoesThroughAGroupAtRestWithoutWalkingIntoAnyone) {
     FarWorld world;
-    std::vector<NavMeshAgent*> group;
-    for (int i = 0; i < 9; ++i)
-        group.push_back(
-            &Agent({8 + (i % 3 - 1) * 1.3f, 0, (i / 3 - 1) * 1.3f}, "Resting" + std::to_string(i)));
+    std::vector<NavMeshAgent*> group = RestingGroup({8, 0, 0});
     NavMeshAgent& walker = Agent({0, 0, 0.1f});
     world.Start(kFar);
     world.Step(30);
     ASSERT_TRUE(walker.SetDestination({16, 0, 0}));
-    float closest = 1e9f;
     int coasting = 0;
-    const int frames = world.StepUntil(
-        [&] {
-            coasting += world.nav().coastingCount();
-            for (NavMeshAgent* a : group)
-                closest =
-                    std::min(closest, FlatDistance(a->transform().position(), walker.transform().position()));
-            return FlatDistance(walker.transform().position(), {16, 0, 0}) < 0.3f;
-        },
-        60 * 20);
-    EXPECT_LT(frames, 60 * 20) << "the walker never got across";
-    EXPECT_GT(coasting, frames / 2);
-    EXPECT_GT(closest, 0.7f);
+    const Crossing crossing =
+        Cross(world, walker, group, {16, 0, 0}, [&] { coasting += world.nav().coastingCount(); });
+    EXPECT_LT(crossing.frames, 60 * 20) << "the walker never got across";
+    EXPECT_GT(coasting, crossing.frames / 2);
+    EXPECT_GT(crossing.closest, 0.7f);
 }
 
 }  // namespace
