@@ -13,14 +13,13 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aDepth;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     vUV = aUV;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, aDepth * 2.0 - 1.0, 1.0);
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 const char* kFragment = R"(
@@ -46,8 +45,6 @@ Batch2D::Batch2D() : program_(std::make_unique<ShaderProgram>()) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(8 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -60,11 +57,8 @@ void Batch2D::Begin(int width, int height) {
     width_ = width;
     height_ = height;
     texture_ = nullptr;
-    depth_ = 0;
     vertices_.clear();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -83,18 +77,16 @@ void Batch2D::Switch(Texture2D& texture) {
 void Batch2D::Quad(Texture2D& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                    float v1, Color c) {
     Switch(texture);
-    Vertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, depth_}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, depth_};
-    Vertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, depth_}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, depth_};
+    Vertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
+    Vertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
 void Batch2D::Fan(Texture2D& texture, const std::vector<Vertex>& fan) {
     if (fan.size() < 3) return;
     Switch(texture);
-    const size_t first = vertices_.size();
     for (size_t i = 1; i + 1 < fan.size(); ++i)
         vertices_.insert(vertices_.end(), {fan[0], fan[i], fan[i + 1]});
-    for (size_t i = first; i < vertices_.size(); ++i) vertices_[i].z = depth_;
 }
 
 void Batch2D::Flush() {
@@ -118,8 +110,6 @@ void Batch2D::Flush() {
 
 void Batch2D::End() {
     Flush();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     texture_ = nullptr;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Screen-space textured triangles in pixels (origin top left, y down), batched by texture: the UI
-// and the stats overlay draw through it after the 3D scene. Each triangle sits at a depth (0 the
-// nearest, the default) and is drawn where nothing nearer is: the renderer marks the opaque parts of
-// panels drawn later at their depths, so what lies under them is never shaded.
+// and the stats overlay draw through it over the 3D scene, in the order given (the window has no
+// depth buffer).
 #include <memory>
 #include <vector>
 
@@ -16,14 +15,11 @@ public:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float z = 0;  // set from the batch's depth
     };
     Batch2D();
     ~Batch2D();
 
     void Begin(int width, int height);
-    // Window depth (0..1) of what is added from now on.
-    void SetDepth(float depth) { depth_ = depth; }
     void Quad(Texture2D& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
               float v1, Color color);
     // A convex fan around the first vertex (radial fills).
@@ -38,5 +34,4 @@ private:
     std::vector<Vertex> vertices_;
     Texture2D* texture_ = nullptr;
     int width_ = 0, height_ = 0;
-    float depth_ = 0;
 };

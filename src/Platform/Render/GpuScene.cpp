@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Platform/Core/Log.h"
@@ -262,7 +263,7 @@ void GpuScene::MarkOccluders(int w, int h, float inset) {
     glDepthFunc(GL_LEQUAL);
 }
 
-bool GpuScene::BindSceneTarget(int w, int h) {
+bool GpuScene::BindSceneTarget(int w, int h, bool stretched) {
     if (!sceneFbo) {
         glGenFramebuffers(1, &sceneFbo);
         glGenTextures(1, &sceneColor);
@@ -270,21 +271,39 @@ bool GpuScene::BindSceneTarget(int w, int h) {
         glGenRenderbuffers(1, &sceneDepth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    if (w == sceneW && h == sceneH) return true;
+    // One texel a pixel at full size copies fastest unfiltered; a smaller scene is stretched with
+    // the bilinear filter.
+    const int filter = stretched ? GL_LINEAR : GL_NEAREST;
+    if (w == sceneW && h == sceneH) {
+        if (filter != sceneFilter) {
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            sceneFilter = filter;
+        }
+        return true;
+    }
     DriverAllocations driver;
     glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Unsized, from blue-green-red-alpha bytes: the driver keeps the window's own pixel layout,
+    // which llvmpipe stretches with its fast integer path (a red-first target costs it a general
+    // filtered lookup, some 10 ms of a frame at 1280x720).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    sceneFilter = filter;
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Warning("render scale unavailable: the scene is drawn at the window's size");
+        // Said once: every frame tries again, and draws into the window without a depth test.
+        if (sceneW != -1) Log::Error("renderer: the scene's off-screen target cannot be made");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         sceneW = sceneH = -1;
         return false;
@@ -294,9 +313,15 @@ bool GpuScene::BindSceneTarget(int w, int h) {
     return true;
 }
 
-// The scaled scene stretched over the window (filtered), and the window's depth made ready for
-// the interface: cleared, with the panels marked at full size.
+// The scene over the window: one quad, as two triangles, which llvmpipe recognises as a rectangle.
 void GpuScene::PresentScene(int w, int h) {
+    if (false) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -309,12 +334,9 @@ void GpuScene::PresentScene(int w, int h) {
     glBindVertexArray(presentVao);
     {
         DriverAllocations driver;
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);  // never sampled while the next frame draws into it
     RenderSystem::stats().drawCalls++;
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    MarkOccluders(w, h, 0);
 }

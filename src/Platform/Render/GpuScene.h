@@ -148,13 +148,14 @@ public:
     // the pixels beside a panel.
     void MarkOccluders(int w, int h, float inset);
 
-    // The off-screen target of a scaled-down scene: colour and depth, remade when the size changes.
+    // The scene's off-screen target, colour and depth, remade when the size changes; `stretched`
+    // when it is smaller than the window (filtered then). False when it cannot be made.
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0, presentVao = 0;
     int sceneW = 0, sceneH = 0;
-    bool BindSceneTarget(int w, int h);
+    int sceneFilter = 0;  // the GL filter the colour texture samples with
+    bool BindSceneTarget(int w, int h, bool stretched);
 
-    // The scaled scene stretched over the window (filtered), and the window's depth made ready for
-    // the interface: cleared, with the panels marked at full size.
+    // The scene's picture over the window, stretched when it was drawn smaller.
     void PresentScene(int w, int h);
 
     void Draw(const std::vector<Renderer*>& renderers, const std::vector<BillboardSource*>& billboards,

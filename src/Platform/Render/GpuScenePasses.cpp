@@ -90,7 +90,7 @@ void GpuScene::Draw(const std::vector<Renderer*>& renderers, const std::vector<B
     DebugPass(f);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (f.scaled) PresentScene(f.fullW, f.fullH);
+    if (f.target) PresentScene(f.fullW, f.fullH);
 }
 
 bool GpuScene::BeginFrame(Frame& f, float scale) {
@@ -106,15 +106,17 @@ bool GpuScene::BeginFrame(Frame& f, float scale) {
     stats.sceneHeight = f.fullH;
     if (!f.cam) {
         glClearColor(0.09f, 0.1f, 0.13f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        MarkOccluders(f.fullW, f.fullH, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
         return false;
     }
-    // At full scale the scene goes straight to the window, at no cost over an unscaled renderer.
+    // The scene draws into a target of its own, with its depth, and is then laid over the window,
+    // which has no depth buffer: with none, llvmpipe draws the picture and the interface's
+    // rectangles on its fast path. At full scale that is a copy of a pixel a pixel.
     const int scaledW = std::max(1, int(std::lround(float(f.fullW) * scale)));
     const int scaledH = std::max(1, int(std::lround(float(f.fullH) * scale)));
-    f.scaled = (scaledW < f.fullW || scaledH < f.fullH) && BindSceneTarget(scaledW, scaledH);
-    f.target = f.scaled ? sceneFbo : 0;
+    const bool offscreen = BindSceneTarget(scaledW, scaledH, scaledW < f.fullW || scaledH < f.fullH);
+    f.scaled = offscreen && (scaledW < f.fullW || scaledH < f.fullH);
+    f.target = offscreen ? sceneFbo : 0;
     f.w = f.scaled ? scaledW : f.fullW;
     f.h = f.scaled ? scaledH : f.fullH;
     glViewport(0, 0, f.w, f.h);
@@ -165,9 +167,12 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
         b.casters.clear();
     }
 
-    // The share of the view's height a shape covers picks its detail (Mesh::LodLevel). Shadows go one
-    // level coarser than what is shown; shapes under 1.2 % of the view (9 pixels at 720 lines) cast none.
+    // The share of the view's height a shape covers picks its detail (Mesh::LodLevel), as if the
+    // window's height were the scene's: a scene drawn smaller takes coarser levels, at the same size
+    // in its own pixels. Shadows go one level coarser than what is shown; shapes under 1.2 % of the
+    // view (9 pixels at 720 lines) cast none.
     const float viewHeight = 2.0f * std::tan(glm::radians(f.cam->fieldOfView) * 0.5f);
+    const float detailScale = float(f.h) / float(std::max(1, f.fullH));
     auto submit = [&](const Mesh* mesh, Material* mat, const glm::mat4& m, const Renderer& r) {
         if (!mesh || mesh->indices.empty()) return false;
         Bounds wb = TransformBounds(mesh->bounds(), m);
@@ -186,7 +191,7 @@ void GpuScene::CollectBatches(Frame& f, const std::vector<Renderer*>& renderers)
             return visible;
         }
         const float share = 2 * radius / std::max(distance * viewHeight, 1e-4f);
-        const int level = mesh->LodLevel(share);
+        const int level = mesh->LodLevel(share * detailScale);
         const Mesh* shown = &mesh->Lod(level);
         const Mesh& coarse = mesh->Lod(std::min(level + 1, 3));
         if (visible) {

@@ -69,8 +69,8 @@ public:
     static void SetDebugLineSource(DebugLineSource source);
 
     // Screen rectangles (pixels, origin top left) that opaque interface panels will cover this
-    // frame, each at the window depth the panel is drawn at (nearer than any scene surface): they
-    // are marked in the depth buffer first, so the scene and the panels beneath skip those pixels.
+    // frame, each at a depth nearer than any scene surface: they are marked in the scene's depth
+    // buffer first, so the scene skips those pixels.
     struct ScreenOccluder {
         float x0, y0, x1, y1;
         float depth;

@@ -426,13 +426,10 @@ void UISystem::Render() {
     // The layout the occluders were made from, when the renderer asked for them this frame.
     const std::vector<Drawn>& layout = frameLayoutAt_ == world_.time().frameCount ? layout_ : Layout();
     frameLayoutAt_ = -1;
-    for (size_t i = 0; i < layout.size(); ++i) {
-        const Drawn& d = layout[i];
-        batch_->SetDepth(DepthOf(i, layout.size()));
+    for (const Drawn& d : layout) {
         d.graphic->Draw(*batch_, TopLeft(d.screen), d.graphic->rectTransform().scaleFactor(),
                         TintOf(*d.graphic));
     }
-    batch_->SetDepth(0);
     DrawFocus(*batch_);
     if (statsVisible) DrawStats(*batch_);
     batch_->End();

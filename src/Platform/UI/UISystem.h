@@ -75,7 +75,8 @@ private:
     void Collect(GameObject& obj, const Rect& parent, float scale) const;
     // The button state's colour a graphic is drawn with.
     static Color TintOf(const Graphic& g);
-    // Where graphic i of n is drawn: later ones nearer, all nearer than any scene surface.
+    // The depth graphic i of n's opaque parts are marked at in the scene: later ones nearer, all
+    // nearer than any scene surface.
     static float DepthOf(size_t i, size_t n);
     void Occluders(std::vector<RenderSystem::ScreenOccluder>& out);
     void Press(Vector2 p);
