@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Platform/Core/Log.h"
@@ -315,13 +314,6 @@ bool GpuScene::BindSceneTarget(int w, int h, bool stretched) {
 
 // The scene over the window: one quad, as two triangles, which llvmpipe recognises as a rectangle.
 void GpuScene::PresentScene(int w, int h) {
-    if (false) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
