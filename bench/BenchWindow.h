@@ -57,9 +57,10 @@ inline void BenchMeasureStop() {
 #endif
 }
 
-// Plays frames until the automatic render scale has held for a second of real time (at most
-// `maxFrames`), so a rendered benchmark times the scale it settles at rather than the way down to
-// it. Returns the frames played; none under a fixed scale (OUTBREAK_RENDER_SCALE=1).
+// Plays frames until the automatic render scale has held for two seconds of real time (at most
+// `maxFrames`; a step down on trial holds for about one), so a rendered benchmark times the scale it
+// settles at rather than the way down to it. Returns the frames played; none under a fixed scale
+// (OUTBREAK_RENDER_SCALE=1).
 template <class F>
 int BenchSettleScale(World& world, F&& frame, int maxFrames = 900) {
     RenderSystem* rs = RenderSystem::Of(world);
@@ -68,7 +69,7 @@ int BenchSettleScale(World& world, F&& frame, int maxFrames = 900) {
     float held = rs->scaleController().scale();
     auto since = Clock::now();
     int n = 0;
-    while (n < maxFrames && Clock::now() - since < std::chrono::seconds(1)) {
+    while (n < maxFrames && Clock::now() - since < std::chrono::seconds(2)) {
         frame();
         ++n;
         if (const float s = rs->scaleController().scale(); s != held) {

@@ -25,6 +25,10 @@ void RenderScaleController::Reset() {
     judged_ = 0;
     trialFrom_ = 0;
     trialJudged_ = 0;
+    trialSum_ = 0;
+    trialWindows_ = 0;
+    previous_ = 0;
+    previousAt_ = 0;
     hold_ = 0;
 }
 
@@ -51,12 +55,24 @@ void RenderScaleController::Judge() {
     judged_ = sum / double(to - from);
     window_.clear();
     windowSeconds_ = 0;
+    // What frames cost at this scale, for a step down to be measured against: this window with the
+    // one before it at this scale, as one window alone says as much about a shared machine's moods
+    // as about the scale; but this one alone when it is the dearer, as when the load has just grown.
+    const bool twice = std::fabs(previousAt_ - scale_) < kSlack;
+    const double here = twice ? std::max(judged_, (judged_ + previous_) / 2) : judged_;
+    previous_ = judged_;
+    previousAt_ = scale_;
 
-    // The first window after a step down tells whether it paid.
+    // The windows after a step down tell together whether it paid.
     if (trialFrom_ > 0) {
+        trialSum_ += judged_;
+        if (++trialWindows_ < tuning_.trialWindows) return;
+        const double after = trialSum_ / double(trialWindows_);
         const float from = trialFrom_;
         trialFrom_ = 0;
-        if (judged_ > trialJudged_ * (1 - tuning_.minGain)) {
+        trialSum_ = 0;
+        trialWindows_ = 0;
+        if (after > trialJudged_ * (1 - tuning_.minGain)) {
             hold_ = tuning_.holdSeconds;
             Change(from);
             return;
@@ -68,7 +84,7 @@ void RenderScaleController::Judge() {
         if (hold_ > 0) return;
         const float step = judged_ > target * tuning_.farOver ? tuning_.bigStep : tuning_.step;
         trialFrom_ = scale_;
-        trialJudged_ = judged_;
+        trialJudged_ = here;
         Change(std::max(tuning_.floor, OnGrid(scale_ - step, tuning_.step)));
         return;
     }

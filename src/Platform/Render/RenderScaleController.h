@@ -3,9 +3,10 @@
 // their middle half (so one hitch counts for nothing), steps down while frames run longer than the
 // target and up only when the next step up is expected to keep within it, and ignores the frames
 // just after a change, which still carry the old cost. Between the two thresholds it holds, so it
-// does not pump. A step down that does not make frames cheaper is taken back, and no step down is
+// does not pump. A step down that does not make frames cheaper (over a few windows on either side
+// of it, so a busy machine's swings are not taken for the scale's effect) is taken back, and no step down is
 // tried again for a while: where the cost is not in the pixels (or stretching the smaller picture
-// over the window costs what it saves, as on a software rasteriser) a lower scale only blurs.
+// over the window costs what it saves) a lower scale only blurs.
 #include <vector>
 
 class RenderScaleController {
@@ -27,8 +28,11 @@ public:
         float bigStep = 0.1f;
         float floor = 0.6f;
         float ceiling = 1.0f;
-        // A step down must make the judged frame at least this share cheaper to be kept...
-        double minGain = 0.03;
+        // A step down must make the frames of this many windows after it (the first of them past the
+        // settle time)...
+        int trialWindows = 3;
+        // ...at least this share cheaper than the last two before it, to be kept...
+        double minGain = 0.01;
         // ...or it is taken back, and the scale stays at least where it was for this long.
         double holdSeconds = 30;
     };
@@ -60,8 +64,14 @@ private:
     double windowSeconds_ = 0;
     double settle_ = 0;
     double judged_ = 0;
-    // The step down on trial: where it came from and how long frames were there (0: none on trial).
+    // The step down on trial: where it came from and how long frames were there (0: none on trial),
+    // and the windows judged since.
     float trialFrom_ = 0;
     double trialJudged_ = 0;
+    double trialSum_ = 0;
+    int trialWindows_ = 0;
+    // The window judged before, and the scale it was at.
+    double previous_ = 0;
+    float previousAt_ = 0;
     double hold_ = 0;  // seconds left before a step down may be tried again
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,16 @@ Load CostsWithStretch(double cpu, double pixels, double stretch) {
     return [=](int f, float s) { return Costs(cpu, pixels)(f, s) + (s < 1 ? stretch * kMs : 0); };
 }
 Load Steady(double ms) { return Costs(ms, 0); }
+// As Costs, on a shared machine whose speed moves by up to ±`swing` from one stretch of 16 frames
+// (about a quarter of a second) to the next.
+Load CostsOnABusyMachine(double cpu, double pixels, double swing) {
+    return [=](int f, float s) {
+        uint32_t h = uint32_t(f / 16) * 2654435761u;
+        h ^= h >> 15;
+        const double noise = double(h % 2001) / 1000.0 - 1.0;  // −1 … 1
+        return Costs(cpu, pixels)(f, s) * (1 + swing * noise);
+    };
+}
 
 struct Case {
     std::string name;
@@ -124,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
              0.9f,
              0.9f,
              0,
+             0.05f},
+        // The same on a busy machine, its speed moving by up to ±12 % every quarter second: steps
+        // that pay are not mistaken for steps that do not, and it gets as far down.
+        Case{"APixelBoundLoadOnABusyMachineStillStepsDown",
+             {{3600, CostsOnABusyMachine(10, 12, 0.12)}},
+             0.7f,
+             0.7f,
+             2,
              0.05f},
         // A frame mostly of pixels: 4 ms of work and 20 ms of pixels at full scale settle at 0.8
         // (16.8 ms), as 0.85 would be over the target.
