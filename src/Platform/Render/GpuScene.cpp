@@ -246,7 +246,7 @@ void GpuScene::MarkOccluders(int w, int h, float inset) {
                  Color::white());
     }
     if (flatVerts.empty()) return;
-    // Pixels (origin top left) to clip space; the window depth z to 2z − 1.
+    // Pixels (origin top left) to clip space; the depth z to 2z − 1.
     const glm::mat4 pixels(2.0f / float(w), 0, 0, 0, 0, -2.0f / float(h), 0, 0, 0, 0, 2, 0, -1, 1, -1, 1);
     depth.Use();
     glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(pixels));
