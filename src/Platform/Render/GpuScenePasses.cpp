@@ -110,8 +110,8 @@ bool GpuScene::BeginFrame(Frame& f, float scale) {
         return false;
     }
     // The scene draws into a target of its own, with its depth, and is then laid over the window,
-    // which has no depth buffer: with none, llvmpipe draws the picture and the interface's
-    // rectangles on its fast path. At full scale that is a copy of a pixel a pixel.
+    // which has no depth buffer: with none, llvmpipe lays the picture over it on its fast path. At
+    // full scale that is a copy of a pixel a pixel.
     const int scaledW = std::max(1, int(std::lround(float(f.fullW) * scale)));
     const int scaledH = std::max(1, int(std::lround(float(f.fullH) * scale)));
     const bool offscreen = BindSceneTarget(scaledW, scaledH, scaledW < f.fullW || scaledH < f.fullH);

@@ -43,8 +43,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // No depth buffer: the 3D pass draws into a target of its own with one (GpuScene), and a window
-    // without one lets llvmpipe lay that picture and the interface's rectangles over it on its fast
-    // path.
+    // without one lets llvmpipe lay that picture over it on its fast path.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
