@@ -55,11 +55,14 @@ void RenderScaleController::Judge() {
     judged_ = sum / double(to - from);
     window_.clear();
     windowSeconds_ = 0;
-    // What frames cost at this scale, for a step down to be measured against: this window with the
-    // one before it at this scale, as one window alone says as much about a shared machine's moods
-    // as about the scale; but this one alone when it is the dearer, as when the load has just grown.
+    // One window alone says as much about a shared machine's moods as about the scale, so where the
+    // window before was at this scale too the two decide together: their mean whether to step down,
+    // the dearer of them whether there is room to step up, and what a step down is measured against
+    // their mean, or this window when it is the dearer, as when the load has just grown.
     const bool twice = std::fabs(previousAt_ - scale_) < kSlack;
-    const double here = twice ? std::max(judged_, (judged_ + previous_) / 2) : judged_;
+    const double mean = twice ? (judged_ + previous_) / 2 : judged_;
+    const double dearer = twice ? std::max(judged_, previous_) : judged_;
+    const double here = std::max(judged_, mean);
     previous_ = judged_;
     previousAt_ = scale_;
 
@@ -80,19 +83,19 @@ void RenderScaleController::Judge() {
     }
 
     const double target = tuning_.targetSeconds;
-    if (judged_ > target * tuning_.lowerOver && scale_ > tuning_.floor + kSlack) {
+    if (mean > target * tuning_.lowerOver && scale_ > tuning_.floor + kSlack) {
         if (hold_ > 0) return;
-        const float step = judged_ > target * tuning_.farOver ? tuning_.bigStep : tuning_.step;
+        const float step = mean > target * tuning_.farOver ? tuning_.bigStep : tuning_.step;
         trialFrom_ = scale_;
         trialJudged_ = here;
         Change(std::max(tuning_.floor, OnGrid(scale_ - step, tuning_.step)));
         return;
     }
-    if (scale_ >= tuning_.ceiling - kSlack) return;
+    if (scale_ >= tuning_.ceiling - kSlack || !twice) return;
     // As if the whole frame were pixels: the cost grows with the area, which overstates it and so
     // keeps a step up from overshooting.
     const float up = std::min(tuning_.ceiling, OnGrid(scale_ + tuning_.step, tuning_.step));
-    const double grown = judged_ * double(up / scale_) * double(up / scale_);
+    const double grown = dearer * double(up / scale_) * double(up / scale_);
     if (grown < target * tuning_.raiseMargin) Change(up);
 }
 

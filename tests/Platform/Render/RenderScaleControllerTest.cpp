@@ -144,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
              0.7f,
              2,
              0.05f},
+        // Swings of up to ±25 %: one quarter second that happens to run fast is no reason to step up,
+        // nor one that runs slow to step down. It wanders, but between 0.7 and 0.8 once down, and
+        // turns back at most about once every 5 s (judged on one window alone it turned 24 times).
+        Case{"APixelBoundLoadOnAVeryBusyMachineWandersLittle",
+             {{3600, CostsOnABusyMachine(4, 20, 0.25)}},
+             0.75f,
+             0.7f,
+             12,
+             0.05f},
         // A frame mostly of pixels: 4 ms of work and 20 ms of pixels at full scale settle at 0.8
         // (16.8 ms), as 0.85 would be over the target.
         Case{"APixelBoundLoadSettlesAndStays", {{3600, Costs(4, 20)}}, 0.8f, 0.8f, 0},
