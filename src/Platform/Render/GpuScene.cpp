@@ -270,45 +270,42 @@ bool GpuScene::BindSceneTarget(int w, int h, bool stretched) {
         glGenRenderbuffers(1, &sceneDepth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    if (w != sceneW || h != sceneH) {
+        DriverAllocations driver;
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        // Unsized, from blue-green-red-alpha bytes: the driver keeps the window's own pixel layout,
+        // which llvmpipe stretches with its fast integer path (a red-first target costs it a general
+        // filtered lookup, some 10 ms of a frame at 1280x720).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        sceneFilter = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Said once: every frame tries again, and draws into the window without a depth test.
+            if (sceneW != -1) Log::Error("renderer: the scene's off-screen target cannot be made");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            sceneW = sceneH = -1;
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+    }
     // One texel a pixel at full size copies fastest unfiltered; a smaller scene is stretched with
     // the bilinear filter.
     const int filter = stretched ? GL_LINEAR : GL_NEAREST;
-    if (w == sceneW && h == sceneH) {
-        if (filter != sceneFilter) {
-            glBindTexture(GL_TEXTURE_2D, sceneColor);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            sceneFilter = filter;
-        }
-        return true;
+    if (filter != sceneFilter) {
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        sceneFilter = filter;
     }
-    DriverAllocations driver;
-    glBindTexture(GL_TEXTURE_2D, sceneColor);
-    // Unsized, from blue-green-red-alpha bytes: the driver keeps the window's own pixel layout,
-    // which llvmpipe stretches with its fast integer path (a red-first target costs it a general
-    // filtered lookup, some 10 ms of a frame at 1280x720).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    sceneFilter = filter;
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Said once: every frame tries again, and draws into the window without a depth test.
-        if (sceneW != -1) Log::Error("renderer: the scene's off-screen target cannot be made");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        sceneW = sceneH = -1;
-        return false;
-    }
-    sceneW = w;
-    sceneH = h;
     return true;
 }
 

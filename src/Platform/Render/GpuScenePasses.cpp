@@ -114,8 +114,9 @@ bool GpuScene::BeginFrame(Frame& f, float scale) {
     // full scale that is a copy of a pixel a pixel.
     const int scaledW = std::max(1, int(std::lround(float(f.fullW) * scale)));
     const int scaledH = std::max(1, int(std::lround(float(f.fullH) * scale)));
-    const bool offscreen = BindSceneTarget(scaledW, scaledH, scaledW < f.fullW || scaledH < f.fullH);
-    f.scaled = offscreen && (scaledW < f.fullW || scaledH < f.fullH);
+    const bool smaller = scaledW < f.fullW || scaledH < f.fullH;
+    const bool offscreen = BindSceneTarget(scaledW, scaledH, smaller);
+    f.scaled = offscreen && smaller;
     f.target = offscreen ? sceneFbo : 0;
     f.w = f.scaled ? scaledW : f.fullW;
     f.h = f.scaled ? scaledH : f.fullH;

@@ -4,9 +4,9 @@
 // target and up only when the next step up is expected to keep within it, and ignores the frames
 // just after a change, which still carry the old cost. Between the two thresholds it holds, so it
 // does not pump. A step down that does not make frames cheaper (over a few windows on either side
-// of it, so a busy machine's swings are not taken for the scale's effect) is taken back, and no step down is
-// tried again for a while: where the cost is not in the pixels (or stretching the smaller picture
-// over the window costs what it saves) a lower scale only blurs.
+// of it, so a busy machine's swings are not taken for the scale's effect) is taken back, and no
+// step down is tried again for a while: where the cost is not in the pixels (or stretching the
+// smaller picture over the window costs what it saves) a lower scale only blurs.
 #include <vector>
 
 class RenderScaleController {
